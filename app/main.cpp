@@ -1,0 +1,162 @@
+// torque-street: starts the game at the menu, or runs it headless for tests and automation.
+
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/automation/script_runner.h"
+#include "app/command_line.h"
+#include "app/scene_dump.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/persistent_store.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+void OnStopSignal(int signal) { g_stop_signal = signal; }
+
+constexpr int kExitOk = 0;
+constexpr int kExitCheckFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitAlreadyRunning = 3;
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+
+bool ReadScript(const std::string& path, std::string* text, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *error = "script '" + path + "' is not a readable file";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
+        *error = "script '" + path + "' is larger than 1 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (!in && !in.eof()) {
+        *error = "script '" + path + "' could not be read";
+        return false;
+    }
+    *text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ts;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.errors.empty()) {
+        for (const std::string& e : parsed.errors) std::cerr << "torque-street: " << e << "\n";
+        std::cerr << UsageText();
+        return kExitUsage;
+    }
+    const AppOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << "torque-street " << TS_VERSION << "\n";
+        return kExitOk;
+    }
+
+    std::optional<automation::Script> script;
+    if (options.script) {
+        std::string text, error;
+        if (!ReadScript(*options.script, &text, &error)) {
+            std::cerr << "torque-street: " << error << "\n";
+            return kExitUsage;
+        }
+        script = automation::ParseScript(text);
+        if (!script->ok()) {
+            for (const auto& e : script->errors)
+                std::cerr << *options.script << ":" << e.line << ": " << e.message << "\n";
+            return kExitCheckFailed;
+        }
+    }
+
+    // The save: a folder that cannot be made or a file that cannot be read never stops the game.
+    std::vector<std::string> notices;
+    std::unique_ptr<PersistentStore> store;
+    std::filesystem::path data_dir = ResolveDataDir(options.data_dir);
+    std::string dir_error;
+    if (!EnsureDataDir(data_dir, &dir_error)) {
+        notices.push_back("Your save folder " + data_dir.string() + " could not be created (" + dir_error +
+                          "): nothing will be saved this time.");
+        store = PersistentStore::InMemory();
+    } else {
+        StoreOpenResult opened = PersistentStore::Open(data_dir);
+        if (opened.already_running) {
+            for (const std::string& n : opened.notices) std::cerr << "torque-street: " << n << "\n";
+            return kExitAlreadyRunning;
+        }
+        store = std::move(opened.store);
+        notices.insert(notices.end(), opened.notices.begin(), opened.notices.end());
+    }
+
+    EngineConfig config;
+    config.seed = options.seed;
+    config.store = std::move(store);
+    config.headless = true;  // the window backend joins with the renderer
+    if (options.width) config.width = *options.width;
+    if (options.height) config.height = *options.height;
+    Engine engine(std::move(config));
+    for (std::string& n : notices) engine.Notify(std::move(n));
+    RegisterGameScenes(engine);
+
+    std::optional<automation::ScriptRunner> runner;
+    if (script) {
+        runner.emplace(engine, std::move(*script));
+        runner->RunSetup();
+    }
+
+    std::string first_scene = options.scene.value_or(engine.scenes().definitions().front().name);
+    if (!engine.Boot(first_scene)) {
+        std::cerr << "torque-street: there is no scene named '" << first_scene << "'\n";
+        return kExitUsage;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frame = 0;
+    while (!engine.quitRequested() && !g_stop_signal) {
+        if (options.frames && frame >= *options.frames) break;
+        if (runner) {
+            auto state = runner->Tick();
+            if (state == automation::ScriptRunner::State::Failed) break;
+            if (state == automation::ScriptRunner::State::Finished) break;
+        }
+        auto now = Clock::now();
+        float real_dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(options.fixed_dt.value_or(real_dt));
+        ++frame;
+    }
+
+    int exit_code = kExitOk;
+    if (runner) {
+        if (runner->state() == automation::ScriptRunner::State::Running) {
+            std::cerr << "torque-street: the script had not finished after " << frame << " frames\n";
+            exit_code = kExitCheckFailed;
+        } else if (runner->state() == automation::ScriptRunner::State::Failed) {
+            std::cerr << *options.script << ":" << runner->failure() << "\n";
+            exit_code = kExitCheckFailed;
+        }
+    }
+    if (options.dump_scene) std::cout << DumpScene(engine.activeScene());
+    if (g_stop_signal) Log::Info("stopped by a signal; the save is committed");
+    engine.Shutdown();
+    return exit_code;
+}

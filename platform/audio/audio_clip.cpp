@@ -1,0 +1,82 @@
+#include "platform/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace ts {
+
+namespace {
+
+bool ValidFormat(const std::string& name, int sample_rate, int channels) {
+    if (sample_rate <= 0) {
+        Log::Error(Str("Audio clip '", name, "': sample rate ", sample_rate, " is not positive"));
+        return false;
+    }
+    if (channels != 1 && channels != 2) {
+        Log::Error(Str("Audio clip '", name, "': ", channels, " channels (only mono and stereo play)"));
+        return false;
+    }
+    return true;
+}
+
+// Replaces NaN and infinities with silence; returns how many there were.
+size_t ScrubNonFinite(std::span<float> samples) {
+    size_t bad = 0;
+    for (float& s : samples)
+        if (!std::isfinite(s)) {
+            s = 0.f;
+            ++bad;
+        }
+    return bad;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(Checked, std::string clip_name, int sample_rate, int channels, std::vector<float> data)
+    : name(std::move(clip_name)),
+      sample_rate_(sample_rate),
+      channels_(channels),
+      frames_(static_cast<int>(data.size() / static_cast<size_t>(channels))),
+      data_(std::move(data)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sample_rate, int channels,
+                                             std::vector<float> interleaved) {
+    if (!ValidFormat(name, sample_rate, channels)) return nullptr;
+    if (size_t extra = interleaved.size() % static_cast<size_t>(channels); extra != 0) {
+        Log::Warn(Str("Audio clip '", name, "': dropped ", extra, " trailing sample(s) that make no whole frame"));
+        interleaved.resize(interleaved.size() - extra);
+    }
+    if (size_t bad = ScrubNonFinite(interleaved); bad != 0)
+        Log::Warn(Str("Audio clip '", name, "': ", bad, " non-finite sample(s) replaced by silence"));
+    return std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels, std::move(interleaved));
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, int sample_rate, int channels, int frames) {
+    if (frames < 0) {
+        Log::Error(Str("Audio clip '", name, "': ", frames, " frames is negative"));
+        return nullptr;
+    }
+    if (!ValidFormat(name, sample_rate, channels)) return nullptr;
+    std::vector<float> data(static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.f);
+    return std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels, std::move(data));
+}
+
+bool AudioClip::SetData(std::span<const float> interleaved, int offset_frames) {
+    const size_t ch = static_cast<size_t>(channels_);
+    if (offset_frames < 0 || interleaved.size() % ch != 0 ||
+        static_cast<size_t>(offset_frames) + interleaved.size() / ch > static_cast<size_t>(frames_)) {
+        Log::Error(Str("Audio clip '", name, "': ", interleaved.size(), " samples at frame ", offset_frames,
+                       " do not fit its ", frames_, " frames of ", channels_, " channel(s)"));
+        return false;
+    }
+    std::span<float> target(data_.data() + static_cast<size_t>(offset_frames) * ch, interleaved.size());
+    std::copy(interleaved.begin(), interleaved.end(), target.begin());
+    if (size_t bad = ScrubNonFinite(target); bad != 0)
+        Log::Warn(Str("Audio clip '", name, "': ", bad, " non-finite sample(s) replaced by silence"));
+    return true;
+}
+
+}  // namespace ts

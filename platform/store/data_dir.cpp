@@ -1,0 +1,67 @@
+#include "platform/store/data_dir.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace ts {
+namespace {
+
+const char* NonEmpty(const char* value) {
+    return value && *value ? value : nullptr;
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute;
+}
+
+std::filesystem::path HomeDir(const std::function<const char*(const char*)>& getenv_fn) {
+    if (const char* home = NonEmpty(getenv_fn("HOME"))) return home;
+    if (const passwd* account = getpwuid(getuid()); account && NonEmpty(account->pw_dir))
+        return account->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag,
+                                     const std::function<const char*(const char*)>& getenv_fn) {
+    if (flag && !flag->empty()) return Absolute(*flag);
+    if (const char* dir = NonEmpty(getenv_fn("TORQUE_STREET_DATA"))) return Absolute(dir);
+    if (const char* xdg = NonEmpty(getenv_fn("XDG_DATA_HOME")); xdg && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "torque-street";
+    std::filesystem::path home = HomeDir(getenv_fn);
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "torque-street";
+}
+
+bool EnsureDataDir(const std::filesystem::path& dir, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (dir.empty()) return fail("no save folder could be found (set --data-dir or HOME)");
+    // Walk down from the root so every folder made here gets 0700, not the default mode.
+    std::filesystem::path partial;
+    for (const auto& part : dir.lexically_normal()) {
+        if (part.empty()) continue;
+        partial /= part;
+        struct stat info {};
+        if (stat(partial.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return fail(partial.string() + " exists and is not a folder");
+            continue;
+        }
+        if (errno != ENOENT) return fail(partial.string() + ": " + std::strerror(errno));
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return fail("could not create " + partial.string() + ": " + std::strerror(errno));
+    }
+    return true;
+}
+
+}  // namespace ts

@@ -1,0 +1,24 @@
+#pragma once
+// Where the save folder lives: the one place that reads --data-dir and the environment for it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ts {
+
+// The first that applies: the --data-dir flag, $TORQUE_STREET_DATA, $XDG_DATA_HOME/torque-street
+// (only when absolute, as XDG asks), $HOME/.local/share/torque-street (HOME falls back to the
+// account's home folder). Empty values count as unset. A relative flag or TORQUE_STREET_DATA is made
+// absolute against the current folder, so messages name the real place. Empty only when no home
+// folder can be found at all.
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag,
+                                     const std::function<const char*(const char*)>& getenv_fn = ::getenv);
+
+// Creates the folder and any missing parents with mode 0700 (saves are private to the player).
+// True when the folder exists afterwards; otherwise `error` (if given) says why in one line.
+bool EnsureDataDir(const std::filesystem::path& dir, std::string* error);
+
+}  // namespace ts

@@ -1,0 +1,600 @@
+#include "platform/store/persistent_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/store/data_dir.h"
+
+namespace ts {
+namespace {
+
+constexpr int32_t kApplicationId = 0x54535452;  // "TSTR"
+constexpr int kFormatVersion = 1;
+constexpr const char* kFileName = "store.sqlite";
+constexpr const char* kLockName = "store.lock";
+// The CHECK means typeof(value) IN ('integer', 'real', 'text'), spelt as ORs: SQLite builds a constant
+// IN list as a temporary b-tree on every row, which made a 50-row flush cost 3 ms of CPU instead of 0.1.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value ANY CHECK "
+    "(typeof(value) = 'integer' OR typeof(value) = 'real' OR typeof(value) = 'text')) STRICT, WITHOUT ROWID";
+constexpr const char* kReadOnlyNotice =
+    "Your save folder is read-only: the game will run, but nothing will be saved.";
+constexpr const char* kSaveFailed = "Your progress could not be saved: ";
+
+// Finalizes on scope exit; Step reports a failed prepare as its result so callers check one code.
+class Query {
+  public:
+    Query(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    int Step() { return rc_ == SQLITE_OK ? sqlite3_step(stmt_) : rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+int QueryInt(sqlite3* db, const char* sql, int64_t* out) {
+    Query query(db, sql);
+    int rc = query.Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    *out = sqlite3_column_int64(query.get(), 0);
+    return SQLITE_OK;
+}
+
+bool IsReadOnlyCode(int rc) {
+    return (rc & 0xff) == SQLITE_READONLY;
+}
+
+// Why a file could not be used, worded for the player's notice.
+std::string OpenFailureReason(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            return "it is not a save file";
+        case SQLITE_CORRUPT:
+            return "it is damaged";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using it";
+        case SQLITE_CANTOPEN:
+            return "it could not be opened";
+        case SQLITE_NOMEM:
+            return "out of memory";
+        default:
+            return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
+// Why a commit failed, worded for the player's message.
+std::string CommitFailureReason(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the save folder has become read-only";
+        case SQLITE_IOERR:
+            return Str("the disk reported an error (", sqlite3_errmsg(db), ")");
+        default:
+            return sqlite3_errmsg(db);
+    }
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+// Read-only media can hide a WAL database's index file; immutable=1 reads the main file without one.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Renames the file (or folder) and its -wal and -shm companions to <file>.bad-<stamp>[-N]. All or
+// nothing: a -wal left beside a fresh file would be replayed into it.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path* kept, std::string* error) {
+    const std::string base = file.string() + ".bad-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
+        target = Str(base, "-", n);
+
+    std::vector<std::pair<std::string, std::string>> done;
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        const std::string from = file.string() + suffix;
+        if (!Exists(from)) continue;
+        const std::string to = target + suffix;
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            *error = Str("could not rename ", from, ": ", std::strerror(errno));
+            for (auto it = done.rbegin(); it != done.rend(); ++it)
+                std::rename(it->second.c_str(), it->first.c_str());
+            return false;
+        }
+        done.emplace_back(from, to);
+    }
+    *kept = target;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PersistentStore> PersistentStore::InMemory() {
+    return std::unique_ptr<PersistentStore>(new PersistentStore());
+}
+
+StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
+    StoreOpenResult result;
+    auto store = std::unique_ptr<PersistentStore>(new PersistentStore());
+    const std::filesystem::path file = data_dir / kFileName;
+    auto finish = [&]() {
+        result.read_only = store->read_only_;
+        result.store = std::move(store);
+        return std::move(result);
+    };
+
+    std::string error;
+    if (!EnsureDataDir(data_dir, &error)) {
+        Log::Warn(Str("store: save folder ", data_dir, " unusable: ", error));
+        result.notices.push_back(Str("Your save folder could not be used (", error,
+                                     "): the game will run, but nothing will be saved."));
+        store->BecomeReadOnly("the save folder could not be used");
+        return finish();
+    }
+
+    bool read_only = false;
+    const std::filesystem::path lock_path = data_dir / kLockName;
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        read_only = true;
+        fd = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd >= 0) {
+        // flock belongs to this open file description, so even a second open in the same process is
+        // turned away.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                ::close(fd);
+                Log::Warn(Str("store: ", lock_path, " is held by another copy of the game"));
+                result.already_running = true;
+                result.notices.push_back(Str("Torque Street is already running with this save folder (",
+                                             data_dir.string(), "). Close the other copy first."));
+                return result;
+            }
+            Log::Warn(Str("store: could not lock ", lock_path, ": ", std::strerror(errno),
+                          "; going on without the lock"));
+        }
+        store->lock_fd_ = fd;
+    } else if (!read_only) {
+        Log::Warn(Str("store: could not open ", lock_path, ": ", std::strerror(errno),
+                      "; going on without the lock"));
+    }
+
+    auto not_writable = [](const std::filesystem::path& path) {
+        return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    };
+    if (not_writable(data_dir) || (Exists(file) && not_writable(file))) read_only = true;
+
+    if (!read_only) {
+        std::string reason;
+        AttachResult attached = store->Attach(file, false, &reason);
+        if (attached == AttachResult::Bad) {
+            std::filesystem::path kept;
+            std::string move_error;
+            if (!MoveAside(file, &kept, &move_error)) {
+                Log::Error(Str("store: ", file, " could not be read (", reason, ") nor moved aside (",
+                               move_error, ")"));
+                result.notices.push_back(Str("Your save file could not be read (", reason,
+                                             ") and could not be moved aside; it was left as it is, and "
+                                             "nothing will be saved."));
+                store->BecomeReadOnly("the save file could not be read");
+                return finish();
+            }
+            Log::Warn(Str("store: ", file, " could not be read (", reason, "); moved to ", kept));
+            result.notices.push_back(Str("Your save file could not be read (", reason, "); it was kept as ",
+                                         kept.filename().string(), " and a new one was started."));
+            attached = store->Attach(file, false, &reason);
+            if (attached == AttachResult::Bad) {
+                Log::Error(Str("store: could not start ", file, ": ", reason));
+                result.notices.push_back(Str("A new save file could not be started (", reason,
+                                             "): the game will run, but nothing will be saved."));
+                store->BecomeReadOnly("a new save file could not be started");
+                return finish();
+            }
+        }
+        if (attached == AttachResult::ReadOnly) read_only = true;
+    }
+
+    if (read_only) {
+        Log::Warn(Str("store: ", data_dir, " is read-only; nothing will be saved this run"));
+        result.notices.push_back(kReadOnlyNotice);
+        store->BecomeReadOnly("the save folder is read-only");
+        std::string reason;
+        if (Exists(file) && store->Attach(file, true, &reason) != AttachResult::Ok) {
+            Log::Warn(Str("store: ", file, " could not be read (", reason, ")"));
+            result.notices.push_back(
+                Str("Your save file could not be read (", reason, "); it was left as it is."));
+        }
+    }
+    return finish();
+}
+
+PersistentStore::~PersistentStore() {
+    if (db_ && HasPending()) Flush();
+    Detach();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+void PersistentStore::Put(std::string_view key, StoreValue value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        it = entries_.emplace(std::string(key), Entry{std::move(value)}).first;
+    else
+        it->second.value = std::move(value);
+    if (!it->second.queued) {
+        it->second.queued = true;
+        queued_.push_back(&*it);
+    }
+}
+
+void PersistentStore::WriteInt(std::string_view key, int value) {
+    Put(key, StoreValue(std::in_place_type<int32_t>, value));
+}
+
+void PersistentStore::WriteFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Log::Warn(Str("store: refused to save NaN for \"", key, "\"; it keeps its old value"));
+        return;
+    }
+    Put(key, StoreValue(std::in_place_type<float>, value));
+}
+
+void PersistentStore::WriteString(std::string_view key, std::string_view value) {
+    Put(key, StoreValue(std::in_place_type<std::string>, value));
+}
+
+void PersistentStore::DeleteAll() {
+    queued_.clear();
+    entries_.clear();
+    clear_queued_ = true;
+}
+
+bool PersistentStore::Flush() {
+    if (!HasPending()) return true;
+    if (read_only_ || !db_) {
+        queued_.clear();
+        clear_queued_ = false;
+        for (auto& [key, entry] : entries_) entry.queued = false;
+        if (!read_only_ || read_only_reported_) return true;
+        read_only_reported_ = true;
+        last_error_ = Str(kSaveFailed, read_only_reason_, ".");
+        return false;
+    }
+    return Commit();
+}
+
+bool PersistentStore::Commit() {
+    auto run = [](sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc;
+    };
+    int rc = run(begin_);
+    if (rc == SQLITE_DONE && clear_queued_) rc = run(delete_all_);
+    for (auto* row : queued_) {
+        if (rc != SQLITE_DONE) break;
+        const std::string& key = row->first;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const StoreValue& value = row->second.value;
+        if (const auto* i = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(upsert_, 2, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(upsert_, 2, *f);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        rc = run(upsert_);
+    }
+    if (rc == SQLITE_DONE) rc = run(commit_);
+    if (rc != SQLITE_DONE) {
+        const std::string detail = sqlite3_errmsg(db_);
+        const std::string reason = CommitFailureReason(rc, db_);
+        if (!sqlite3_get_autocommit(db_)) run(rollback_);
+        last_error_ = Str(kSaveFailed, reason, ".");
+        if (!failure_logged_) {
+            failure_logged_ = true;
+            Log::Error(Str("store: commit to ", file_, " failed (", detail, "); ", queued_.size(),
+                           " rows stay queued for the next flush"));
+        }
+        return false;
+    }
+    for (auto* row : queued_) row->second.queued = false;
+    queued_.clear();
+    clear_queued_ = false;
+    if (failure_logged_) Log::Info(Str("store: saving to ", file_, " works again"));
+    failure_logged_ = false;
+    last_error_.clear();
+    return true;
+}
+
+std::optional<StoreValue> PersistentStore::Peek(std::string_view key) const {
+    const StoreValue* value = Find(key);
+    return value ? std::optional<StoreValue>(*value) : std::nullopt;
+}
+
+std::vector<std::string> PersistentStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void PersistentStore::BecomeReadOnly(std::string reason) {
+    read_only_ = true;
+    read_only_reason_ = std::move(reason);
+}
+
+PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::path& file, bool read_only,
+                                                      std::string* reason) {
+    file_ = file;
+    struct stat info {};
+    if (stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        return AttachResult::Bad;
+    }
+
+    auto open_db = [&](const std::string& name, int flags) {
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, 2000);
+            // Until the file is known to be ours, closing must not checkpoint its WAL into it: a file
+            // moved aside keeps its exact bytes.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        return rc;
+    };
+    int rc =
+        open_db(file.string(), read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc == SQLITE_OK && read_only) {
+        int64_t ignored = 0;
+        int probe = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &ignored);
+        if ((probe & 0xff) == SQLITE_CANTOPEN || IsReadOnlyCode(probe)) {
+            Detach();
+            rc = open_db(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        *reason = OpenFailureReason(rc, db_);
+        Detach();
+        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+    }
+    // SQLite quietly opens a write-protected file read-only.
+    if (!read_only && sqlite3_db_readonly(db_, "main") == 1) {
+        Detach();
+        return AttachResult::ReadOnly;
+    }
+
+    bool fresh = false;
+    AttachResult result = Validate(&fresh, reason);
+    if (result == AttachResult::Ok && !fresh) result = Load(reason);
+    if (result == AttachResult::Ok && !read_only) result = PrepareForWriting(fresh, reason);
+    // A read-only store has everything in memory now; the file is not needed again.
+    if (result != AttachResult::Ok || read_only) Detach();
+    if (result != AttachResult::Ok) {
+        entries_.clear();
+        queued_.clear();
+    }
+    return result;
+}
+
+PersistentStore::AttachResult PersistentStore::Validate(bool* fresh, std::string* reason) {
+    auto failed = [&](int rc) {
+        *reason = OpenFailureReason(rc, db_);
+        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+    };
+    int64_t application_id = 0, version = 0, objects = 0;
+    if (int rc = QueryInt(db_, "PRAGMA application_id", &application_id); rc != SQLITE_OK) return failed(rc);
+    if (int rc = QueryInt(db_, "PRAGMA user_version", &version); rc != SQLITE_OK) return failed(rc);
+    if (int rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", &objects); rc != SQLITE_OK)
+        return failed(rc);
+    // A missing or 0-byte file reads as an empty database: a new save.
+    if (application_id == 0 && version == 0 && objects == 0) {
+        *fresh = true;
+        return AttachResult::Ok;
+    }
+    if (application_id != kApplicationId) {
+        *reason = "it is not a Torque Street save file";
+        return AttachResult::Bad;
+    }
+    if (version != kFormatVersion) {
+        *reason = version > kFormatVersion
+                      ? Str("it was saved by a newer version of the game (format ", version, ")")
+                      : Str("it has an unknown format (", version, ")");
+        return AttachResult::Bad;
+    }
+
+    {
+        Query check(db_, "PRAGMA quick_check");
+        int rc = check.Step();
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (std::string verdict = check.Text(0); verdict != "ok") {
+            Log::Warn(Str("store: quick_check of ", file_, ": ", verdict));
+            *reason = "it is damaged";
+            return AttachResult::Bad;
+        }
+    }
+
+    *reason = "its table of saved values has the wrong layout";
+    {
+        Query table(db_, "SELECT type, ncol, wr, strict FROM pragma_table_list('kv') WHERE schema = 'main'");
+        int rc = table.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc);
+        if (rc == SQLITE_DONE || table.Text(0) != "table" || sqlite3_column_int(table.get(), 1) != 2 ||
+            sqlite3_column_int(table.get(), 2) != 1 || sqlite3_column_int(table.get(), 3) != 1)
+            return AttachResult::Bad;
+    }
+    Query columns(db_, "SELECT name, type, pk FROM pragma_table_info('kv') ORDER BY cid");
+    struct Column {
+        const char* name;
+        const char* type;
+        int pk;
+    };
+    for (const Column& expected : {Column{"key", "text", 1}, Column{"value", "any", 0}}) {
+        int rc = columns.Step();
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? AttachResult::Bad : failed(rc);
+        if (columns.Text(0) != expected.name || !EqualsNoCase(columns.Text(1), expected.type) ||
+            sqlite3_column_int(columns.get(), 2) != expected.pk)
+            return AttachResult::Bad;
+    }
+    reason->clear();
+    return AttachResult::Ok;
+}
+
+PersistentStore::AttachResult PersistentStore::Load(std::string* reason) {
+    EntryMap loaded;
+    Query rows(db_, "SELECT key, value FROM kv");
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.get();
+        std::string key = rows.Text(0);
+        switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_INTEGER: {
+                const int64_t wide = sqlite3_column_int64(row, 1);
+                const int64_t narrow = std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX);
+                if (narrow != wide)
+                    Log::Warn(Str("store: \"", key, "\" = ", wide, " is outside int; read as ", narrow));
+                loaded.emplace(std::move(key),
+                               Entry{StoreValue(std::in_place_type<int32_t>, static_cast<int32_t>(narrow))});
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double wide = sqlite3_column_double(row, 1);
+                constexpr double kMax = std::numeric_limits<float>::max();
+                // Infinities pass through; only finite doubles beyond float's range are clamped.
+                const double narrow = std::isfinite(wide) ? std::clamp(wide, -kMax, kMax) : wide;
+                if (narrow != wide)
+                    Log::Warn(Str("store: \"", key, "\" = ", wide, " is outside float; read as ", narrow));
+                loaded.emplace(std::move(key),
+                               Entry{StoreValue(std::in_place_type<float>, static_cast<float>(narrow))});
+                break;
+            }
+            case SQLITE_TEXT:
+                loaded.emplace(std::move(key), Entry{StoreValue(rows.Text(1))});
+                break;
+            default:
+                Log::Warn(Str("store: skipped \"", key, "\": its value is neither a number nor a text"));
+                break;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        *reason = OpenFailureReason(rc, db_);
+        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+    }
+    entries_ = std::move(loaded);
+    queued_.clear();
+    return AttachResult::Ok;
+}
+
+PersistentStore::AttachResult PersistentStore::PrepareForWriting(bool fresh, std::string* reason) {
+    auto failed = [&](int rc) {
+        *reason = OpenFailureReason(rc, db_);
+        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+    };
+    {
+        Query wal(db_, "PRAGMA journal_mode = WAL");
+        int rc = wal.Step();
+        if (rc != SQLITE_ROW) return failed(rc);
+        // Some file systems cannot share the WAL index; the rollback journal is still crash-safe.
+        if (std::string mode = wal.Text(0); mode != "wal")
+            Log::Warn(Str("store: ", file_, " stays in journal mode ", mode, " (WAL unavailable)"));
+    }
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return failed(rc);
+    if (fresh) {
+        const std::string create =
+            Str("BEGIN IMMEDIATE; ", kCreateTable, "; PRAGMA application_id = ", kApplicationId,
+                "; PRAGMA user_version = ", kFormatVersion, "; COMMIT");
+        if (int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            AttachResult result = failed(rc);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+    }
+    struct {
+        sqlite3_stmt** statement;
+        const char* sql;
+    } const statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&delete_all_, "DELETE FROM kv"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+            rc != SQLITE_OK)
+            return failed(rc);
+    }
+    // The file is ours: a clean close may fold the WAL back in.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return AttachResult::Ok;
+}
+
+void PersistentStore::Detach() {
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &delete_all_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+}  // namespace ts

@@ -1,0 +1,124 @@
+#pragma once
+// Runs the retained UI: lays the widgets of every canvas out, and turns the frame's pointer, touch
+// and keyboard input into widget actions before the frame's Update. It works the same headless and
+// windowed; the drawing backend only reads drawList() and the states below.
+//
+// Made on first use with engine.System<UiSystem>(); every widget does so in its Awake.
+//
+// Pointer (mouse button 0; the first finger of a touch screen drives the same pointer):
+//   - the topmost widget under the pointer takes it: a higher canvas sortingOrder first, then the
+//     later one in hierarchy order (drawn on top). An Image with raycastTarget, or any selectable,
+//     hides whatever lies below, and a click on a label or icon reaches the selectable above it.
+//   - button: clicked on press and release over the same button; toggle: flips the same way;
+//     slider: the value follows the pointer from the press until the release; drop-down: a click
+//     opens it, a click on an item chooses it, a click anywhere else only closes it; input field:
+//     a press focuses it, and a press anywhere else ends the edit (onEndEdit).
+//   - the wheel scrolls an open drop-down's list when it does not fit the screen.
+// Typing (while an input field is focused): typed text goes in at the caret; Backspace, Delete,
+//   Left, Right (repeating while held), Home, End; Return ends the edit.
+// Keyboard and gamepad: Tab (Shift+Tab backwards) or the D-pad shows a focus highlight on the
+//   interactable buttons and toggles of the topmost canvas that has any. Tab follows hierarchy
+//   order, wrapping round; arrow keys and the D-pad go to the nearest candidate whose centre lies
+//   in that direction (distance along the direction plus twice the distance across it). Arrow
+//   keys alone never start the highlight, since they also steer the car. Return or JoystickA
+//   presses the highlighted widget; a pointer press hides the highlight.
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/ref.h"
+#include "platform/engine/engine_system.h"
+#include "platform/input/key_code.h"
+#include "platform/ui/pixel_rect.h"
+
+namespace ts {
+
+class Canvas;
+class Dropdown;
+class Engine;
+class GameObject;
+class InputField;
+class Widget;
+
+struct UiDrawItem {
+    Widget* widget = nullptr;
+    Canvas* canvas = nullptr;
+    PixelRect rect;
+    float alpha = 1.f;  // the CanvasGroup alphas above it multiplied
+    bool blocksRaycasts = true;
+};
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+
+    // What a pointer at a screen point reaches: `target` is the widget it lands on (it hides what
+    // lies below), `handler` the interactable selectable that acts on it (null when none), `item`
+    // the drop-down item under it in an open list (-1 otherwise).
+    struct Hit {
+        Widget* target = nullptr;
+        Widget* handler = nullptr;
+        int item = -1;
+    };
+
+    // True while the pointer is over a widget, and for the whole of a press that began on one, so
+    // game code (the orbit camera) can ignore drags, clicks and wheel turns meant for the UI.
+    bool PointerOverUi() const { return over_ui_ || press_on_ui_; }
+    // An input field has the keyboard: game hotkeys should stand down.
+    bool TypingActive() const { return focused_field_.get() != nullptr; }
+
+    // Every shown widget of every active canvas, bottom first. Refreshed before the frame's input
+    // and again after LateUpdate for drawing; the pointers stay valid until the frame ends.
+    const std::vector<UiDrawItem>& drawList() const { return draw_list_; }
+    // Lays the widgets out now.
+    void RefreshDrawList();
+    Hit HitTest(glm::vec2 screen_point) const;
+
+    // States the backend shows.
+    Widget* hovered() const { return hovered_.get(); }
+    Widget* pressed() const { return pressed_.get(); }
+    Widget* navigationFocus() const { return nav_focus_.get(); }
+    InputField* focusedField() const { return focused_field_.get(); }
+    Dropdown* openDropdown() const { return open_dropdown_.get(); }
+
+    // Kept by the widgets: use InputField::Focus/SubmitText and Dropdown::Open/Close.
+    void SetFocusedField(InputField* field);
+    void SetOpenDropdown(Dropdown* dropdown);
+    void SetNavigationFocus(Widget* widget);
+
+    void PreUpdate() override;
+    void PostLateUpdate(float delta_time) override;
+    void SceneUnloading(Scene& scene) override;
+
+private:
+    void Visit(GameObject& object, Canvas& canvas, PixelRect parent, float scale, float alpha, bool blocks,
+               bool is_canvas_root);
+    void DropStaleState();
+    void HandlePointer();
+    void Press(glm::vec2 p);
+    void Release(glm::vec2 p);
+    void HandleTyping();
+    void HandleNavigation();
+    void NavigateTab(bool backwards);
+    void NavigateToward(glm::vec2 direction);
+    std::vector<Widget*> NavigationCandidates() const;
+    // The key went down this frame, or has been held past the repeat delay.
+    bool Repeats(KeyCode key);
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;
+    std::vector<UiDrawItem> draw_list_;
+    Ref<Widget> hovered_;
+    Ref<Widget> pressed_;
+    int pressed_item_ = -1;
+    Ref<Widget> nav_focus_;
+    Ref<InputField> focused_field_;
+    Ref<Dropdown> open_dropdown_;
+    bool over_ui_ = false;
+    bool press_on_ui_ = false;
+    KeyCode repeat_key_ = KeyCode::None;
+    float repeat_timer_ = 0.f;
+};
+
+}  // namespace ts

@@ -1,0 +1,14 @@
+#include "scenes/game_scenes.h"
+
+#include "platform/engine/engine.h"
+#include "scenes/garage_scene.h"
+#include "scenes/menu_scene.h"
+
+namespace ts {
+
+void RegisterGameScenes(Engine& engine) {
+    engine.scenes().Register({kMenuScene, BuildMenuScene});
+    engine.scenes().Register({kGarageScene, BuildGarageScene});
+}
+
+}  // namespace ts

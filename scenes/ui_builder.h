@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers the scene set-ups use to lay out their interface: canvases, panels, labels and
+// buttons at anchored rectangles (reference pixels of a 1280 x 720 screen, y up).
+
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+
+namespace ts::ui_builder {
+
+inline constexpr glm::vec4 kPanelColor{0.06f, 0.07f, 0.09f, 0.82f};
+inline constexpr glm::vec4 kButtonColor{0.93f, 0.36f, 0.12f, 1.f};
+inline constexpr glm::vec4 kTextColor{0.96f, 0.96f, 0.96f, 1.f};
+
+GameObject& MakeCanvas(Scene& scene, std::string name, int sorting_order = 0);
+// A rect at one anchor: its pivot sits `position` reference pixels from the anchor.
+UiRect& Place(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+// A panel that fills its parent (inset by `inset` on every side) with a plain colour.
+GameObject& MakePanel(Scene& scene, GameObject& parent, std::string name, glm::vec4 color = kPanelColor,
+                      float inset = 0.f);
+Text& MakeLabel(Scene& scene, GameObject& parent, std::string name, std::string text, float font_size,
+                glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                TextAlignment alignment = TextAlignment::MiddleCenter);
+Button& MakeButton(Scene& scene, GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, std::function<void()> on_click);
+
+}  // namespace ts::ui_builder

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "app/automation/script.h"
+#include "app/automation/script_runner.h"
+#include "app/command_line.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+
+namespace ts::automation {
+namespace {
+
+TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
+    Script s = ParseScript(
+        "# set-up\n"
+        "store Money = 1000\n"
+        "store Rate = 1.5\n"
+        "store Plate_Text3 = \"A \\\"B\\\" C\"\n"
+        "\n"
+        "wait 30   # frames\n"
+        "wait 1.5s\n"
+        "key down Left\n"
+        "key press Return\n"
+        "click 10 20\n"
+        "drag 1 2 3 4\n"
+        "press Canvas/BuyButton\n"
+        "slide RedSlider 0.5\n"
+        "toggle ShaftToggle on\n"
+        "choose QualityDrop 2\n"
+        "type PlateInput ZNK 42\n"
+        "expect store Money == 45000\n"
+        "expect text MoneyText == \"45000 $\"\n"
+        "expect active NotMoneyPanel\n"
+        "expect scene Garage\n"
+        "expect fill LoadingBar >= 0.5\n");
+    ASSERT_TRUE(s.ok()) << s.errors[0].line << ": " << s.errors[0].message;
+    ASSERT_EQ(s.steps.size(), 19u);
+    EXPECT_EQ(std::get<SetStore>(s.steps[2].action).value, Value{std::string("A \"B\" C")});
+    EXPECT_EQ(std::get<SetStore>(s.steps[1].action).value, Value{1.5f});
+    EXPECT_EQ(std::get<WaitFrames>(s.steps[3].action).frames, 30);
+    EXPECT_EQ(s.steps[3].line, 6);
+    EXPECT_EQ(std::get<TypeWidget>(s.steps[13].action).text, "ZNK 42");
+    EXPECT_EQ(std::get<ExpectText>(s.steps[15].action).text, "45000 $");
+
+    struct Bad {
+        const char* line;
+        const char* message_part;
+    };
+    for (Bad bad : {Bad{"jump 3", "unknown step 'jump'"}, Bad{"wait soon", "not a number of frames"},
+                    Bad{"key press Hyperspace", "unknown key"}, Bad{"store Money 5", "expected: store KEY = VALUE"},
+                    Bad{"store Money = 5x", "is not an integer"}, Bad{"expect text A > \"b\"", "== or != only"},
+                    Bad{"toggle T maybe", "on or off"}, Bad{"type Field \"open", "unterminated"},
+                    Bad{"expect store Money ~ 3", "is not one of"}}) {
+        Script b = ParseScript(std::string("wait 1\n") + bad.line);
+        ASSERT_EQ(b.errors.size(), 1u) << bad.line;
+        EXPECT_EQ(b.errors[0].line, 2);
+        EXPECT_NE(b.errors[0].message.find(bad.message_part), std::string::npos) << b.errors[0].message;
+    }
+}
+
+struct RunnerTest : ::testing::Test {
+    Engine engine{EngineConfig{1}};
+    int clicks = 0;
+    void SetUp() override {
+        engine.scenes().Register({"Menu", [this](Scene& s) {
+                                      auto& canvas = s.CreateObject("Canvas");
+                                      canvas.AddComponent<Canvas>();
+                                      auto& b = s.CreateObject("Buy", &canvas.transform());
+                                      b.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                                               {200, 100});
+                                      b.AddComponent<Button>().onClick.AddListener([this] {
+                                          ++clicks;
+                                          engine.store().WriteInt("Money", engine.store().ReadInt("Money") - 1);
+                                      });
+                                      s.CreateObject("Label", &b.transform()).AddComponent<Text>().text = "Buy";
+                                  }});
+    }
+    // Runs like the game does: set-up steps, boot, then a tick before every frame.
+    ScriptRunner::State Run(const std::string& text, ScriptRunner** out = nullptr, int max_frames = 600) {
+        runner = std::make_unique<ScriptRunner>(engine, ParseScript(text));
+        if (out) *out = runner.get();
+        runner->RunSetup();
+        engine.Boot("Menu");
+        for (int i = 0; i < max_frames; ++i) {
+            if (runner->Tick() != ScriptRunner::State::Running) break;
+            engine.Frame(1.f / 60);
+        }
+        return runner->state();
+    }
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(RunnerTest, SetUpValuesComeBeforeTheSceneAndClicksReachWidgets) {
+    auto state = Run(
+        "store Money = 10\n"
+        "wait 1\n"
+        "press Buy\n"
+        "click 640 360\n"
+        "click 10 10\n"
+        "expect store Money == 8\n"
+        "expect text Buy == \"Buy\"\n"
+        "expect active Canvas/Buy\n");
+    EXPECT_EQ(state, ScriptRunner::State::Finished) << runner->failure();
+    EXPECT_EQ(clicks, 2) << "one press, one click on the button, one click beside it";
+}
+
+TEST_F(RunnerTest, FailedCheckOrUnknownObjectNamesTheLineExpectedAndActual) {
+    EXPECT_EQ(Run("wait 1\nexpect store Money == 45000\n"), ScriptRunner::State::Failed);
+    EXPECT_EQ(runner->failure(), "line 2: expect store Money == 45000: expected 45000, got no value");
+    engine.Shutdown();
+}
+
+TEST_F(RunnerTest, UnknownObjectIsReported) {
+    EXPECT_EQ(Run("wait 1\n\npress Nothing\n"), ScriptRunner::State::Failed);
+    EXPECT_EQ(runner->failure(), "line 3: press Nothing: no object named 'Nothing' in scene 'Menu'");
+}
+
+TEST_F(RunnerTest, WaitCountsFramesAndSeconds) {
+    ScriptRunner* r = nullptr;
+    Run("wait 30\nwait 0.5s\n", &r);
+    EXPECT_EQ(engine.time().frameCount, 60);
+}
+
+TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
+    auto ok = ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
+                                "/tmp/x", "--scene", "Garage", "--dump-scene"});
+    ASSERT_TRUE(ok.errors.empty());
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ok.options.frames, 120);
+    EXPECT_FLOAT_EQ(*ok.options.fixed_dt, 0.02f);
+    EXPECT_EQ(ok.options.seed, 9u);
+    EXPECT_EQ(ok.options.scene, "Garage");
+    auto bad = ParseCommandLine({"--frames", "many", "--fixed-dt", "0", "--bogus", "--seed"});
+    ASSERT_EQ(bad.errors.size(), 4u);
+    EXPECT_EQ(bad.errors[0], "--frames: 'many' is not a number of frames");
+    EXPECT_EQ(bad.errors[2], "unknown option '--bogus'");
+    EXPECT_EQ(bad.errors[3], "--seed needs a whole number");
+}
+
+}  // namespace
+}  // namespace ts::automation
