@@ -1,12 +1,15 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/engine/engine.h"
+#include "platform/ui/notice_board.h"
 #include "scenes/garage_scene.h"
 #include "scenes/menu_scene.h"
 
 namespace ts {
 
 void RegisterGameScenes(Engine& engine) {
+    // Save problems are shown in every scene.
+    engine.System<NoticeBoard>();
     engine.scenes().Register({kMenuScene, BuildMenuScene});
     engine.scenes().Register({kGarageScene, BuildGarageScene});
 }

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build pkg-config g++ clang
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libsqlite3-dev sqlite3 libspng-dev
   libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-roboto-unhinted libgl1-mesa-dri libclang-rt-14-dev
+  libfreetype-dev fonts-dejavu-core fonts-roboto-unhinted libgl1-mesa-dri libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -37,7 +37,8 @@ void BM_AdvanceAndMix(benchmark::State& state) {
                                       auto& source = s.CreateObject("Voice").AddComponent<ts::AudioSource>();
                                       // Mixed rates and pitches so every voice resamples.
                                       const int rate = i % 2 ? 44100 : 22050;
-                                      source.clip = ts::AudioClip::Create("tone", rate, 1 + i % 2, Tone(rate, 1 + i % 2));
+                                      source.clip = ts::AudioClip::Create("tone", rate, 1 + i % 2,
+                                                                          Tone(rate, 1 + i % 2));
                                       source.loop = true;
                                       source.pitch = 0.8f + 0.01f * i;
                                       source.volume = 0.1f;

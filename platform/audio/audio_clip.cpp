@@ -46,15 +46,18 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sample_rate, 
                                              std::vector<float> interleaved) {
     if (!ValidFormat(name, sample_rate, channels)) return nullptr;
     if (size_t extra = interleaved.size() % static_cast<size_t>(channels); extra != 0) {
-        Log::Warn(Str("Audio clip '", name, "': dropped ", extra, " trailing sample(s) that make no whole frame"));
+        Log::Warn(
+            Str("Audio clip '", name, "': dropped ", extra, " trailing sample(s) that make no whole frame"));
         interleaved.resize(interleaved.size() - extra);
     }
     if (size_t bad = ScrubNonFinite(interleaved); bad != 0)
         Log::Warn(Str("Audio clip '", name, "': ", bad, " non-finite sample(s) replaced by silence"));
-    return std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels, std::move(interleaved));
+    return std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels,
+                                       std::move(interleaved));
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, int sample_rate, int channels, int frames) {
+std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, int sample_rate, int channels,
+                                                   int frames) {
     if (frames < 0) {
         Log::Error(Str("Audio clip '", name, "': ", frames, " frames is negative"));
         return nullptr;

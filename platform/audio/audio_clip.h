@@ -10,7 +10,7 @@
 namespace ts {
 
 class AudioClip {
-public:
+  public:
     std::string name;
 
     // Null, with the reason logged, for a sample rate that is not positive or a channel count other
@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, int sample_rate, int channels,
                                              std::vector<float> interleaved);
     // `frames` frames of silence, to be filled with SetData.
-    static std::shared_ptr<AudioClip> CreateSilent(std::string name, int sample_rate, int channels, int frames);
+    static std::shared_ptr<AudioClip> CreateSilent(std::string name, int sample_rate, int channels,
+                                                   int frames);
 
     int sampleRate() const { return sample_rate_; }
     int channels() const { return channels_; }
@@ -39,7 +40,7 @@ public:
     };
     AudioClip(Checked, std::string name, int sample_rate, int channels, std::vector<float> data);
 
-private:
+  private:
     int sample_rate_;
     int channels_;
     int frames_;

@@ -13,9 +13,13 @@ AudioListener::~AudioListener() {
     if (registered_) registered_->ListenerDisabled(*this);
 }
 
-AudioSystem& AudioListener::System() const { return engine().System<AudioSystem>(); }
+AudioSystem& AudioListener::System() const {
+    return engine().System<AudioSystem>();
+}
 
-float AudioListener::volume() const { return System().masterVolume; }
+float AudioListener::volume() const {
+    return System().masterVolume;
+}
 
 void AudioListener::SetVolume(float volume) {
     if (!std::isfinite(volume)) {
@@ -25,8 +29,12 @@ void AudioListener::SetVolume(float volume) {
     System().masterVolume = std::clamp(volume, 0.f, 1.f);
 }
 
-bool AudioListener::pause() const { return System().paused; }
-void AudioListener::SetPause(bool pause) { System().paused = pause; }
+bool AudioListener::pause() const {
+    return System().paused;
+}
+void AudioListener::SetPause(bool pause) {
+    System().paused = pause;
+}
 
 void AudioListener::OnEnable() {
     registered_ = &System();

@@ -10,7 +10,7 @@ namespace ts {
 class AudioSystem;
 
 class AudioListener : public Component {
-public:
+  public:
     float volume() const;
     void SetVolume(float volume);
     bool pause() const;
@@ -20,7 +20,7 @@ public:
     void OnDisable() override;
     ~AudioListener() override;
 
-private:
+  private:
     friend class AudioSystem;
     AudioSystem& System() const;
     AudioSystem* registered_ = nullptr;

@@ -57,7 +57,9 @@ bool AudioSource::CanPlay(const char* operation) const {
     return false;
 }
 
-void AudioSource::Play() { PlayDelayed(0.f); }
+void AudioSource::Play() {
+    PlayDelayed(0.f);
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     if (!CanPlay("Play")) return;
@@ -85,7 +87,9 @@ void AudioSource::Pause() {
     if (playing_ || !one_shots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> one_shot_clip, float volume_scale) {
     if (!one_shot_clip) {
@@ -116,7 +120,8 @@ void AudioSource::SetTime(float seconds) {
     AdoptClip();
     if (!voice_clip_) return;
     if (!std::isfinite(seconds)) {
-        Log::Warn(Str("AudioSource on '", gameObject().name(), "': time ", seconds, " is not a number; using 0"));
+        Log::Warn(
+            Str("AudioSource on '", gameObject().name(), "': time ", seconds, " is not a number; using 0"));
         seconds = 0.f;
     }
     SeekFrames(double(seconds) * voice_clip_->sampleRate());

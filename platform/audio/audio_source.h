@@ -28,7 +28,7 @@ enum class AudioRolloff {
 };
 
 class AudioSource : public Component {
-public:
+  public:
     using TrackAs = AudioSource;
 
     std::shared_ptr<AudioClip> clip;
@@ -36,13 +36,13 @@ public:
     float pitch = 1.f;   // playback speed; below 0 reads as 0 (no reverse play)
     bool loop = false;
     bool playOnAwake = true;
-    bool mute = false;  // keeps advancing, unheard
+    bool mute = false;         // keeps advancing, unheard
     float panStereo = 0.f;     // -1 left .. +1 right, for the 2D part of the sound
     float spatialBlend = 0.f;  // 0: 2D, 1: placed in 3D relative to the AudioListener
     float minDistance = 1.f;   // metres within which a 3D sound is at full volume
     float maxDistance = 500.f;
     AudioRolloff rolloffMode = AudioRolloff::Logarithmic;
-    int priority = 128;  // 0 most important; decides who is heard when voices run out
+    int priority = 128;                // 0 most important; decides who is heard when voices run out
     bool ignoreListenerPause = false;  // keeps playing while AudioListener pause is on (menu sounds)
 
     void Play();
@@ -71,7 +71,7 @@ public:
 
     ~AudioSource() override;
 
-private:
+  private:
     friend class AudioSystem;
     struct OneShot {
         std::shared_ptr<AudioClip> clip;

@@ -17,13 +17,16 @@ namespace ts {
 
 namespace {
 
-float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float Unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 
 float DistanceGain(AudioRolloff mode, float distance, float min_distance, float max_distance) {
     const float lo = std::isfinite(min_distance) ? std::max(min_distance, 1e-3f) : 1.f;
     const float hi = std::isfinite(max_distance) ? std::max(max_distance, lo) : lo;
     const float d = std::clamp(distance, lo, hi);
-    if (mode == AudioRolloff::Linear) return hi > lo ? 1.f - (d - lo) / (hi - lo) : (distance <= lo ? 1.f : 0.f);
+    if (mode == AudioRolloff::Linear)
+        return hi > lo ? 1.f - (d - lo) / (hi - lo) : (distance <= lo ? 1.f : 0.f);
     return lo / d;
 }
 
@@ -64,7 +67,9 @@ void AudioSystem::ListenerEnabled(AudioListener& listener) {
         listeners_.push_back(&listener);
 }
 
-void AudioSystem::ListenerDisabled(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::ListenerDisabled(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 AudioListener* AudioSystem::activeListener() const {
     for (AudioListener* l : listeners_)
@@ -97,8 +102,7 @@ void AudioSystem::PostLateUpdate(float) {
     span_frames_known_ = false;
     voices_.clear();
     const Ears ears = CurrentEars();
-    // Index loop: nothing here adds sources, but keep it robust against it all the same.
-    for (size_t i = 0; i < sources_.size(); ++i) Advance(*sources_[i], seconds, ears);
+    for (AudioSource* source : sources_) Advance(*source, seconds, ears);
     ApplyVoiceLimit();
 }
 
@@ -135,9 +139,12 @@ void AudioSystem::Advance(AudioSource& source, double seconds, const Ears& ears)
         if (source.delay_ <= 0.0) {
             const double start = source.position_;
             const double speed = pitch * clip.sampleRate();
-            if (gain > 0.f && run > 0.0)
-                Record(source, source.voice_clip_, start, speed, lead_in, gain, pan, source.loop, source.fresh_);
-            source.fresh_ = false;
+            if (run > 0.0) {
+                if (gain > 0.f)
+                    Record(source, source.voice_clip_, start, speed, lead_in, gain, pan, source.loop,
+                           source.fresh_);
+                source.fresh_ = false;
+            }
             const double end = clip.samples();
             source.position_ = start + run * speed;
             if (source.position_ >= end) {
@@ -156,7 +163,8 @@ void AudioSystem::Advance(AudioSource& source, double seconds, const Ears& ears)
         AudioSource::OneShot& shot = shots[i];
         const double speed = pitch * shot.clip->sampleRate();
         const float shot_gain = gain * shot.volume_scale;
-        if (shot_gain > 0.f) Record(source, shot.clip, shot.position, speed, 0.0, shot_gain, pan, false, shot.fresh);
+        if (shot_gain > 0.f)
+            Record(source, shot.clip, shot.position, speed, 0.0, shot_gain, pan, false, shot.fresh);
         shot.fresh = false;
         shot.position += seconds * speed;
         if (shot.position >= shot.clip->samples()) {
@@ -191,12 +199,15 @@ void AudioSystem::ApplyVoiceLimit() {
     const int count = static_cast<int>(voices_.size());
     mixed_voices_ = std::min(count, limit);
     if (count <= limit) return;
-    std::nth_element(voices_.begin(), voices_.begin() + limit, voices_.end(), [](const Voice& a, const Voice& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.loudness > b.loudness;
-    });
+    std::nth_element(voices_.begin(), voices_.begin() + limit, voices_.end(),
+                     [](const Voice& a, const Voice& b) {
+                         return a.priority != b.priority ? a.priority < b.priority : a.loudness > b.loudness;
+                     });
 }
 
-int AudioSystem::audibleVoiceCount() const { return mixed_voices_; }
+int AudioSystem::audibleVoiceCount() const {
+    return mixed_voices_;
+}
 
 int AudioSystem::FramesToMix(int sample_rate) {
     assert(sample_rate > 0);
@@ -221,7 +232,8 @@ void AudioSystem::Mix(float* stereo_out, int frames, int sample_rate) {
     assert(stereo_out && sample_rate > 0);
     FramesToMix(sample_rate);  // settles the carry this span starts behind by
     std::fill(stereo_out, stereo_out + 2 * static_cast<size_t>(frames), 0.f);
-    for (int i = 0; i < mixed_voices_; ++i) MixVoice(voices_[i].span, stereo_out, frames, sample_rate, span_lag_);
+    for (int i = 0; i < mixed_voices_; ++i)
+        MixVoice(voices_[i].span, stereo_out, frames, sample_rate, span_lag_);
     for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) stereo_out[i] = SoftClip(stereo_out[i]);
 }
 

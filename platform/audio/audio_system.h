@@ -30,7 +30,7 @@ class AudioSource;
 class Engine;
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     // The engine-wide listener settings (AudioListener volume and pause).
     float masterVolume = 1.f;  // 0..1
     bool paused = false;       // sources hold still and go quiet unless they ignore listener pause
@@ -73,15 +73,15 @@ public:
     void ListenerEnabled(AudioListener& listener);
     void ListenerDisabled(AudioListener& listener);
 
-private:
+  private:
     struct Ears {
         bool present = false;
         glm::vec3 position{0.f};
         glm::quat inverse_rotation{1.f, 0.f, 0.f, 0.f};
     };
     struct Voice {
-        const AudioSource* owner;            // compared only, never followed
-        std::shared_ptr<AudioClip> clip;     // keeps the samples alive until mixed
+        const AudioSource* owner;         // compared only, never followed
+        std::shared_ptr<AudioClip> clip;  // keeps the samples alive until mixed
         VoiceSpan span;
         int priority;
         float loudness;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/audio/audio_clip.h"
@@ -31,29 +32,55 @@ float SoftClip(float x) {
 namespace {
 
 template <int Channels>
+inline void AddFrame(const float* data, int i0, int i1, float t, StereoGain gain, float* out) {
+    if constexpr (Channels == 1) {
+        const float s = data[i0] + (data[i1] - data[i0]) * t;
+        out[0] += s * gain.left;
+        out[1] += s * gain.right;
+    } else {
+        const float l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * t;
+        const float r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * t;
+        out[0] += l * gain.left;
+        out[1] += r * gain.right;
+    }
+}
+
+template <int Channels>
 void Render(const VoiceSpan& span, float* out, int count, double pos, double step) {
-    const AudioClip& clip = *span.clip;
-    const float* data = clip.data().data();
-    const int frames = clip.samples();
+    const float* data = span.clip->data().data();
+    const int frames = span.clip->samples();
     const double end = frames;
-    for (int i = 0; i < count; ++i, pos += step) {
+    // Below this position the next clip frame exists, so the inner loop needs no checks.
+    const double inner_end = frames - 1;
+    int i = 0;
+    while (i < count) {
         if (pos >= end) {
             if (!span.loop) return;
             pos = std::fmod(pos, end);
         }
-        const int i0 = static_cast<int>(pos);
-        int i1 = i0 + 1;
-        if (i1 >= frames) i1 = span.loop ? 0 : frames - 1;
-        const float t = static_cast<float>(pos - i0);
-        if constexpr (Channels == 1) {
-            const float s = data[i0] + (data[i1] - data[i0]) * t;
-            out[2 * i] += s * span.gain.left;
-            out[2 * i + 1] += s * span.gain.right;
+        int run = count - i;
+        if (step > 0.0) run = std::min(run, static_cast<int>(std::max(0.0, (inner_end - pos) / step)));
+        if (pos >= inner_end) run = 0;
+        if (run > 0) {
+            // 32.32 fixed point: whole frames and the fraction fall out of one integer.
+            constexpr double kOne = 4294967296.0;
+            uint64_t p = static_cast<uint64_t>(pos * kOne);
+            const uint64_t dp = static_cast<uint64_t>(step * kOne);
+            float* o = out + 2 * i;
+            for (int k = 0; k < run; ++k, p += dp, o += 2) {
+                const int i0 = static_cast<int>(p >> 32);
+                const float t = static_cast<float>(static_cast<uint32_t>(p)) * static_cast<float>(1.0 / kOne);
+                AddFrame<Channels>(data, i0, i0 + 1, t, span.gain, o);
+            }
+            i += run;
+            pos += run * step;
         } else {
-            const float l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * t;
-            const float r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * t;
-            out[2 * i] += l * span.gain.left;
-            out[2 * i + 1] += r * span.gain.right;
+            // Near the clip's end: past its last frame, interpolate into the loop's start or hold.
+            const int i0 = static_cast<int>(pos);
+            const int i1 = i0 + 1 < frames ? i0 + 1 : span.loop ? 0 : i0;
+            AddFrame<Channels>(data, i0, i1, static_cast<float>(pos - i0), span.gain, out + 2 * i);
+            ++i;
+            pos += step;
         }
     }
 }

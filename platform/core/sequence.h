@@ -111,17 +111,27 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
+namespace detail {
+inline WaitAwaiter Wait(WaitKind kind, double seconds = 0.0, std::function<bool()> condition = {}) {
+    WaitAwaiter awaiter;
+    awaiter.request.kind = kind;
+    awaiter.request.seconds = seconds;
+    awaiter.request.condition = std::move(condition);
+    return awaiter;
+}
+}  // namespace detail
+
 // Resume in the next frame, after Update.
-inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame}}; }
+inline detail::WaitAwaiter NextFrame() { return detail::Wait(WaitKind::NextFrame); }
 // Resume at the end of this frame, after rendering.
-inline detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame}}; }
+inline detail::WaitAwaiter EndOfFrame() { return detail::Wait(WaitKind::EndOfFrame); }
 // Resume once this many seconds of scaled time have passed.
-inline detail::WaitAwaiter Seconds(double s) { return {{WaitKind::Seconds, s}}; }
+inline detail::WaitAwaiter Seconds(double s) { return detail::Wait(WaitKind::Seconds, s); }
 // Resume once this many real seconds have passed (ignores the time scale).
-inline detail::WaitAwaiter RealtimeSeconds(double s) { return {{WaitKind::RealtimeSeconds, s}}; }
+inline detail::WaitAwaiter RealtimeSeconds(double s) { return detail::Wait(WaitKind::RealtimeSeconds, s); }
 // Resume in the first frame in which the condition holds (checked after Update).
 inline detail::WaitAwaiter Until(std::function<bool()> condition) {
-    return {{WaitKind::Until, 0.0, std::move(condition)}};
+    return detail::Wait(WaitKind::Until, 0.0, std::move(condition));
 }
 
 }  // namespace ts

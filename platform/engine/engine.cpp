@@ -22,10 +22,18 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() { Shutdown(); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    // A system may be made while the frame walks the list (a source waking in a system phase):
+    // the walk is by index, and a new system joins at the end until the next frame re-sorts.
     system_index_[type] = system.get();
     systems_.push_back(std::move(system));
+    systems_sorted_ = false;
+}
+
+void Engine::SortSystems() {
+    if (systems_sorted_) return;
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    systems_sorted_ = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -46,6 +54,7 @@ void Engine::Notify(std::string text) {
 bool Engine::Boot(std::string_view first_scene) { return scenes_.LoadImmediately(first_scene); }
 
 void Engine::Frame(float real_delta_time) {
+    SortSystems();
     // 1. input
     float real_dt = std::max(0.f, real_delta_time);
     input_.BeginFrame(std::min(real_dt, time_.maximumDeltaTime));
@@ -78,7 +87,7 @@ void Engine::Frame(float real_delta_time) {
             time_.deltaTime = time_.fixedDeltaTime;
             time_.fixedTime += time_.fixedDeltaTime;
             ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
-            for (auto& system : systems_) system->FixedStep(time_.fixedDeltaTime);
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
             time_.inFixedTimeStep = false;
             time_.deltaTime = scaled;
         }
@@ -86,7 +95,7 @@ void Engine::Frame(float real_delta_time) {
     }
 
     // 6. UI input
-    for (auto& system : systems_) system->PreUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
 
     // 7. Update
     ForEachScene([](Scene& s) { s.RunPendingStarts(); });
@@ -99,8 +108,8 @@ void Engine::Frame(float real_delta_time) {
     ForEachScene([](Scene& s) { s.RunLateUpdate(); });
 
     // 10. audio, drawing, immediate-mode UI
-    for (auto& system : systems_) system->PostLateUpdate(time_.deltaTime);
-    for (auto& system : systems_) system->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     ForEachScene([](Scene& s) { s.RunOnGui(); });
 
     // 11. end of frame

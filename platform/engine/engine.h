@@ -39,6 +39,10 @@
 namespace ts {
 
 struct EngineConfig {
+    EngineConfig() = default;
+    // A seeded configuration: the usual one for tests.
+    explicit EngineConfig(uint64_t seed_value) : seed(seed_value) {}
+
     std::optional<uint64_t> seed;               // none: seeded from the clock
     std::unique_ptr<PersistentStore> store;     // none: an in-memory store
     bool headless = true;
@@ -114,6 +118,7 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void SortSystems();
     template <typename Fn>
     void ForEachScene(Fn&& fn) {
         fn(scenes_.activeScene());
@@ -137,6 +142,7 @@ private:
     bool quit_requested_ = false;
     bool shut_down_ = false;
     bool store_failure_reported_ = false;
+    bool systems_sorted_ = true;
     std::vector<Notice> notices_;
 };
 

@@ -23,7 +23,7 @@ struct SceneDefinition {
     std::string name;
     SceneBuilder build;
     // Work that can be spread over frames before the build (generating meshes, textures, sounds).
-    std::vector<std::function<void()>> preparation;
+    std::vector<std::function<void()>> preparation = {};
 };
 
 class AsyncOperation {

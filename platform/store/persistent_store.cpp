@@ -305,9 +305,9 @@ void PersistentStore::DeleteAll() {
 bool PersistentStore::Flush() {
     if (!HasPending()) return true;
     if (read_only_ || !db_) {
+        for (auto* row : queued_) row->second.queued = false;
         queued_.clear();
         clear_queued_ = false;
-        for (auto& [key, entry] : entries_) entry.queued = false;
         if (!read_only_ || read_only_reported_) return true;
         read_only_reported_ = true;
         last_error_ = Str(kSaveFailed, read_only_reason_, ".");

@@ -11,7 +11,9 @@ bool Button::Press() {
     return true;
 }
 
-Text* Button::label() const { return gameObject().GetComponentInChildren<Text>(true); }
+Text* Button::label() const {
+    return gameObject().GetComponentInChildren<Text>(true);
+}
 
 std::string Button::Describe() const {
     std::string out;

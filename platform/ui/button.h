@@ -12,7 +12,7 @@ namespace ts {
 class Text;
 
 class Button : public Widget {
-public:
+  public:
     Event<> onClick;
 
     // As the player clicking it: fires onClick. False (and nothing fires) when not interactable.

@@ -9,8 +9,8 @@
 
 namespace ts {
 
-float Canvas::ScreenScale(float screen_width, float screen_height, float reference_width, float reference_height,
-                          float match) {
+float Canvas::ScreenScale(float screen_width, float screen_height, float reference_width,
+                          float reference_height, float match) {
     if (!(reference_width > 0.f) || !(reference_height > 0.f)) return 1.f;
     // A minimised window reports 0: keep the layout finite.
     float w = std::max(screen_width, 1.f);

@@ -12,7 +12,7 @@ namespace ts {
 class GameObject;
 
 class Canvas : public Component {
-public:
+  public:
     using TrackAs = Canvas;
 
     // The screen size the layout was designed for; offsets are in these pixels.
@@ -35,7 +35,7 @@ public:
     // The nearest canvas at or above the object, or null.
     static Canvas* Of(const GameObject& object);
 
-private:
+  private:
     mutable bool warned_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace ts {
 class GameObject;
 
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.f;
     // False: the widgets below ignore the player and automation alike.
     bool interactable = true;

@@ -15,14 +15,17 @@ int Dropdown::value() const {
     return std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
 }
 
-std::string Dropdown::captionText() const { return options.empty() ? std::string() : options[value()]; }
+std::string Dropdown::captionText() const {
+    return options.empty() ? std::string() : options[value()];
+}
 
 void Dropdown::Apply(int index, bool notify) {
     int last = static_cast<int>(options.size()) - 1;
     if (index < 0 || index > last) {
         int clamped = last < 0 ? 0 : std::clamp(index, 0, last);
         Log::Warn(Str("drop-down '", gameObject().name(), "': option ", index,
-                      last < 0 ? " chosen but there are no options" : " is out of range", "; using ", clamped));
+                      last < 0 ? " chosen but there are no options" : " is out of range", "; using ",
+                      clamped));
         index = clamped;
     }
     int before = value();
@@ -36,11 +39,17 @@ bool Dropdown::SetValue(int index) {
     return true;
 }
 
-void Dropdown::AssignValue(int index) { Apply(index, true); }
+void Dropdown::AssignValue(int index) {
+    Apply(index, true);
+}
 
-void Dropdown::SetValueWithoutNotify(int index) { Apply(index, false); }
+void Dropdown::SetValueWithoutNotify(int index) {
+    Apply(index, false);
+}
 
-bool Dropdown::expanded() const { return system().openDropdown() == this; }
+bool Dropdown::expanded() const {
+    return system().openDropdown() == this;
+}
 
 bool Dropdown::Open() {
     if (!Interactable()) return false;
@@ -86,7 +95,9 @@ std::optional<PixelRect> Dropdown::ItemRect(int index) const {
                      l.itemHeight};
 }
 
-PixelRect Dropdown::ListRect() const { return expanded() ? Layout().area : PixelRect{}; }
+PixelRect Dropdown::ListRect() const {
+    return expanded() ? Layout().area : PixelRect{};
+}
 
 int Dropdown::ItemAt(glm::vec2 p) const {
     if (!expanded()) return -1;
@@ -98,7 +109,8 @@ int Dropdown::ItemAt(glm::vec2 p) const {
 
 void Dropdown::Scroll(int items) {
     ListLayout l = Layout();
-    first_visible_ = std::clamp(l.first + items, 0, std::max(0, static_cast<int>(options.size()) - l.visible));
+    first_visible_ =
+        std::clamp(l.first + items, 0, std::max(0, static_cast<int>(options.size()) - l.visible));
 }
 
 std::string Dropdown::Describe() const {

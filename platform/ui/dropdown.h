@@ -13,7 +13,7 @@
 namespace ts {
 
 class Dropdown : public Widget {
-public:
+  public:
     std::vector<std::string> options;
     // Fires with the new index whenever the choice changes (except through the WithoutNotify
     // setter).
@@ -49,7 +49,7 @@ public:
     bool selectable() const override { return true; }
     std::string Describe() const override;
 
-private:
+  private:
     struct ListLayout {
         PixelRect area;
         float itemHeight = 0.f;

@@ -17,7 +17,7 @@ enum class FillMethod {
 };
 
 class Image : public Widget {
-public:
+  public:
     std::string sprite;  // resource name; empty draws a plain rectangle of `color`
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
     FillMethod fillMethod = FillMethod::None;
@@ -33,7 +33,7 @@ public:
     bool raycastTargetable() const override { return raycastTarget; }
     std::string Describe() const override;
 
-private:
+  private:
     float fill_amount_ = 1.f;
 };
 

@@ -20,7 +20,9 @@ void ImmediateGui::PreUpdate() {
         press_start_.reset();
 }
 
-void ImmediateGui::Render() { commands_.clear(); }
+void ImmediateGui::Render() {
+    commands_.clear();
+}
 
 void ImmediateGui::Label(const PixelRect& rect, std::string_view text, const GuiStyle& style) {
     GuiCommand& c = commands_.emplace_back();

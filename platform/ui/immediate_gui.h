@@ -24,8 +24,8 @@ namespace ts {
 class Engine;
 
 struct GuiStyle {
-    float fontSize = 14.f;  // screen pixels
-    glm::vec4 color{1.f, 1.f, 1.f, 1.f};          // text
+    float fontSize = 14.f;                      // screen pixels
+    glm::vec4 color{1.f, 1.f, 1.f, 1.f};        // text
     glm::vec4 background{0.f, 0.f, 0.f, 0.7f};  // Box and Button
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool bold = false;
@@ -45,7 +45,7 @@ struct GuiCommand {
 };
 
 class ImmediateGui : public EngineSystem {
-public:
+  public:
     explicit ImmediateGui(Engine& engine);
 
     void Label(const PixelRect& rect, std::string_view text, const GuiStyle& style = {});
@@ -63,7 +63,7 @@ public:
     void PreUpdate() override;
     void Render() override;
 
-private:
+  private:
     Engine& engine_;
     std::vector<GuiCommand> commands_;
     std::optional<glm::vec2> press_start_;

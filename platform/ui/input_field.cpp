@@ -9,7 +9,9 @@
 
 namespace ts {
 
-bool InputField::isFocused() const { return system().focusedField() == this; }
+bool InputField::isFocused() const {
+    return system().focusedField() == this;
+}
 
 bool InputField::Accepts(char32_t cp, const std::string& text, size_t caret) const {
     // Single line: control characters (newlines, tabs, escapes) never go in.
@@ -74,9 +76,13 @@ bool InputField::SetText(std::string_view utf8) {
     return true;
 }
 
-void InputField::AssignText(std::string_view utf8) { Replace(utf8, true); }
+void InputField::AssignText(std::string_view utf8) {
+    Replace(utf8, true);
+}
 
-void InputField::SetTextWithoutNotify(std::string_view utf8) { Replace(utf8, false); }
+void InputField::SetTextWithoutNotify(std::string_view utf8) {
+    Replace(utf8, false);
+}
 
 bool InputField::SubmitText() {
     if (!Interactable()) return false;

@@ -24,7 +24,7 @@ enum class ContentType {
 };
 
 class InputField : public Widget {
-public:
+  public:
     std::string placeholder;  // shown while the text is empty
     int characterLimit = 0;   // in code points; 0: no limit
     ContentType contentType = ContentType::Standard;
@@ -61,7 +61,7 @@ public:
     bool selectable() const override { return true; }
     std::string Describe() const override { return "text=" + Quoted(text_); }
 
-private:
+  private:
     bool Accepts(char32_t code_point, const std::string& text, size_t caret) const;
     void InsertFiltered(std::string& text, size_t& caret, std::string_view utf8) const;
     void Replace(std::string_view utf8, bool notify);

@@ -7,7 +7,9 @@
 
 namespace ts {
 
-NoticeBoard::NoticeBoard(Engine& engine) : engine_(engine) { engine_.System<ImmediateGui>(); }
+NoticeBoard::NoticeBoard(Engine& engine) : engine_(engine) {
+    engine_.System<ImmediateGui>();
+}
 
 std::vector<const Notice*> NoticeBoard::Shown() const {
     double now = engine_.time().realtimeSinceStartup;

@@ -13,7 +13,7 @@ class Engine;
 struct Notice;
 
 class NoticeBoard : public EngineSystem {
-public:
+  public:
     static constexpr double kShowSeconds = 6.0;
     static constexpr double kFadeSeconds = 0.5;  // the last part of kShowSeconds
     static constexpr int kMaxShown = 4;
@@ -27,7 +27,7 @@ public:
     int Order() const override { return 1000; }
     void Render() override;
 
-private:
+  private:
     Engine& engine_;
 };
 

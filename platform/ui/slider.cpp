@@ -20,7 +20,9 @@ float Slider::Clamped(float v) const {
     return v;
 }
 
-float Slider::value() const { return Clamped(value_); }
+float Slider::value() const {
+    return Clamped(value_);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0.f;
@@ -29,7 +31,8 @@ float Slider::normalizedValue() const {
 
 bool Slider::Apply(float v, bool notify) {
     if (std::isnan(v)) {
-        Log::Warn(Str("slider '", gameObject().name(), "': value is not a number; keeping ", FormatNumber(value())));
+        Log::Warn(Str("slider '", gameObject().name(), "': value is not a number; keeping ",
+                      FormatNumber(value())));
         return false;
     }
     float before = value();
@@ -39,25 +42,41 @@ bool Slider::Apply(float v, bool notify) {
     return true;
 }
 
-bool Slider::SetValue(float v) { return Interactable() && Apply(v, true); }
+bool Slider::SetValue(float v) {
+    return Interactable() && Apply(v, true);
+}
 
-void Slider::AssignValue(float v) { Apply(v, true); }
+void Slider::AssignValue(float v) {
+    Apply(v, true);
+}
 
-void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+    Apply(v, false);
+}
 
 bool Slider::DragTo(glm::vec2 p) {
     PixelRect r = ScreenRect();
     float t = 0.f;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = r.width > 0.f ? (p.x - r.x) / r.width : 0.f; break;
-        case SliderDirection::RightToLeft: t = r.width > 0.f ? (r.xMax() - p.x) / r.width : 0.f; break;
-        case SliderDirection::BottomToTop: t = r.height > 0.f ? (r.yMax() - p.y) / r.height : 0.f; break;
-        case SliderDirection::TopToBottom: t = r.height > 0.f ? (p.y - r.y) / r.height : 0.f; break;
+        case SliderDirection::LeftToRight:
+            t = r.width > 0.f ? (p.x - r.x) / r.width : 0.f;
+            break;
+        case SliderDirection::RightToLeft:
+            t = r.width > 0.f ? (r.xMax() - p.x) / r.width : 0.f;
+            break;
+        case SliderDirection::BottomToTop:
+            t = r.height > 0.f ? (r.yMax() - p.y) / r.height : 0.f;
+            break;
+        case SliderDirection::TopToBottom:
+            t = r.height > 0.f ? (p.y - r.y) / r.height : 0.f;
+            break;
     }
     t = std::clamp(t, 0.f, 1.f);
     return SetValue(minValue + (maxValue - minValue) * t);
 }
 
-std::string Slider::Describe() const { return "value=" + FormatNumber(value()); }
+std::string Slider::Describe() const {
+    return "value=" + FormatNumber(value());
+}
 
 }  // namespace ts

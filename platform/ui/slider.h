@@ -14,7 +14,7 @@ namespace ts {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Widget {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     bool wholeNumbers = false;
@@ -42,7 +42,7 @@ public:
     bool selectable() const override { return true; }
     std::string Describe() const override;
 
-private:
+  private:
     float Clamped(float v) const;
     bool Apply(float v, bool notify);
 

@@ -10,14 +10,20 @@
 namespace ts {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Widget {
-public:
-    std::string text;     // UTF-8
+  public:
+    std::string text;       // UTF-8
     float fontSize = 14.f;  // reference pixels: scaled with the canvas like offsets
     glm::vec4 color{0.2f, 0.2f, 0.2f, 1.f};
     TextAlignment alignment = TextAlignment::UpperLeft;

@@ -20,10 +20,16 @@ bool Toggle::Apply(bool on, bool notify) {
     return true;
 }
 
-bool Toggle::SetIsOn(bool on) { return Interactable() && Apply(on, true); }
+bool Toggle::SetIsOn(bool on) {
+    return Interactable() && Apply(on, true);
+}
 
-bool Toggle::AssignIsOn(bool on) { return Apply(on, true); }
+bool Toggle::AssignIsOn(bool on) {
+    return Apply(on, true);
+}
 
-bool Toggle::SetIsOnWithoutNotify(bool on) { return Apply(on, false); }
+bool Toggle::SetIsOnWithoutNotify(bool on) {
+    return Apply(on, false);
+}
 
 }  // namespace ts

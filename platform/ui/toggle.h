@@ -12,7 +12,7 @@ namespace ts {
 class ToggleGroup;
 
 class Toggle : public Widget {
-public:
+  public:
     // Optional: turning this toggle on turns the group's other toggles off. The group only acts
     // while it and this toggle are active and enabled.
     Ref<ToggleGroup> group;
@@ -33,7 +33,7 @@ public:
     bool selectable() const override { return true; }
     std::string Describe() const override { return is_on_ ? "isOn=true" : "isOn=false"; }
 
-private:
+  private:
     friend class ToggleGroup;
     ToggleGroup* GroupInForce() const;
     bool Apply(bool on, bool notify);

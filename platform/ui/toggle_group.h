@@ -11,7 +11,7 @@ namespace ts {
 class Toggle;
 
 class ToggleGroup : public Component {
-public:
+  public:
     // False: the toggle that is on cannot be switched off by itself, only by turning another on.
     bool allowSwitchOff = false;
 
@@ -20,7 +20,7 @@ public:
     std::vector<Toggle*> ActiveToggles() const;
     bool AnyTogglesOn() const;
 
-private:
+  private:
     friend class Toggle;
     bool AnyOtherOn(const Toggle& except) const;
     void TurnOthersOff(Toggle& keep, bool notify);

@@ -31,7 +31,9 @@ PixelRect UiRect::PlaceIn(const PixelRect& parent, float scale) const {
     return {parent.x + left, parent.yMax() - top, right - left, top - bottom};
 }
 
-PixelRect UiRect::ScreenRect() const { return ScreenRectOf(gameObject()); }
+PixelRect UiRect::ScreenRect() const {
+    return ScreenRectOf(gameObject());
+}
 
 PixelRect UiRect::ScreenRectOf(const GameObject& object) {
     // Walk up to the canvas (or the root), then place each rect top-down: one pass, no recursion.

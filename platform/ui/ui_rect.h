@@ -20,7 +20,7 @@ namespace ts {
 class GameObject;
 
 class UiRect : public Component {
-public:
+  public:
     // A new rect fills its parent.
     glm::vec2 anchorMin{0.f, 0.f};
     glm::vec2 anchorMax{1.f, 1.f};

@@ -35,7 +35,9 @@ Widget* SelectableFor(Widget& w) {
     return nullptr;
 }
 
-bool Pressable(const Widget& w) { return w.kind() == WidgetKind::Button || w.kind() == WidgetKind::Toggle; }
+bool Pressable(const Widget& w) {
+    return w.kind() == WidgetKind::Button || w.kind() == WidgetKind::Toggle;
+}
 
 void Activate(Widget& w) {
     if (w.kind() == WidgetKind::Button) static_cast<Button&>(w).Press();
@@ -48,11 +50,28 @@ void Activate(Widget& w) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
-void UiSystem::SetFocusedField(InputField* field) { focused_field_ = field; }
-void UiSystem::SetOpenDropdown(Dropdown* dropdown) { open_dropdown_ = dropdown; }
-void UiSystem::SetNavigationFocus(Widget* widget) { nav_focus_ = widget; }
+void UiSystem::SetFocusedField(InputField* field) {
+    focused_field_ = field;
+}
+void UiSystem::SetOpenDropdown(Dropdown* dropdown) {
+    open_dropdown_ = dropdown;
+}
+void UiSystem::SetNavigationFocus(Widget* widget) {
+    nav_focus_ = widget;
+}
+
+const std::vector<UiDrawItem>& UiSystem::drawList() {
+    if (layout_stale_) RefreshDrawList();
+    return draw_list_;
+}
+
+UiSystem::Hit UiSystem::HitTest(glm::vec2 p) {
+    if (layout_stale_) RefreshDrawList();
+    return HitAt(p);
+}
 
 void UiSystem::RefreshDrawList() {
+    layout_stale_ = false;
     draw_list_.clear();
     canvases_.clear();
     for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
@@ -65,25 +84,53 @@ void UiSystem::RefreshDrawList() {
         Visit(c->gameObject(), *c, c->ScreenRect(), c->scaleFactor(), 1.f, true, true);
 }
 
-void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float scale, float alpha, bool blocks,
-                     bool is_canvas_root) {
-    if (!is_canvas_root) {
-        if (!object.activeSelf() || object.IsDestroying()) return;
-        // A canvas further down is sorted and drawn on its own.
-        if (object.GetComponent<Canvas>()) return;
-    }
-    // One pass over the components: this runs for every UI object twice a frame.
+UiSystem::Role UiSystem::RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, role] : roles_)
+        if (known == type) return role;
+    Role role = Role::Other;
+    if (dynamic_cast<const Widget*>(&component))
+        role = Role::Widget;
+    else if (dynamic_cast<const UiRect*>(&component))
+        role = Role::Rect;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        role = Role::Group;
+    else if (dynamic_cast<const Canvas*>(&component))
+        role = Role::Canvas;
+    roles_.emplace_back(type, role);
+    return role;
+}
+
+void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float scale, float alpha,
+                     bool blocks, bool is_canvas_root) {
+    if (!is_canvas_root && (!object.activeSelf() || object.IsDestroying())) return;
     size_t first_widget = draw_list_.size();
     for (const auto& c : object.components()) {
         Component* comp = c.get();
         if (comp->IsDestroying()) continue;
-        if (auto* w = dynamic_cast<Widget*>(comp)) {
-            if (w->enabled()) draw_list_.push_back({w, &canvas, {}, 0.f, true});
-        } else if (auto* r = dynamic_cast<UiRect*>(comp)) {
-            if (!is_canvas_root) rect = r->PlaceIn(rect, scale);
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled()) {
-            alpha *= g->alpha > 0.f ? std::min(g->alpha, 1.f) : 0.f;
-            blocks = blocks && g->blocksRaycasts;
+        switch (RoleOf(*comp)) {
+            case Role::Widget:
+                if (comp->enabled())
+                    draw_list_.push_back({static_cast<Widget*>(comp), &canvas, {}, 0.f, true});
+                break;
+            case Role::Rect:
+                if (!is_canvas_root) rect = static_cast<UiRect*>(comp)->PlaceIn(rect, scale);
+                break;
+            case Role::Group:
+                if (auto* g = static_cast<CanvasGroup*>(comp); g->enabled()) {
+                    alpha *= g->alpha > 0.f ? std::min(g->alpha, 1.f) : 0.f;
+                    blocks = blocks && g->blocksRaycasts;
+                }
+                break;
+            case Role::Canvas:
+                // A canvas further down is sorted and drawn on its own.
+                if (!is_canvas_root) {
+                    draw_list_.resize(first_widget);
+                    return;
+                }
+                break;
+            case Role::Other:
+                break;
         }
     }
     for (size_t i = first_widget; i < draw_list_.size(); ++i) {
@@ -95,7 +142,7 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float s
         Visit(child->gameObject(), canvas, rect, scale, alpha, blocks, false);
 }
 
-UiSystem::Hit UiSystem::HitTest(glm::vec2 p) const {
+UiSystem::Hit UiSystem::HitAt(glm::vec2 p) const {
     Hit hit;
     // An open list lies over everything.
     if (Dropdown* d = openDropdown(); d && d->Visible()) {
@@ -136,16 +183,18 @@ void UiSystem::PreUpdate() {
         HandleTyping();
     else
         HandleNavigation();
+    layout_stale_ = true;
 }
 
 void UiSystem::PostLateUpdate(float) {
     DropStaleState();
-    RefreshDrawList();
+    layout_stale_ = true;
 }
 
 void UiSystem::SceneUnloading(Scene&) {
     draw_list_.clear();
     canvases_.clear();
+    layout_stale_ = true;
 }
 
 void UiSystem::HandlePointer() {
@@ -157,13 +206,15 @@ void UiSystem::HandlePointer() {
     // The frame of the release still belongs to the press.
     if (!down && !held && !up) press_on_ui_ = false;
 
-    Hit hit = HitTest(p);
+    Hit hit = HitAt(p);
     over_ui_ = hit.target != nullptr;
     hovered_ = hit.handler;
     if (Dropdown* d = openDropdown(); d && hit.target == d) {
         float wheel = in.mouseScrollDelta().y;
         // Positive turns away from the player, towards the top of the list.
-        if (wheel != 0.f) d->Scroll(wheel > 0.f ? -static_cast<int>(std::ceil(wheel)) : static_cast<int>(std::ceil(-wheel)));
+        if (wheel != 0.f)
+            d->Scroll(wheel > 0.f ? -static_cast<int>(std::ceil(wheel))
+                                  : static_cast<int>(std::ceil(-wheel)));
     }
 
     if (down) Press(p);
@@ -173,7 +224,7 @@ void UiSystem::HandlePointer() {
 }
 
 void UiSystem::Press(glm::vec2 p) {
-    Hit hit = HitTest(p);
+    Hit hit = HitAt(p);
     nav_focus_.reset();
     press_on_ui_ = hit.target != nullptr;
     pressed_.reset();
@@ -189,7 +240,7 @@ void UiSystem::Press(glm::vec2 p) {
         focused_field_.reset();
         // The end of the edit may have changed the screen under the pointer.
         RefreshDrawList();
-        hit = HitTest(p);
+        hit = HitAt(p);
         press_on_ui_ = press_on_ui_ || hit.target != nullptr;
     }
     Widget* w = hit.handler;
@@ -208,7 +259,7 @@ void UiSystem::Release(glm::vec2 p) {
     if (!w) return;
     // Callbacks since the press (a drag, an ended edit) may have moved or hidden widgets.
     RefreshDrawList();
-    Hit hit = HitTest(p);
+    Hit hit = HitAt(p);
     if (hit.handler != w) return;
     switch (w->kind()) {
         case WidgetKind::Button:
@@ -271,16 +322,17 @@ void UiSystem::HandleTyping() {
 
 void UiSystem::HandleNavigation() {
     Input& in = engine_.input();
-    if (in.GetKeyDown(KeyCode::Tab)) NavigateTab(in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift));
+    if (in.GetKeyDown(KeyCode::Tab))
+        NavigateTab(in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift));
     struct Step {
         KeyCode key;
         glm::vec2 direction;  // screen pixels, y down
         bool starts;          // may show the highlight when none is showing
     };
     static constexpr Step kSteps[] = {
-        {KeyCode::UpArrow, {0.f, -1.f}, false},        {KeyCode::DownArrow, {0.f, 1.f}, false},
-        {KeyCode::LeftArrow, {-1.f, 0.f}, false},      {KeyCode::RightArrow, {1.f, 0.f}, false},
-        {KeyCode::JoystickDpadUp, {0.f, -1.f}, true},  {KeyCode::JoystickDpadDown, {0.f, 1.f}, true},
+        {KeyCode::UpArrow, {0.f, -1.f}, false},         {KeyCode::DownArrow, {0.f, 1.f}, false},
+        {KeyCode::LeftArrow, {-1.f, 0.f}, false},       {KeyCode::RightArrow, {1.f, 0.f}, false},
+        {KeyCode::JoystickDpadUp, {0.f, -1.f}, true},   {KeyCode::JoystickDpadDown, {0.f, 1.f}, true},
         {KeyCode::JoystickDpadLeft, {-1.f, 0.f}, true}, {KeyCode::JoystickDpadRight, {1.f, 0.f}, true},
     };
     for (const Step& s : kSteps)

@@ -23,6 +23,8 @@
 //   keys alone never start the highlight, since they also steer the car. Return or JoystickA
 //   presses the highlighted widget; a pointer press hides the highlight.
 
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -35,6 +37,7 @@
 namespace ts {
 
 class Canvas;
+class Component;
 class Dropdown;
 class Engine;
 class GameObject;
@@ -50,7 +53,7 @@ struct UiDrawItem {
 };
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     explicit UiSystem(Engine& engine);
 
     // What a pointer at a screen point reaches: `target` is the widget it lands on (it hides what
@@ -68,12 +71,13 @@ public:
     // An input field has the keyboard: game hotkeys should stand down.
     bool TypingActive() const { return focused_field_.get() != nullptr; }
 
-    // Every shown widget of every active canvas, bottom first. Refreshed before the frame's input
-    // and again after LateUpdate for drawing; the pointers stay valid until the frame ends.
-    const std::vector<UiDrawItem>& drawList() const { return draw_list_; }
+    // Every shown widget of every active canvas, bottom first, laid out as of this call (it is
+    // rebuilt when anything may have changed since the last layout, so a headless run that never
+    // draws never pays for it). The pointers stay valid until the frame ends.
+    const std::vector<UiDrawItem>& drawList();
     // Lays the widgets out now.
     void RefreshDrawList();
-    Hit HitTest(glm::vec2 screen_point) const;
+    Hit HitTest(glm::vec2 screen_point);
 
     // States the backend shows.
     Widget* hovered() const { return hovered_.get(); }
@@ -91,7 +95,11 @@ public:
     void PostLateUpdate(float delta_time) override;
     void SceneUnloading(Scene& scene) override;
 
-private:
+  private:
+    enum class Role { Other, Widget, Rect, Group, Canvas };
+    Role RoleOf(const Component& component);
+    // On the current layout, as the frame's input handling sees it.
+    Hit HitAt(glm::vec2 p) const;
     void Visit(GameObject& object, Canvas& canvas, PixelRect parent, float scale, float alpha, bool blocks,
                bool is_canvas_root);
     void DropStaleState();
@@ -109,6 +117,9 @@ private:
     Engine& engine_;
     std::vector<Canvas*> canvases_;
     std::vector<UiDrawItem> draw_list_;
+    bool layout_stale_ = true;
+    // Exact component type -> role, so the layout walk needs no dynamic_cast per component.
+    std::vector<std::pair<const std::type_info*, Role>> roles_;
     Ref<Widget> hovered_;
     Ref<Widget> pressed_;
     int pressed_item_ = -1;

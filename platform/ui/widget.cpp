@@ -11,11 +11,17 @@
 
 namespace ts {
 
-void Widget::Awake() { engine().System<UiSystem>(); }
+void Widget::Awake() {
+    engine().System<UiSystem>();
+}
 
-UiSystem& Widget::system() const { return engine().System<UiSystem>(); }
+UiSystem& Widget::system() const {
+    return engine().System<UiSystem>();
+}
 
-bool Widget::Visible() const { return !IsDestroying() && isActiveAndEnabled(); }
+bool Widget::Visible() const {
+    return !IsDestroying() && isActiveAndEnabled();
+}
 
 bool Widget::Interactable() const {
     if (!interactable || !Visible()) return false;
@@ -23,13 +29,21 @@ bool Widget::Interactable() const {
     return CanvasGroup::InteractableAt(gameObject());
 }
 
-PixelRect Widget::ScreenRect() const { return UiRect::ScreenRectOf(gameObject()); }
+PixelRect Widget::ScreenRect() const {
+    return UiRect::ScreenRectOf(gameObject());
+}
 
-UiRect* Widget::rect() const { return GetComponent<UiRect>(); }
+UiRect* Widget::rect() const {
+    return GetComponent<UiRect>();
+}
 
-Canvas* Widget::canvas() const { return Canvas::Of(gameObject()); }
+Canvas* Widget::canvas() const {
+    return Canvas::Of(gameObject());
+}
 
-float Widget::Alpha() const { return CanvasGroup::AlphaOf(gameObject()); }
+float Widget::Alpha() const {
+    return CanvasGroup::AlphaOf(gameObject());
+}
 
 std::string Widget::FormatNumber(float value) {
     char buffer[32];

@@ -20,7 +20,7 @@ class UiSystem;
 enum class WidgetKind { Text, Image, Button, Slider, Toggle, Dropdown, InputField };
 
 class Widget : public Component {
-public:
+  public:
     using TrackAs = Widget;
 
     // False: shown, but refuses the player and automation (drawn dimmed by the backend).
@@ -47,7 +47,7 @@ public:
     // Derived widgets that override Awake call this first.
     void Awake() override;
 
-protected:
+  protected:
     UiSystem& system() const;
     // "0.5", "12", "-3.25": the shortest text that reads back as the same float.
     static std::string FormatNumber(float value);

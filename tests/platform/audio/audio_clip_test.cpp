@@ -59,16 +59,16 @@ TEST(AudioClipTest, SetDataWritesInsideTheClipOnly) {
     EXPECT_EQ(clip->data(), (std::vector<float>{0.f, 0.f, 0.f, 0.f, 1.f, 2.f, 3.f, 4.f}));
 }
 
-TEST(VoiceMixerTest, PanKeepsPowerForMonoAndUnityAtTheCentreForStereo) {
+TEST(VoiceMixerTest, PanKeepsPowerForMonoAndLeavesCentredStereoWhole) {
     const float half = std::sqrt(0.5f);
     struct Case {
         float pan;
         int channels;
         float left, right;
     };
-    for (const Case& c : {Case{0.f, 1, half, half}, Case{-1.f, 1, 1.f, 0.f}, Case{1.f, 1, 0.f, 1.f},
-                          Case{0.f, 2, 1.f, 1.f}, Case{-1.f, 2, 1.f, 0.f}, Case{5.f, 2, 0.f, 1.f},
-                          Case{NAN, 1, half, half}}) {
+    for (const Case& c :
+         {Case{0.f, 1, half, half}, Case{-1.f, 1, 1.f, 0.f}, Case{1.f, 1, 0.f, 1.f}, Case{0.f, 2, 1.f, 1.f},
+          Case{-1.f, 2, 1.f, 0.f}, Case{5.f, 2, 0.f, 1.f}, Case{NAN, 1, half, half}}) {
         StereoGain g = PanGains(c.pan, c.channels);
         EXPECT_NEAR(g.left, c.left, 1e-6f) << c.pan << " " << c.channels;
         EXPECT_NEAR(g.right, c.right, 1e-6f) << c.pan << " " << c.channels;
@@ -112,13 +112,21 @@ TEST(VoiceMixerTest, RendersFromTheSpanStartAtAConstantStep) {
         std::vector<float> left;
     };
     const Case cases[] = {
-        {"half speed, stops at the end", {ramp.get(), 2.0, 50.0, 0.0, {1.f, 0.5f}, false, false}, 0.0,
+        {"half speed, stops at the end",
+         {ramp.get(), 2.0, 50.0, 0.0, {1.f, 0.5f}, false, false},
+         0.0,
          {0.2f, 0.25f, 0.3f, 0.3f, 0.f, 0.f, 0.f, 0.f}},
-        {"looping wraps", {ramp.get(), 2.0, 100.0, 0.0, {1.f, 0.5f}, true, false}, 0.0,
+        {"looping wraps",
+         {ramp.get(), 2.0, 100.0, 0.0, {1.f, 0.5f}, true, false},
+         0.0,
          {0.2f, 0.3f, 0.f, 0.1f, 0.2f, 0.3f, 0.f, 0.1f}},
-        {"carry reaches back into the previous lap", {ramp.get(), 0.25, 100.0, 0.0, {1.f, 0.5f}, true, false}, 0.5,
+        {"carry reaches back into the previous lap",
+         {ramp.get(), 0.25, 100.0, 0.0, {1.f, 0.5f}, true, false},
+         0.5,
          {0.075f, 0.075f, 0.175f, 0.275f, 0.075f, 0.075f, 0.175f, 0.275f}},
-        {"a fresh voice waits for its start", {ramp.get(), 0.0, 100.0, 0.02, {1.f, 0.5f}, false, true}, 0.5,
+        {"a fresh voice waits for its start",
+         {ramp.get(), 0.0, 100.0, 0.02, {1.f, 0.5f}, false, true},
+         0.5,
          {0.f, 0.f, 0.f, 0.05f, 0.15f, 0.25f, 0.3f, 0.f}},
     };
     for (const Case& c : cases) {

@@ -36,10 +36,11 @@ inline std::shared_ptr<AudioClip> RampClip(int frames, int rate = kRate) {
 }
 
 class AudioFixture : public ::testing::Test {
-public:
+  public:
     // Builds the scene; `extra` adds objects during set-up (their Awake and OnEnable run after it).
     void Boot(std::function<void(Scene&)> extra = {}) {
-        engine.scenes().Register({"Test", [this, extra](Scene& s) {
+        engine.scenes().Register({"Test",
+                                  [this, extra](Scene& s) {
                                       auto& ears = s.CreateObject("Ears");
                                       listener = &ears.AddComponent<AudioListener>();
                                       if (extra) extra(s);

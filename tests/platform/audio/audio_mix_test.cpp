@@ -16,18 +16,45 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 }  // namespace
 
+// Every form of new and delete is replaced, so sanitizers see matching pairs.
 void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = CountedAlloc(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace ts::audio_test {
 namespace {
@@ -104,8 +131,20 @@ TEST_F(AudioMixTest, ThreeDSoundsFadeWithDistanceAndPanToTheirSide) {
     const float third = 1.f / 3.f;
     const Case cases[] = {
         {"inside minDistance", {0, 0, 1}, AudioRolloff::Logarithmic, 1.f, 0.f, kHalf, kHalf},
-        {"four metres, logarithmic", {0, 0, 4}, AudioRolloff::Logarithmic, 1.f, 0.f, 0.25f * kHalf, 0.25f * kHalf},
-        {"past maxDistance holds", {0, 0, 20}, AudioRolloff::Logarithmic, 1.f, 0.f, 0.1f * kHalf, 0.1f * kHalf},
+        {"four metres, logarithmic",
+         {0, 0, 4},
+         AudioRolloff::Logarithmic,
+         1.f,
+         0.f,
+         0.25f * kHalf,
+         0.25f * kHalf},
+        {"past maxDistance holds",
+         {0, 0, 20},
+         AudioRolloff::Logarithmic,
+         1.f,
+         0.f,
+         0.1f * kHalf,
+         0.1f * kHalf},
         {"halfway, linear", {0, 0, 5.5f}, AudioRolloff::Linear, 1.f, 0.f, 0.5f * kHalf, 0.5f * kHalf},
         {"half 3D", {0, 0, 4}, AudioRolloff::Logarithmic, 0.5f, 0.f, 0.625f * kHalf, 0.625f * kHalf},
         {"to the right", {3, 0, 0}, AudioRolloff::Logarithmic, 1.f, 0.f, 0.f, third},
@@ -162,12 +201,14 @@ void ExpectStreamFollowsTime(AudioFixture& f, AudioSource& source, Stream& strea
         for (size_t i = 0; i < out.size(); i += 2, ++stream.frames, ++total) {
             const double since_start = stream.frames - started.seconds * kRate;
             if (since_start < 0.0) {
-                ASSERT_EQ(out[i], 0.f) << what << ": output frame " << stream.frames << " is before the start";
+                ASSERT_EQ(out[i], 0.f)
+                    << what << ": output frame " << stream.frames << " is before the start";
                 continue;
             }
             const double pos = std::fmod(since_start * step, clip_frames);
             if (pos > clip_frames - 1.0) continue;  // interpolating across the wrap
-            ASSERT_NEAR(out[i], pos / clip_frames * kHalf, 2e-5) << what << ": output frame " << stream.frames;
+            ASSERT_NEAR(out[i], pos / clip_frames * kHalf, 2e-5)
+                << what << ": output frame " << stream.frames;
             ++checked;
         }
     }
@@ -258,7 +299,8 @@ TEST_F(AudioMixTest, WithoutADeviceItSaysSoOnceAndPlaybackStillAdvances) {
     EXPECT_FALSE(audio().deviceAvailable());
     EXPECT_NEAR(source.time(), 0.5f, 1e-3f);
     int said = 0;
-    for (const std::string& line : log.Lines()) said += line.find("No audio device: the game runs silent") != line.npos;
+    for (const std::string& line : log.Lines())
+        said += line.find("No audio device: the game runs silent") != line.npos;
     EXPECT_EQ(said, 1);
 }
 

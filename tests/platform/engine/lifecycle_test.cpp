@@ -169,3 +169,32 @@ TEST(Lifecycle, FixedUpdateRunsAtFiftyHertzWhateverTheFrameRate) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+TEST(Templates, InstantiateBuildsAFreshTreeAndResourcesAreFoundByTypeAndName) {
+    testing::EngineFixture f;
+    f.Boot([](Scene&) {});
+    f.engine.templates().Register("DecalEntity", [](Scene& s, Transform* parent) -> GameObject& {
+        GameObject& root = s.CreateObject("DecalEntity", parent);
+        s.CreateObject("Sprite", &root.transform());
+        return root;
+    });
+    GameObject* a = f.engine.Instantiate("DecalEntity");
+    GameObject* b = f.engine.Instantiate("DecalEntity", &a->transform());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->transform().parent(), &a->transform());
+    EXPECT_EQ(a->transform().childCount(), 2);
+    LogCapture log;
+    EXPECT_EQ(f.engine.Instantiate("Nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("no object template named 'Nothing'"));
+
+    auto made = f.engine.resources().GetOrAdd<std::string>("Greeting", [] { return std::make_shared<std::string>("hi"); });
+    EXPECT_EQ(f.engine.resources().Load<std::string>("Greeting"), made);
+    EXPECT_EQ(f.engine.resources().Load<int>("Greeting"), nullptr) << "same name, other type";
+}
+
+}  // namespace
+}  // namespace ts

@@ -62,15 +62,30 @@ TEST_F(LayoutTest, AnchorsOffsetsAndPivotAtTwoScreenSizes) {
     };
     const Case cases[] = {
         {"full stretch", [](UiRect& r) { r.Stretch(); }, {0, 0, 1280, 720}, {0, 0, 640, 360}},
-        {"stretch with insets", [](UiRect& r) { r.Stretch({10, 20}, {30, 40}); }, {10, 40, 1240, 660},
+        {"stretch with insets",
+         [](UiRect& r) {
+             r.Stretch({10, 20}, {30, 40});
+         },
+         {10, 40, 1240, 660},
          {5, 20, 620, 330}},
-        {"centred", [](UiRect& r) { r.SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}); },
-         {590, 340, 100, 40}, {295, 170, 50, 20}},
+        {"centred",
+         [](UiRect& r) {
+             r.SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40});
+         },
+         {590, 340, 100, 40},
+         {295, 170, 50, 20}},
         // Anchor y = 0 is the bottom of the parent; positive offsets go up.
-        {"bottom right", [](UiRect& r) { r.SetAnchoredRect({1, 0}, {1, 0}, {-10, 10}, {200, 50}); },
-         {1070, 660, 200, 50}, {535, 330, 100, 25}},
+        {"bottom right",
+         [](UiRect& r) {
+             r.SetAnchoredRect({1, 0}, {1, 0}, {-10, 10}, {200, 50});
+         },
+         {1070, 660, 200, 50},
+         {535, 330, 100, 25}},
         {"pivot at the top left of the rect",
-         [](UiRect& r) { r.SetAnchoredRect({0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 40}); }, {640, 360, 100, 40},
+         [](UiRect& r) {
+             r.SetAnchoredRect({0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 40});
+         },
+         {640, 360, 100, 40},
          {320, 180, 50, 20}},
         {"top bar stretched across",
          [](UiRect& r) {
@@ -79,7 +94,8 @@ TEST_F(LayoutTest, AnchorsOffsetsAndPivotAtTwoScreenSizes) {
              r.offsetMin = {20, -60};
              r.offsetMax = {-20, -10};
          },
-         {20, 10, 1240, 50}, {10, 5, 620, 25}},
+         {20, 10, 1240, 50},
+         {10, 5, 620, 25}},
     };
     for (const Case& c : cases) {
         UiRect& r = scene().CreateObject(c.name, &canvas.transform()).AddComponent<UiRect>();

@@ -12,8 +12,9 @@ namespace ts::testing {
 namespace {
 
 class PointerTest : public UiFixture {
-protected:
-    Button& MakeButton(const std::string& name, Transform& parent, float x, float y, float w, float h, int& clicks) {
+  protected:
+    Button& MakeButton(const std::string& name, Transform& parent, float x, float y, float w, float h,
+                       int& clicks) {
         Button& b = MakeWidget<Button>(name, parent, x, y, w, h);
         b.onClick.AddListener([&clicks] { ++clicks; });
         return b;
@@ -33,7 +34,13 @@ TEST_F(PointerTest, ButtonClicksOnceOnlyWhenPressedAndReleasedOverIt) {
     };
     const Case cases[] = {
         {"press and release over it", [&] { Click(on); }, 1},
-        {"held for frames first", [&] { Down(on); Frames(5); Up(on); }, 1},
+        {"held for frames first",
+         [&] {
+             Down(on);
+             Frames(5);
+             Up(on);
+         },
+         1},
         {"press and release between two frames",
          [&] {
              PointerTo(on);
@@ -42,9 +49,26 @@ TEST_F(PointerTest, ButtonClicksOnceOnlyWhenPressedAndReleasedOverIt) {
              Frame();
          },
          1},
-        {"released elsewhere", [&] { Down(on); Up(off); }, 0},
-        {"pressed elsewhere", [&] { Down(off); Up(on); }, 0},
-        {"dragged off and back before the release", [&] { Down(on); PointerTo(off); Frame(); Up(on); }, 1},
+        {"released elsewhere",
+         [&] {
+             Down(on);
+             Up(off);
+         },
+         0},
+        {"pressed elsewhere",
+         [&] {
+             Down(off);
+             Up(on);
+         },
+         0},
+        {"dragged off and back before the release",
+         [&] {
+             Down(on);
+             PointerTo(off);
+             Frame();
+             Up(on);
+         },
+         1},
     };
     for (const Case& c : cases) {
         clicks = 0;
@@ -52,6 +76,18 @@ TEST_F(PointerTest, ButtonClicksOnceOnlyWhenPressedAndReleasedOverIt) {
         Frames(2);
         EXPECT_EQ(clicks, c.expected) << c.name;
     }
+}
+
+TEST_F(PointerTest, ATapClicksLikeTheMouse) {
+    Canvas& canvas = MakeCanvas();
+    int clicks = 0;
+    MakeButton("Buy", canvas.transform(), 100, 100, 200, 50, clicks);
+    engine.input().FeedTouch(0, TouchPhase::Began, {150, 120});
+    Frame();
+    EXPECT_TRUE(ui().PointerOverUi());
+    engine.input().FeedTouch(0, TouchPhase::Ended, {160, 125});
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, TopmostWidgetTakesTheClick) {

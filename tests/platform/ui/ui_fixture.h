@@ -14,7 +14,7 @@
 namespace ts::testing {
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     UiFixture() {
         engine.scenes().Register({"Test", [](Scene&) {}});
         engine.Boot("Test");

@@ -24,7 +24,8 @@ TEST_F(WidgetsTest, ToggleGroupKeepsExactlyOneOn) {
     for (int i = 0; i < 3; ++i) {
         Toggle& t = MakeWidget<Toggle>("T" + std::to_string(i), canvas.transform(), 0, i * 50.f, 40, 40);
         t.group = group;
-        t.onValueChanged.AddListener([&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&t);
     }
     Click({20, 20});
@@ -88,11 +89,21 @@ TEST_F(WidgetsTest, AutomationIsRefusedWhereThePlayerWouldBe) {
     };
     CanvasGroup& group = panel.AddComponent<CanvasGroup>();
     const Case cases[] = {
-        {"not interactable", [&] { for (Widget* w : all) w->interactable = false; },
-         [&] { for (Widget* w : all) w->interactable = true; }},
+        {"not interactable",
+         [&] {
+             for (Widget* w : all) w->interactable = false;
+         },
+         [&] {
+             for (Widget* w : all) w->interactable = true;
+         }},
         {"hidden panel", [&] { panel.SetActive(false); }, [&] { panel.SetActive(true); }},
-        {"disabled widgets", [&] { for (Widget* w : all) w->SetEnabled(false); },
-         [&] { for (Widget* w : all) w->SetEnabled(true); }},
+        {"disabled widgets",
+         [&] {
+             for (Widget* w : all) w->SetEnabled(false);
+         },
+         [&] {
+             for (Widget* w : all) w->SetEnabled(true);
+         }},
         {"locked canvas group", [&] { group.interactable = false; }, [&] { group.interactable = true; }},
     };
     for (const Case& c : cases) {
@@ -163,13 +174,14 @@ TEST_F(WidgetsTest, ImageFillAmountIsClamped) {
 
 TEST_F(WidgetsTest, WidgetsBuiltBySceneSetUpWork) {
     int clicks = 0;
-    engine.scenes().Register({"Menu", [&](Scene& s) {
-                                  GameObject& root = s.CreateObject("Canvas");
-                                  root.AddComponent<Canvas>();
-                                  GameObject& go = s.CreateObject("Play", &root.transform());
-                                  go.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 60});
-                                  go.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
-                              }});
+    engine.scenes().Register(
+        {"Menu", [&](Scene& s) {
+             GameObject& root = s.CreateObject("Canvas");
+             root.AddComponent<Canvas>();
+             GameObject& go = s.CreateObject("Play", &root.transform());
+             go.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 60});
+             go.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+         }});
     engine.scenes().LoadScene("Menu");
     Frame();
     ASSERT_EQ(engine.activeScene().name(), "Menu");

@@ -1,0 +1,50 @@
+#pragma once
+// An owned GL texture object: RGBA8 uploads with mipmaps, cubemaps and render-target storage.
+
+#include <cstdint>
+
+namespace ts {
+
+enum class GlFilter { Point, Bilinear, Trilinear };
+enum class GlWrap { Repeat, Clamp, Mirror };
+
+class GlTexture {
+public:
+    GlTexture() = default;
+    ~GlTexture();
+    GlTexture(GlTexture&& other) noexcept;
+    GlTexture& operator=(GlTexture&& other) noexcept;
+    GlTexture(const GlTexture&) = delete;
+    GlTexture& operator=(const GlTexture&) = delete;
+
+    // Top-down RGBA8 rows as the CPU side keeps them; GL's bottom-up convention is handled by
+    // flipping v in the shaders' uv, so pixels go up unchanged. Null pixels allocate storage only.
+    void Upload2D(int width, int height, const uint8_t* rgba, bool mipmaps, GlFilter filter, GlWrap wrap);
+    // Faces in GL order (+X, -X, +Y, -Y, +Z, -Z), each `size` square RGBA8.
+    void UploadCube(int size, const uint8_t* const faces[6]);
+    // Storage for a render target's colour: RGBA8, or RGBA16F when `hdr`.
+    void AllocateColor(int width, int height, bool hdr, GlFilter filter);
+    // A depth texture set up for shadow comparisons (sampler2DShadow).
+    void AllocateShadowDepth(int size);
+
+    uint32_t id() const { return id_; }
+    uint32_t target() const { return target_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool valid() const { return id_ != 0; }
+    // Rough GPU bytes, for the cache's memory figure.
+    size_t bytes() const { return bytes_; }
+    void Bind(int unit) const;
+
+private:
+    void Ensure(uint32_t target);
+    void Release();
+
+    uint32_t id_ = 0;
+    uint32_t target_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace ts
