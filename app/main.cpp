@@ -1,4 +1,5 @@
-// torque-street: starts the game at the menu, or runs it headless for tests and automation.
+// torque-street: starts the game at the menu in a window, or runs it headless for tests and
+// automation.
 
 #include <csignal>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "app/scene_dump.h"
+#include "app/windowed_frontend.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/data_dir.h"
@@ -25,6 +27,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitCheckFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitAlreadyRunning = 3;
+constexpr int kExitNoWindow = 4;
 constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 
 bool ReadScript(const std::string& path, std::string* text, std::string* error) {
@@ -106,16 +109,33 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.seed = options.seed;
     config.store = std::move(store);
-    config.headless = true;  // the window backend joins with the renderer
+    config.headless = options.headless;
     if (options.width) config.width = *options.width;
     if (options.height) config.height = *options.height;
     Engine engine(std::move(config));
     for (std::string& n : notices) engine.Notify(std::move(n));
     RegisterGameScenes(engine);
 
+    // Windowed: the window, its devices, the renderer and the UI drawing, before the first scene
+    // is built so it is laid out for the real screen. Headless runs never touch SDL.
+    std::unique_ptr<WindowedFrontend> window;
+    if (!options.headless) {
+        std::string error;
+        window = WindowedFrontend::Create(engine, options, data_dir, &error);
+        if (!window) {
+            std::cerr << "torque-street: cannot open the game window: " << error << "\n"
+                      << "  Run with --headless (no window, no sound), or set SDL_VIDEODRIVER=offscreen to render\n"
+                      << "  without a display (screenshots still work).\n";
+            return kExitNoWindow;
+        }
+    } else if (options.screenshot) {
+        std::cerr << "torque-street: --screenshot needs a window; headless runs draw nothing\n";
+    }
+
     std::optional<automation::ScriptRunner> runner;
     if (script) {
         runner.emplace(engine, std::move(*script));
+        if (window) runner->SetScreenshotHook([&window](const std::string& path) { return window->Screenshot(path); });
         runner->RunSetup();
     }
 
@@ -131,17 +151,26 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frame = 0;
+    // One frame: the window's events (headless: the script alone feeds input), the script's steps,
+    // then the frame drawn last is shown, the engine runs the next one and its interface is drawn
+    // (WindowedFrontend says why the frame is shown only after the events and the script).
     while (!engine.quitRequested() && !g_stop_signal) {
         if (options.frames && frame >= *options.frames) break;
+        if (window) {
+            window->PumpEvents();
+            if (engine.quitRequested()) break;
+        }
         if (runner) {
             auto state = runner->Tick();
             if (state == automation::ScriptRunner::State::Failed) break;
             if (state == automation::ScriptRunner::State::Finished) break;
         }
+        if (window) window->BeginFrame();
         auto now = Clock::now();
         float real_dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.Frame(options.fixed_dt.value_or(real_dt));
+        if (window) window->EndFrame();
         ++frame;
     }
 
@@ -155,8 +184,16 @@ int main(int argc, char** argv) {
             exit_code = kExitCheckFailed;
         }
     }
+    if (window && options.screenshot) {
+        std::string why = window->Screenshot(*options.screenshot);
+        if (!why.empty()) {
+            std::cerr << "torque-street: the screenshot " << *options.screenshot << " was not written: " << why << "\n";
+            if (exit_code == kExitOk) exit_code = kExitCheckFailed;
+        }
+    }
     if (options.dump_scene) std::cout << DumpScene(engine.activeScene());
     if (g_stop_signal) Log::Info("stopped by a signal; the save is committed");
     engine.Shutdown();
+    window.reset();
     return exit_code;
 }

@@ -25,10 +25,16 @@ inline uint8_t UnitToByte(float v) {
     if (v >= 1.f) return 255;
     return static_cast<uint8_t>(std::lround(v * 255.f));
 }
-inline float ByteToUnit(uint8_t v) { return static_cast<float>(v) * (1.f / 255.f); }
+inline float ByteToUnit(uint8_t v) {
+    return static_cast<float>(v) * (1.f / 255.f);
+}
 
-inline Rgba8 ToRgba8(const Color& c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
-inline Color ToColor(Rgba8 p) { return {ByteToUnit(p.r), ByteToUnit(p.g), ByteToUnit(p.b), ByteToUnit(p.a)}; }
+inline Rgba8 ToRgba8(const Color& c) {
+    return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)};
+}
+inline Color ToColor(Rgba8 p) {
+    return {ByteToUnit(p.r), ByteToUnit(p.g), ByteToUnit(p.b), ByteToUnit(p.a)};
+}
 
 namespace colors {
 inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};

@@ -21,7 +21,7 @@ namespace ts {
 enum class CubeFace { PositiveX = 0, NegativeX, PositiveY, NegativeY, PositiveZ, NegativeZ };
 
 class Cubemap {
-public:
+  public:
     std::string name;
     std::array<Texture, 6> faces;
 

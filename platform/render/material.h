@@ -64,7 +64,7 @@ inline constexpr int kOverlay = 4000;
 enum class BlendMode { Opaque, Alpha, Additive };
 
 class Material {
-public:
+  public:
     std::string name;
     // Draw order between materials: below kTransparent is opaque (drawn front to back, depth
     // written), from kTransparent on blended back to front.
@@ -123,7 +123,7 @@ public:
     const std::map<std::string, TextureSlot, std::less<>>& textures() const { return textures_; }
     const std::map<std::string, std::shared_ptr<Cubemap>, std::less<>>& cubemaps() const { return cubemaps_; }
 
-private:
+  private:
     void Changed();
     TextureSlot& Slot(std::string_view property);
 

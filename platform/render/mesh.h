@@ -30,7 +30,7 @@ struct CombineInstance {
 };
 
 class Mesh {
-public:
+  public:
     std::string name;
 
     Mesh() = default;
@@ -86,7 +86,7 @@ public:
     uint64_t version() const { return version_; }
     void MarkChanged();
 
-private:
+  private:
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uv_;

@@ -10,7 +10,7 @@
 namespace ts {
 
 class MeshFilter : public Component {
-public:
+  public:
     using TrackAs = MeshFilter;
 
     // Shared between objects showing the same geometry; replace it to change what is drawn.

@@ -7,7 +7,7 @@
 namespace ts {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     RendererKind kind() const override { return RendererKind::Mesh; }
     // The MeshFilter on this object, or null.
     MeshFilter* filter() const;

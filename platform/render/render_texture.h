@@ -16,7 +16,7 @@
 namespace ts {
 
 class RenderTexture : public Texture {
-public:
+  public:
     // A depth buffer goes with the colour when the GPU renders into it.
     bool depth = true;
     // Multisampling when the GPU renders into it: 1, 2, 4 or 8.
@@ -33,7 +33,7 @@ public:
     // Bumped by every CompleteReadback: lets a waiting reader see that fresh pixels arrived.
     uint64_t readbackCount() const { return readback_count_; }
 
-private:
+  private:
     uint64_t readback_count_ = 0;
 };
 

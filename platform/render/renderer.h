@@ -16,7 +16,7 @@ namespace ts {
 enum class RendererKind { Mesh, Sprite, Text };
 
 class Renderer : public Component {
-public:
+  public:
     using TrackAs = Renderer;
 
     // One per submesh; a mesh with more submeshes than materials reuses the last one.
@@ -45,8 +45,8 @@ public:
 
     std::string Describe() const override;
 
-private:
-    std::vector<Material*> owned_;  // copies made by OwnMaterial, compared only
+  private:
+    std::vector<std::weak_ptr<Material>> owned_;  // copies made by OwnMaterial
 };
 
 }  // namespace ts

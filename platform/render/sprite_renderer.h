@@ -14,7 +14,7 @@
 namespace ts {
 
 class SpriteRenderer : public Renderer {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     Color color = colors::kWhite;  // multiplies the texture, alpha included
     glm::vec2 size{1.f, 1.f};      // world units at scale 1

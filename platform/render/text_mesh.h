@@ -23,7 +23,7 @@ enum class TextAnchor {
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {
-public:
+  public:
     std::string text;  // UTF-8; '\n' starts a line
     Color color = colors::kWhite;
     // World height of one line of text at fontSize; fontSize sets the rasterised detail.

@@ -24,7 +24,7 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
 
 class Texture {
-public:
+  public:
     std::string name;
     // Sampling state: read by the GPU side on each use, no re-upload needed.
     FilterMode filterMode = FilterMode::Bilinear;
@@ -81,7 +81,7 @@ public:
     // Same size and same pixel bytes.
     bool SamePixels(const Texture& other) const;
 
-protected:
+  protected:
     std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;

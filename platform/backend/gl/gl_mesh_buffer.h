@@ -3,6 +3,7 @@
 // location 0 position, 1 normal, 2 uv, 3 colour. Static meshes upload once per change; streamed
 // geometry (sprites, particles, text, full-screen passes) re-fills the same buffers every frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 

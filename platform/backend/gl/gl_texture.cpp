@@ -79,6 +79,18 @@ void GlTexture::Upload2D(int width, int height, const uint8_t* rgba, bool mipmap
     bytes_ = static_cast<size_t>(width) * height * 4 * (mips ? 4 : 3) / 3;
 }
 
+void GlTexture::Update2D(const uint8_t* rgba, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlTexture::SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps) {
+    glBindTexture(target_, id_);
+    ApplySampling(target_, filter, wrap, mipmaps);
+}
+
 void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     Ensure(GL_TEXTURE_CUBE_MAP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // An owned GL texture object: RGBA8 uploads with mipmaps, cubemaps and render-target storage.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ts {
@@ -17,9 +18,12 @@ public:
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
-    // Top-down RGBA8 rows as the CPU side keeps them; GL's bottom-up convention is handled by
-    // flipping v in the shaders' uv, so pixels go up unchanged. Null pixels allocate storage only.
+    // RGBA8 rows in GL's order: the first row lands at t = 0. Null pixels allocate storage only.
     void Upload2D(int width, int height, const uint8_t* rgba, bool mipmaps, GlFilter filter, GlWrap wrap);
+    // Replaces the pixels of an existing 2D texture of the same size (keeps framebuffer attachments).
+    void Update2D(const uint8_t* rgba, bool mipmaps);
+    // Sampling state without touching the pixels.
+    void SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps);
     // Faces in GL order (+X, -X, +Y, -Y, +Z, -Z), each `size` square RGBA8.
     void UploadCube(int size, const uint8_t* const faces[6]);
     // Storage for a render target's colour: RGBA8, or RGBA16F when `hdr`.

@@ -1,0 +1,52 @@
+#pragma once
+// Every program the renderer uses, built once per GL context, plus the stand-in textures bound
+// where a material leaves a slot empty and the empty vertex array the full-screen passes draw with.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend/gl/gl_program.h"
+#include "platform/backend/gl/gl_texture.h"
+
+namespace ts {
+
+// Texture units shared by the programs.
+namespace texture_unit {
+inline constexpr int kMain = 0;
+inline constexpr int kDecals = 1;
+inline constexpr int kEnvironment = 2;
+inline constexpr int kShadow = 3;
+inline constexpr int kSky = 4;
+inline constexpr int kSecond = 5;  // the second input of two-input effect passes
+}  // namespace texture_unit
+
+class GlShaderLibrary {
+public:
+    GlShaderLibrary() = default;
+    ~GlShaderLibrary();
+    GlShaderLibrary(const GlShaderLibrary&) = delete;
+    GlShaderLibrary& operator=(const GlShaderLibrary&) = delete;
+
+    // Builds everything; false with error() listing each program that failed (the others still
+    // work, a failed one draws nothing).
+    bool Build();
+    const std::string& error() const { return error_; }
+
+    GlProgram standard, unlit, glass, sprite, projector, sky, shadowCaster;
+    GlProgram copy, brightPass, blur, add, radialBlur, grade;
+
+    GlTexture white;       // 1×1 opaque white
+    GlTexture clear;       // 1×1 transparent
+    GlTexture particle;    // a soft round dot for particles without a texture
+    GlTexture blackCube;   // a cubemap for programs sampling reflections with none set
+    GlTexture noShadow;    // a 1×1 depth map that never shadows
+
+    // Draws one full-screen triangle with the bound program.
+    void DrawFullScreen() const;
+
+private:
+    uint32_t empty_vao_ = 0;
+    std::string error_;
+};
+
+}  // namespace ts

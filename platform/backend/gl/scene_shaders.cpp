@@ -1,0 +1,472 @@
+#include "platform/backend/gl/scene_shaders.h"
+
+#include <string>
+
+namespace ts {
+
+namespace {
+
+// Shared by the lit programs: fog, lights and the environment.
+constexpr std::string_view kLightingCommon = R"(
+#define MAX_PIXEL_LIGHTS 8
+#define MAX_VERTEX_LIGHTS 8
+const float PI = 3.14159265;
+
+uniform vec3 u_cameraPos;
+uniform vec3 u_ambient;
+uniform int u_fogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fogParams;     // start, end, density
+uniform vec3 u_fogColor;
+// The sky's gradient, the environment of surfaces when the scene has no reflection cubemap.
+uniform vec3 u_skyZenith;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_skyGround;
+
+vec3 SkyGradient(vec3 d, float roughness) {
+    float up = d.y;
+    vec3 c = up >= 0.0 ? mix(u_skyHorizon, u_skyZenith, pow(up, 0.45)) : mix(u_skyHorizon, u_skyGround, pow(-up, 0.35));
+    // Rough surfaces see a blurred sky: towards its average.
+    vec3 average = (u_skyZenith + u_skyHorizon * 2.0 + u_skyGround) * 0.25;
+    return mix(c, average, roughness * roughness);
+}
+
+float FogFactor(float dist) {
+    if (u_fogMode == 1) return clamp((u_fogParams.y - dist) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+    if (u_fogMode == 2) return clamp(exp(-u_fogParams.z * dist), 0.0, 1.0);
+    if (u_fogMode == 3) { float d = u_fogParams.z * dist; return clamp(exp(-d * d), 0.0, 1.0); }
+    return 1.0;
+}
+
+// A light as the arrays carry it: pos.w 0 is directional (pos.xyz points at the light), 1 a point
+// or spot at pos.xyz; color.rgb is colour times intensity, color.w the range; spot.xyz the spot's
+// forward, spot.w the cosine of its half angle (-2 for no cone).
+vec3 LightVector(vec4 pos, vec3 worldPos, vec4 color, vec4 spot, out float atten) {
+    if (pos.w == 0.0) { atten = 1.0; return normalize(pos.xyz); }
+    vec3 d = pos.xyz - worldPos;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float x = dist / max(color.w, 1e-4);
+    float fade = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+    atten = fade * fade / (1.0 + 25.0 * x * x);
+    if (spot.w > -1.5) {
+        float c = dot(-l, normalize(spot.xyz));
+        atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
+    }
+    return l;
+}
+)";
+
+constexpr std::string_view kStandardVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_mainTexST;     // _MainTex scale (xy) and offset (zw)
+uniform int u_vertexLightCount;
+uniform vec4 u_vlPos[MAX_VERTEX_LIGHTS];
+uniform vec4 u_vlColor[MAX_VERTEX_LIGHTS];
+uniform vec4 u_vlSpot[MAX_VERTEX_LIGHTS];
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_decalUv;
+out vec4 v_color;
+out vec3 v_vertexLight;
+out vec4 v_shadowPos;
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = normalize(u_normalMatrix * a_normal);
+    v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
+    v_decalUv = a_uv;
+    v_color = a_color;
+    v_shadowPos = u_shadowMatrix * world;
+    vec3 lit = vec3(0.0);
+    for (int i = 0; i < u_vertexLightCount; ++i) {
+        float atten;
+        vec3 l = LightVector(u_vlPos[i], world.xyz, u_vlColor[i], u_vlSpot[i], atten);
+        lit += u_vlColor[i].rgb * atten * max(dot(v_normal, l), 0.0);
+    }
+    v_vertexLight = lit;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+constexpr std::string_view kStandardFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_decalUv;
+in vec4 v_color;
+in vec3 v_vertexLight;
+in vec4 v_shadowPos;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Glossiness;
+uniform float _Metallic;
+uniform vec4 _EmissionColor;
+uniform float _SnowIntensity;
+
+uniform int u_sunOn;
+uniform vec3 u_sunDir;        // towards the sun
+uniform vec3 u_sunColor;
+uniform int u_pixelLightCount;
+uniform vec4 u_plPos[MAX_PIXEL_LIGHTS];
+uniform vec4 u_plColor[MAX_PIXEL_LIGHTS];
+uniform vec4 u_plSpot[MAX_PIXEL_LIGHTS];
+
+uniform samplerCube u_envCube;
+uniform int u_envOn;
+uniform float u_envIntensity;
+uniform float u_envMaxLod;
+
+uniform sampler2DShadow u_shadowMap;
+uniform int u_shadowMode;     // 0 none, 1 hard, 2 soft
+uniform float u_shadowTexel;
+uniform float u_shadowStrength;
+uniform int u_receiveShadows;
+
+out vec4 o_color;
+
+float Shadow(float ndotl) {
+    if (u_shadowMode == 0 || u_receiveShadows == 0) return 1.0;
+    vec3 p = v_shadowPos.xyz / v_shadowPos.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndotl));
+    float z = p.z - bias;
+    float lit;
+    if (u_shadowMode == 1) {
+        lit = texture(u_shadowMap, vec3(p.xy, z));
+    } else {
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.5, z));
+        lit /= 9.0;
+    }
+    return mix(1.0, lit, u_shadowStrength);
+}
+
+vec3 Environment(vec3 dir, float roughness) {
+    if (u_envOn == 1) return textureLod(u_envCube, dir, roughness * u_envMaxLod).rgb * u_envIntensity;
+    return SkyGradient(dir, roughness) * u_envIntensity;
+}
+
+vec3 Fresnel(float cosTheta, vec3 f0) { return f0 + (1.0 - f0) * pow(1.0 - cosTheta, 5.0); }
+
+// GGX distribution with Smith-Schlick visibility: the highlight narrows and brightens as the
+// surface gets glossier.
+vec3 Brdf(vec3 n, vec3 v, vec3 l, vec3 albedo, float metallic, float roughness, vec3 f0) {
+    vec3 h = normalize(v + l);
+    float ndotl = max(dot(n, l), 0.0);
+    float ndotv = max(dot(n, v), 1e-4);
+    float ndoth = max(dot(n, h), 0.0);
+    float a = roughness * roughness;
+    float a2 = a * a;
+    float denom = ndoth * ndoth * (a2 - 1.0) + 1.0;
+    float d = a2 / (PI * denom * denom);
+    float k = (roughness + 1.0) * (roughness + 1.0) / 8.0;
+    float g = (ndotv / (ndotv * (1.0 - k) + k)) * (ndotl / (ndotl * (1.0 - k) + k));
+    vec3 f = Fresnel(max(dot(h, v), 0.0), f0);
+    vec3 spec = d * g * f / max(4.0 * ndotv * ndotl, 1e-4);
+    vec3 kd = (1.0 - f) * (1.0 - metallic);
+    return (kd * albedo + spec * PI) * ndotl;
+}
+
+void main() {
+    vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    float gloss = clamp(_Glossiness, 0.0, 1.0);
+    float metallic = clamp(_Metallic, 0.0, 1.0);
+    vec3 albedo = base.rgb;
+    float snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(0.25, 0.75, n.y);
+    albedo = mix(albedo, vec3(0.95), snow);
+    gloss = mix(gloss, 0.3, snow);
+    metallic = mix(metallic, 0.0, snow);
+    float roughness = clamp(1.0 - gloss, 0.04, 1.0);
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+
+    vec3 color = vec3(0.0);
+    if (u_sunOn == 1) {
+        float ndotl = max(dot(n, u_sunDir), 0.0);
+        color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * Shadow(ndotl);
+    }
+    for (int i = 0; i < u_pixelLightCount; ++i) {
+        float atten;
+        vec3 l = LightVector(u_plPos[i], v_worldPos, u_plColor[i], u_plSpot[i], atten);
+        color += Brdf(n, v, l, albedo, metallic, roughness, f0) * u_plColor[i].rgb * atten;
+    }
+    vec3 diffuse = albedo * (1.0 - metallic);
+    color += diffuse * (u_ambient + v_vertexLight);
+    vec3 r = reflect(-v, n);
+    float ndotv = max(dot(n, v), 0.0);
+    vec3 fEnv = f0 + (max(vec3(gloss), f0) - f0) * pow(1.0 - ndotv, 5.0);
+    color += Environment(r, roughness) * fEnv * mix(0.35, 1.0, gloss);
+    color += _EmissionColor.rgb;
+    color = mix(u_fogColor, color, FogFactor(distance(u_cameraPos, v_worldPos)));
+    o_color = vec4(color, base.a);
+}
+)";
+
+constexpr std::string_view kUnlitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform vec4 u_mainTexST;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_worldPos;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
+    v_color = a_color;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+constexpr std::string_view kUnlitFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_worldPos;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform int u_additive;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    float fog = FogFactor(distance(u_cameraPos, v_worldPos));
+    // Additive blends fade to nothing in fog rather than towards the fog colour.
+    c.rgb = u_additive == 1 ? c.rgb * fog : mix(u_fogColor, c.rgb, fog);
+    o_color = c;
+}
+)";
+
+constexpr std::string_view kSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_worldPos;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform int u_additive;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    if (c.a < 0.004) discard;
+    float fog = FogFactor(distance(u_cameraPos, v_worldPos));
+    c.rgb = u_additive == 1 ? c.rgb * fog : mix(u_fogColor, c.rgb, fog);
+    o_color = c;
+}
+)";
+
+constexpr std::string_view kGlassFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_decalUv;
+in vec4 v_color;
+in vec3 v_vertexLight;
+in vec4 v_shadowPos;
+
+uniform vec4 _Color;          // tint; alpha is the opacity
+uniform float _Opacity;       // overrides the tint's alpha when >= 0
+uniform sampler2D _DecalsLayer;
+uniform float _Glossiness;
+
+uniform int u_sunOn;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform samplerCube u_envCube;
+uniform int u_envOn;
+uniform float u_envIntensity;
+
+out vec4 o_color;
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 r = reflect(-v, n);
+    float ndotv = max(dot(n, v), 0.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - ndotv, 5.0);
+    vec3 env = u_envOn == 1 ? texture(u_envCube, r).rgb : SkyGradient(r, 0.0);
+    env *= u_envIntensity;
+    float opacity = _Opacity >= 0.0 ? _Opacity : _Color.a;
+    vec3 lightIn = u_ambient + v_vertexLight + (u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0));
+    vec3 glass = _Color.rgb * lightIn;
+    float gloss = _Glossiness > 0.0 ? _Glossiness : 0.9;
+    vec3 h = normalize(v + u_sunDir);
+    float highlight = u_sunOn == 1 ? pow(max(dot(n, h), 0.0), mix(16.0, 512.0, gloss)) * gloss * 2.0 : 0.0;
+    vec3 color = glass * opacity + env * fresnel + u_sunColor * highlight;
+    float alpha = clamp(opacity + fresnel + highlight, 0.0, 1.0);
+    color /= max(alpha, 1e-3);
+    vec4 decal = texture(_DecalsLayer, v_decalUv);
+    vec3 decalLit = decal.rgb * lightIn;
+    color = mix(color, decalLit, decal.a);
+    alpha = mix(alpha, 1.0, decal.a);
+    color = mix(u_fogColor, color, FogFactor(distance(u_cameraPos, v_worldPos)));
+    o_color = vec4(color, alpha * v_color.a);
+}
+)";
+
+constexpr std::string_view kProjectorVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_projector;     // world to the projector's clip space
+out vec4 v_proj;
+out vec3 v_normal;
+out vec3 v_worldPos;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_proj = u_projector * world;
+    v_normal = normalize(u_normalMatrix * a_normal);
+    gl_Position = u_viewProj * world;
+}
+)";
+
+constexpr std::string_view kProjectorFragment = R"(
+in vec4 v_proj;
+in vec3 v_normal;
+in vec3 v_worldPos;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec3 u_projectorForward;
+out vec4 o_color;
+void main() {
+    if (v_proj.w <= 0.0) discard;
+    vec3 p = v_proj.xyz / v_proj.w;
+    if (any(greaterThan(abs(p), vec3(1.0)))) discard;
+    // Only surfaces that face the projector catch its light, fading with distance from it.
+    float facing = clamp(dot(normalize(v_normal), -u_projectorForward) * 2.0, 0.0, 1.0);
+    float depthFade = 1.0 - clamp(p.z * 0.5 + 0.5, 0.0, 1.0);
+    vec4 tex = texture(_MainTex, p.xy * 0.5 + 0.5);
+    vec3 c = tex.rgb * tex.a * _Color.rgb * _Color.a * facing * depthFade;
+    c *= FogFactor(distance(u_cameraPos, v_worldPos));
+    o_color = vec4(c, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyVertex = R"(
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 nearP = u_invViewProj * vec4(p, -1.0, 1.0);
+    vec4 farP = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_dir = farP.xyz / farP.w - nearP.xyz / nearP.w;
+    // Drawn at the far plane, behind everything already in the depth buffer.
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec3 v_dir;
+uniform int u_cubeOn;
+uniform samplerCube u_cube;
+uniform vec4 u_tint;
+uniform float u_exposure;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform int u_sunOn;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_sunSize;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_dir);
+    vec3 c;
+    if (u_cubeOn == 1) {
+        c = texture(u_cube, d).rgb * u_tint.rgb * 2.0;
+    } else {
+        float up = d.y;
+        c = up >= 0.0 ? mix(u_horizon, u_zenith, pow(up, 0.45)) : mix(u_horizon, u_ground, pow(-up, 0.35));
+        if (u_sunOn == 1) {
+            float s = max(dot(d, u_sunDir), 0.0);
+            float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.8), s);
+            c += u_sunColor * (disc * 4.0 + pow(s, 64.0) * 0.35 + pow(s, 6.0) * 0.12);
+        }
+    }
+    o_color = vec4(c * u_exposure, 1.0);
+}
+)";
+
+constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * u_model * vec4(a_position, 1.0); }
+)";
+
+constexpr std::string_view kShadowFragment = R"(
+void main() {}
+)";
+
+std::string Join(std::string_view a, std::string_view b) {
+    std::string s(a);
+    s += b;
+    return s;
+}
+
+struct Sources {
+    std::string standard_vs = Join(kLightingCommon, kStandardVertex);
+    std::string standard_fs = Join(kLightingCommon, kStandardFragment);
+    std::string unlit_fs = Join(kLightingCommon, kUnlitFragment);
+    std::string sprite_fs = Join(kLightingCommon, kSpriteFragment);
+    std::string glass_fs = Join(kLightingCommon, kGlassFragment);
+    std::string projector_fs = Join(kLightingCommon, kProjectorFragment);
+};
+
+const Sources& All() {
+    static const Sources sources;
+    return sources;
+}
+
+}  // namespace
+
+const ShaderSource& StandardShaderSource() {
+    static const ShaderSource s{"Standard", All().standard_vs, All().standard_fs};
+    return s;
+}
+const ShaderSource& UnlitShaderSource() {
+    static const ShaderSource s{"Unlit", kUnlitVertex, All().unlit_fs};
+    return s;
+}
+const ShaderSource& GlassShaderSource() {
+    static const ShaderSource s{"Glass", All().standard_vs, All().glass_fs};
+    return s;
+}
+const ShaderSource& SpriteShaderSource() {
+    static const ShaderSource s{"Sprite", kUnlitVertex, All().sprite_fs};
+    return s;
+}
+const ShaderSource& ProjectorShaderSource() {
+    static const ShaderSource s{"Projector", kProjectorVertex, All().projector_fs};
+    return s;
+}
+const ShaderSource& SkyShaderSource() {
+    static const ShaderSource s{"Sky", kSkyVertex, kSkyFragment};
+    return s;
+}
+const ShaderSource& ShadowCasterShaderSource() {
+    static const ShaderSource s{"ShadowCaster", kShadowVertex, kShadowFragment};
+    return s;
+}
+
+}  // namespace ts

@@ -1,0 +1,123 @@
+#include "platform/backend/gl/shadow_map.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/backend/gl/frustum.h"
+#include "platform/backend/gl/gl_program.h"
+#include "platform/backend/gl/gpu_resource_cache.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace ts {
+
+ShadowMap::~ShadowMap() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+}
+
+glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward, float distance,
+                                            int resolution) {
+    // The camera's view volume cut at the shadow distance, as a sphere (rotation-proof, so the
+    // map's size stays the same from frame to frame).
+    const float near_d = camera.nearClipPlane;
+    const float far_d = std::max(near_d + 0.01f, std::min(camera.farClipPlane, distance));
+    const glm::mat4 view_inverse = glm::inverse(camera.ViewMatrix());
+    glm::vec3 center;
+    float radius;
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * camera.aspect();
+        center = glm::vec3(view_inverse * glm::vec4(0.f, 0.f, (near_d + far_d) * 0.5f, 1.f));
+        radius = glm::length(glm::vec3(w, h, (far_d - near_d) * 0.5f));
+    } else {
+        const float tan_half = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+        // The sphere through the near and far corners with its centre on the view axis.
+        const float k2 = 1.f + tan_half * tan_half * (1.f + camera.aspect() * camera.aspect());
+        float z = 0.5f * (near_d + far_d) * k2;
+        z = std::min(z, far_d);
+        center = glm::vec3(view_inverse * glm::vec4(0.f, 0.f, z, 1.f));
+        const float far_half = far_d * tan_half;
+        const glm::vec3 far_corner(far_half * camera.aspect(), far_half, far_d);
+        const float near_half = near_d * tan_half;
+        const glm::vec3 near_corner(near_half * camera.aspect(), near_half, near_d);
+        radius = std::max(glm::length(far_corner - glm::vec3(0.f, 0.f, z)),
+                          glm::length(near_corner - glm::vec3(0.f, 0.f, z)));
+    }
+    radius = std::max(radius, 0.5f);
+    const glm::vec3 forward = glm::length(sun_forward) > 0.f ? glm::normalize(sun_forward) : glm::vec3(0, -1, 0);
+    const glm::vec3 up = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // Casters up to this far behind the view sphere (towards the sun) still cast into it.
+    const float reach = radius + 100.f;
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0.f), forward, up);
+    // Snap the centre to whole texels in light space.
+    const float texel = 2.f * radius / static_cast<float>(std::max(resolution, 1));
+    glm::vec3 c = glm::vec3(view * glm::vec4(center, 1.f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                                 c.z - reach, c.z + radius);
+    return projection * view;
+}
+
+void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution,
+                       std::span<MeshRenderer* const> casters, GpuResourceCache& cache, GlProgram& program,
+                       DrawStats& stats) {
+    resolution = std::clamp(resolution, 64, 8192);
+    if (resolution != resolution_ || !fbo_) {
+        depth_.AllocateShadowDepth(resolution);
+        if (!fbo_) glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        resolution_ = resolution;
+    }
+    const glm::mat4 light_view_projection = FitLightViewProjection(camera, sun_forward, distance, resolution);
+    const glm::mat4 to_texture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    matrix_ = to_texture * light_view_projection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, resolution, resolution);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast: thin car panels and planes would otherwise let light through.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    if (!program.valid()) return;
+    program.Use();
+    program.Set("u_viewProj", light_view_projection);
+    const Frustum frustum(light_view_projection);
+    for (MeshRenderer* renderer : casters) {
+        const Bounds bounds = renderer->WorldBounds();
+        if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
+        const MeshFilter* filter = renderer->filter();
+        const GpuMesh* mesh = filter ? cache.Mesh(filter->mesh) : nullptr;
+        if (!mesh || !mesh->valid) continue;
+        program.Set("u_model", renderer->transform().localToWorldMatrix());
+        ++stats.shadowCasters;
+        for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+            // Transparent submeshes (glass) let the light through.
+            const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
+            if (m < renderer->materials.size() && renderer->materials[m] && renderer->materials[m]->transparent())
+                continue;
+            const auto [first, count] = mesh->submeshes[s];
+            if (!count) continue;
+            mesh->buffer.DrawTriangles(first, count);
+            stats.Count(static_cast<int>(count / 3));
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+}  // namespace ts

@@ -1,0 +1,51 @@
+#pragma once
+// The sun's shadow map: a depth picture of the shadow casters seen from the sun, fitted around
+// the first `distance` metres of a camera's view. Its matrix takes world positions to the map's
+// texture space (x, y, depth in 0..1) for the lit shaders' comparison.
+
+#include <span>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/backend/gl/draw_stats.h"
+#include "platform/backend/gl/gl_texture.h"
+
+namespace ts {
+
+class Camera;
+class GlProgram;
+class GpuResourceCache;
+class MeshRenderer;
+
+class ShadowMap {
+public:
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // The light volume: a box along `sun_forward` (where the light shines) around the bounding
+    // sphere of the camera's view up to `distance`, snapped to whole texels so the shadows'
+    // edges do not crawl as the camera moves.
+    static glm::mat4 FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward, float distance,
+                                            int resolution);
+
+    // Draws the casters (enabled mesh renderers with castShadows) into the map. Restores no GL
+    // state: the caller binds its framebuffer and viewport afterwards.
+    void Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution,
+                std::span<MeshRenderer* const> casters, GpuResourceCache& cache, GlProgram& program,
+                DrawStats& stats);
+
+    const glm::mat4& matrix() const { return matrix_; }
+    const GlTexture& depth() const { return depth_; }
+    float texel() const { return resolution_ > 0 ? 1.f / static_cast<float>(resolution_) : 0.f; }
+
+private:
+    GlTexture depth_;
+    uint32_t fbo_ = 0;
+    int resolution_ = 0;
+    glm::mat4 matrix_{1.f};
+};
+
+}  // namespace ts

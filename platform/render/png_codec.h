@@ -1,0 +1,46 @@
+#pragma once
+// PNG files to and from Textures (RGBA8, rows top first), safe against hostile files: every
+// decode runs with image size, chunk size and chunk memory limits, any colour type becomes RGBA8,
+// and a corrupt or truncated file gives an error text, never a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace ts {
+
+struct PngLimits {
+    uint32_t maxWidth = 4096;
+    uint32_t maxHeight = 4096;
+    size_t chunkSizeLimit = 8u << 20;    // bytes of one chunk
+    size_t chunkCacheLimit = 64u << 20;  // bytes of ancillary chunks kept while decoding
+};
+
+// A decoded picture, or the reason there is none.
+struct PngResult {
+    std::optional<Texture> texture;
+    std::string error;
+    explicit operator bool() const { return texture.has_value(); }
+};
+
+PngResult DecodePng(std::span<const uint8_t> bytes, const PngLimits& limits = {});
+// RGBA8 PNG bytes; empty (with `error` set when given) if the texture is empty or encoding fails.
+std::vector<uint8_t> EncodePng(const Texture& texture, std::string* error = nullptr);
+
+inline constexpr size_t kMaxPngFileBytes = 32u << 20;
+// Reads only a regular file no larger than `max_bytes`; the error names the file and the reason.
+PngResult LoadPngFile(const std::filesystem::path& path, size_t max_bytes = kMaxPngFileBytes,
+                      const PngLimits& limits = {});
+// Writes a temporary file in the same folder, flushes it to disk and renames it over `path`, so
+// a crash or a full disk leaves either the old file or the new one, whole. False with `error`
+// set on failure; the old file is then untouched.
+bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture,
+                       std::string* error = nullptr);
+
+}  // namespace ts

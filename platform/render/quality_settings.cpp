@@ -1,0 +1,63 @@
+#include "platform/render/quality_settings.h"
+
+#include <algorithm>
+
+namespace ts {
+
+QualitySettings::QualitySettings() {
+    auto make = [](std::string name, ShadowQuality shadows, int res, float dist, int lights, int aa,
+                   bool soft, int budget, float lod, bool effects, int aniso, bool reflections) {
+        QualityLevel q;
+        q.name = std::move(name);
+        q.shadows = shadows;
+        q.shadowResolution = res;
+        q.shadowDistance = dist;
+        q.pixelLightCount = lights;
+        q.antiAliasing = aa;
+        q.softParticles = soft;
+        q.particleRaycastBudget = budget;
+        q.lodBias = lod;
+        q.imageEffects = effects;
+        q.anisotropicFiltering = aniso;
+        q.reflections = reflections;
+        return q;
+    };
+    levels_ = {
+        make("Fastest", ShadowQuality::Disable, 256, 15.f, 0, 0, false, 4, 0.3f, false, 0, false),
+        make("Fast", ShadowQuality::Disable, 512, 20.f, 0, 0, false, 16, 0.4f, false, 0, false),
+        make("Simple", ShadowQuality::HardOnly, 1024, 20.f, 1, 0, false, 64, 0.7f, true, 0, true),
+        make("Good", ShadowQuality::All, 2048, 40.f, 2, 2, true, 256, 1.f, true, 2, true),
+        make("Beautiful", ShadowQuality::All, 4096, 70.f, 4, 4, true, 1024, 1.5f, true, 8, true),
+    };
+}
+
+std::vector<std::string> QualitySettings::names() const {
+    std::vector<std::string> out;
+    for (auto& l : levels_) out.push_back(l.name);
+    return out;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    level = std::clamp(level, 0, kLevelCount - 1);
+    if (level == level_) return;
+    level_ = level;
+    levelChanged.Invoke(level_);
+}
+
+const QualityLevel& QualitySettings::level(int index) const {
+    return levels_[std::clamp(index, 0, kLevelCount - 1)];
+}
+
+QualityLevel& QualitySettings::mutableLevel(int index) {
+    return levels_[std::clamp(index, 0, kLevelCount - 1)];
+}
+
+ShadowQuality QualitySettings::EffectiveShadows() const {
+    return shadowsEnabled ? current().shadows : ShadowQuality::Disable;
+}
+
+float QualitySettings::EffectiveShadowDistance() const {
+    return shadowDistanceOverride > 0.f ? shadowDistanceOverride : current().shadowDistance;
+}
+
+}  // namespace ts

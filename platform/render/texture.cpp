@@ -1,0 +1,196 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace ts {
+
+uint64_t NextRenderVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Texture::Texture() : version_(NextRenderVersion()) {}
+
+Texture::Texture(int width, int height, Color fill) : version_(NextRenderVersion()) {
+    Resize(width, height, fill);
+}
+
+Texture::Texture(const Texture& other)
+    : name(other.name),
+      filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      mipmaps(other.mipmaps),
+      gpuOnly(other.gpuOnly),
+      pixels_(other.pixels_),
+      width_(other.width_),
+      height_(other.height_),
+      version_(NextRenderVersion()) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    filterMode = other.filterMode;
+    wrapMode = other.wrapMode;
+    mipmaps = other.mipmaps;
+    gpuOnly = other.gpuOnly;
+    pixels_ = other.pixels_;
+    width_ = other.width_;
+    height_ = other.height_;
+    MarkChanged();
+    return *this;
+}
+
+Texture::Texture(Texture&& other) noexcept
+    : name(std::move(other.name)),
+      filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      mipmaps(other.mipmaps),
+      gpuOnly(other.gpuOnly),
+      pixels_(std::move(other.pixels_)),
+      width_(other.width_),
+      height_(other.height_),
+      version_(NextRenderVersion()) {
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.MarkChanged();
+}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+    if (this == &other) return *this;
+    name = std::move(other.name);
+    filterMode = other.filterMode;
+    wrapMode = other.wrapMode;
+    mipmaps = other.mipmaps;
+    gpuOnly = other.gpuOnly;
+    pixels_ = std::move(other.pixels_);
+    width_ = other.width_;
+    height_ = other.height_;
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.MarkChanged();
+    MarkChanged();
+    return *this;
+}
+
+Texture::~Texture() = default;
+
+void Texture::MarkChanged() {
+    version_ = NextRenderVersion();
+}
+
+std::span<uint8_t> Texture::MutablePixels() {
+    MarkChanged();
+    return pixels_;
+}
+
+Rgba8 Texture::GetPixel32(int x, int y) const {
+    if (empty()) return {};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    return ToColor(GetPixel32(x, y));
+}
+
+void Texture::SetPixel32(int x, int y, Rgba8 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+    MarkChanged();
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+    SetPixel32(x, y, ToRgba8(color));
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    if (empty() || !std::isfinite(u) || !std::isfinite(v)) return colors::kClear;
+    // Texel centres sit at half-pixel offsets; rows are stored top first while v runs up.
+    float fx = u * width_ - 0.5f;
+    float fy = (1.f - v) * height_ - 0.5f;
+    float x0f = std::floor(fx), y0f = std::floor(fy);
+    float tx = fx - x0f, ty = fy - y0f;
+    auto wrap = [this](int i, int n) {
+        if (wrapMode == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
+        int m = i % n;
+        return m < 0 ? m + n : m;
+    };
+    // Clamp before converting so huge coordinates cannot overflow the integer.
+    auto to_int = [](float f) { return static_cast<int>(std::clamp(f, -1e8f, 1e8f)); };
+    int x0 = to_int(x0f), y0 = to_int(y0f);
+    int xa = wrap(x0, width_), xb = wrap(x0 + 1, width_);
+    int ya = wrap(y0, height_), yb = wrap(y0 + 1, height_);
+    Color c00 = GetPixel(xa, ya), c10 = GetPixel(xb, ya), c01 = GetPixel(xa, yb), c11 = GetPixel(xb, yb);
+    Color top = c00 + (c10 - c00) * tx;
+    Color bottom = c01 + (c11 - c01) * tx;
+    return top + (bottom - top) * ty;
+}
+
+bool Texture::SetPixels(std::span<const uint8_t> rgba) {
+    if (rgba.size() != pixels_.size()) return false;
+    std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+    MarkChanged();
+    return true;
+}
+
+bool Texture::SetPixels(std::span<const Color> colors) {
+    if (colors.size() * 4 != pixels_.size()) return false;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        Rgba8 p = ToRgba8(colors[i]);
+        pixels_[i * 4 + 0] = p.r;
+        pixels_[i * 4 + 1] = p.g;
+        pixels_[i * 4 + 2] = p.b;
+        pixels_[i * 4 + 3] = p.a;
+    }
+    MarkChanged();
+    return true;
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    std::vector<Color> out(pixels_.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = ToColor({pixels_[i * 4], pixels_[i * 4 + 1], pixels_[i * 4 + 2], pixels_[i * 4 + 3]});
+    return out;
+}
+
+void Texture::Fill(const Color& color) {
+    Rgba8 p = ToRgba8(color);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = p.r;
+        pixels_[i + 1] = p.g;
+        pixels_[i + 2] = p.b;
+        pixels_[i + 3] = p.a;
+    }
+    MarkChanged();
+}
+
+void Texture::Resize(int width, int height, Color fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    Fill(fill);
+}
+
+glm::vec2 Texture::UvToPixel(glm::vec2 uv) const {
+    return {uv.x * width_, (1.f - uv.y) * height_};
+}
+
+glm::vec2 Texture::PixelToUv(glm::vec2 pixel) const {
+    if (empty()) return glm::vec2(0.f);
+    return {pixel.x / width_, 1.f - pixel.y / height_};
+}
+
+bool Texture::SamePixels(const Texture& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+}
+
+}  // namespace ts

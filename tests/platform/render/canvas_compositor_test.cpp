@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/canvas_compositor.h"
+
+namespace ts {
+namespace {
+
+constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+
+std::shared_ptr<Texture> Solid(int w, int h, Color c) {
+    return std::make_shared<Texture>(w, h, c);
+}
+
+// 2 × 2: red top left, green top right, blue bottom left, white bottom right.
+std::shared_ptr<Texture> Quadrants() {
+    auto t = std::make_shared<Texture>(2, 2);
+    t->SetPixel32(0, 0, kRed);
+    t->SetPixel32(1, 0, kGreen);
+    t->SetPixel32(0, 1, kBlue);
+    t->SetPixel32(1, 1, kWhite);
+    return t;
+}
+
+// An 8 × 8 canvas seeing 8 × 8 world units around the origin: one unit per pixel, so pixel
+// (4, 2) is world x 0..1, y 2..3 (counting down from the top edge at y = 4).
+struct Canvas : ::testing::Test {
+    RenderTexture target{8, 8};
+    CanvasView view{{0.f, 0.f}, 4.f};
+    Texture background{8, 8, colors::kBlue};
+
+    // A 2 × 2 unit sprite whose top left corner is pixel (4, 2).
+    CanvasSprite At42(std::shared_ptr<Texture> tex) {
+        CanvasSprite s;
+        s.texture = std::move(tex);
+        s.position = {1.f, 1.f};
+        s.size = {2.f, 2.f};
+        return s;
+    }
+    std::array<Rgba8, 4> Block() const {  // top left, top right, bottom left, bottom right
+        return {target.GetPixel32(4, 2), target.GetPixel32(5, 2), target.GetPixel32(4, 3),
+                target.GetPixel32(5, 3)};
+    }
+};
+
+TEST_F(Canvas, AnOpaqueSpriteCoversExactlyItsPixels) {
+    CanvasSprite s = At42(Solid(2, 2, colors::kRed));
+    ComposeCanvas(target, &background, {&s, 1}, view);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 4 && x <= 5 && y >= 2 && y <= 3;
+            EXPECT_EQ(target.GetPixel32(x, y), inside ? kRed : kBlue) << x << ", " << y;
+        }
+}
+
+TEST_F(Canvas, RotationAndFlipsMoveTheQuadrants) {
+    struct Case {
+        const char* what;
+        float rotation;
+        bool flip_x, flip_y;
+        std::array<Rgba8, 4> expected;
+    } cases[] = {
+        {"as is", 0.f, false, false, {kRed, kGreen, kBlue, kWhite}},
+        {"90 counter-clockwise", 90.f, false, false, {kGreen, kWhite, kRed, kBlue}},
+        {"-270 is the same turn", -270.f, false, false, {kGreen, kWhite, kRed, kBlue}},
+        {"180", 180.f, false, false, {kWhite, kBlue, kGreen, kRed}},
+        {"flip x", 0.f, true, false, {kGreen, kRed, kWhite, kBlue}},
+        {"flip y", 0.f, false, true, {kBlue, kWhite, kRed, kGreen}},
+        {"flip both", 0.f, true, true, {kWhite, kBlue, kGreen, kRed}},
+    };
+    for (const Case& c : cases) {
+        CanvasSprite s = At42(Quadrants());
+        s.rotation = c.rotation;
+        s.flipX = c.flip_x;
+        s.flipY = c.flip_y;
+        ComposeCanvas(target, &background, {&s, 1}, view);
+        EXPECT_EQ(Block(), c.expected) << c.what;
+    }
+}
+
+TEST(BlendOver, StraightAlphaOverWithExactRounding) {
+    struct Case {
+        Rgba8 dst, src, expected;
+    } cases[] = {
+        {kBlue, {255, 0, 0, 128}, {128, 0, 127, 255}},
+        {{0, 0, 0, 0}, {255, 0, 0, 128}, {255, 0, 0, 128}},  // colour stays straight, not darkened
+        {kBlue, {9, 9, 9, 0}, kBlue},
+        {{10, 20, 30, 40}, kGreen, kGreen},
+        {{0, 0, 255, 128}, {255, 0, 0, 128}, {170, 0, 85, 192}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BlendOver(c.dst, c.src), c.expected);
+}
+
+TEST_F(Canvas, TintAlphaBlendsOverTheBackground) {
+    CanvasSprite s = At42(Solid(2, 2, colors::kRed));
+    s.tint = {1.f, 1.f, 1.f, 0.5f};
+    ComposeCanvas(target, &background, {&s, 1}, view);
+    EXPECT_EQ(target.GetPixel32(4, 2), (Rgba8{128, 0, 127, 255}));
+    EXPECT_EQ(target.GetPixel32(3, 2), kBlue);
+}
+
+TEST_F(Canvas, HigherSortingOrderIsDrawnOnTopWhateverTheListOrder) {
+    CanvasSprite sprites[] = {At42(Solid(2, 2, colors::kRed)), At42(Solid(2, 2, colors::kGreen)),
+                              At42(Solid(2, 2, colors::kWhite))};
+    sprites[0].sortingOrder = 5;
+    sprites[1].sortingOrder = 1;
+    sprites[2].sortingOrder = 5;  // same order as red: list order decides, so white wins
+    ComposeCanvas(target, nullptr, sprites, view, colors::kClear);
+    EXPECT_EQ(target.GetPixel32(4, 2), kWhite);
+    sprites[2].sortingOrder = 4;
+    ComposeCanvas(target, nullptr, sprites, view, colors::kClear);
+    EXPECT_EQ(target.GetPixel32(4, 2), kRed);
+    EXPECT_EQ(target.GetPixel32(0, 0), (Rgba8{0, 0, 0, 0}));
+}
+
+TEST(CanvasBackground, StretchesPixelCentreToPixelCentre) {
+    Texture background(2, 1);
+    background.SetPixel32(0, 0, kRed);
+    background.SetPixel32(1, 0, kBlue);
+    RenderTexture target(4, 1);
+    ComposeCanvas(target, &background, {}, CanvasView{});
+    EXPECT_EQ(target.GetPixel32(0, 0), kRed);
+    EXPECT_EQ(target.GetPixel32(3, 0), kBlue);
+    const Rgba8 left = target.GetPixel32(1, 0), right = target.GetPixel32(2, 0);
+    EXPECT_GT(left.r, left.b);
+    EXPECT_EQ(left.r, right.b) << "the stretch is symmetric";
+    EXPECT_EQ(left.b, right.r);
+}
+
+TEST(CanvasDeterminism, SameInputSamePixels) {
+    auto decal = std::make_shared<Texture>(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            decal->SetPixel32(x, y, {uint8_t(x * 7), uint8_t(y * 11), 90, uint8_t(x * y)});
+    std::vector<CanvasSprite> stamps;
+    for (int i = 0; i < 12; ++i) {
+        CanvasSprite s;
+        s.texture = decal;
+        s.position = {-1.5f + i * 0.31f, 0.7f - i * 0.17f};
+        s.size = {0.9f, 0.6f};
+        s.scale = {1.f + i * 0.1f, i % 2 ? -0.8f : 1.3f};
+        s.rotation = i * 33.3f;
+        s.flipX = i % 3 == 0;
+        s.tint = {1.f, 0.8f, 0.6f, 0.9f};
+        s.sortingOrder = i % 4;
+        stamps.push_back(s);
+    }
+    Texture background(64, 48, Color(0.2f, 0.3f, 0.4f, 1.f));
+    RenderTexture a(128, 96), b(128, 96);
+    const CanvasView view{{0.f, 0.f}, 1.5f};
+    ComposeStats stats = ComposeCanvas(a, &background, stamps, view);
+    ComposeCanvas(b, &background, stamps, view);
+    EXPECT_TRUE(a.SamePixels(b));
+    EXPECT_EQ(stats.spritesDrawn, 12);
+    EXPECT_GT(stats.pixelsTouched, 0);
+}
+
+TEST(CanvasReadPixels, CopiesTheOverlapOfAClippedBlock) {
+    Texture source(4, 4, colors::kRed);
+    Texture dest(3, 3, colors::kBlue);
+    EXPECT_EQ(ReadPixels(source, 2, 2, 10, 10, dest, 1, 1), 4);
+    EXPECT_EQ(dest.GetPixel32(0, 0), kBlue);
+    EXPECT_EQ(dest.GetPixel32(1, 1), kRed);
+    EXPECT_EQ(dest.GetPixel32(2, 2), kRed);
+    EXPECT_EQ(ReadPixels(source, -10, 0, 5, 5, dest), 0);
+    EXPECT_TRUE(ReadPixels(source).SamePixels(source));
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "tests/platform/engine/engine_fixture.h"
+
+namespace ts {
+namespace {
+
+TEST(Material, NamedPropertiesAndShaderDefaults) {
+    Material m(shaders::kStandard, "Paint");
+    EXPECT_EQ(m.color(), colors::kWhite);
+    EXPECT_TRUE(m.HasProperty(props::kGlossiness));
+    EXPECT_FALSE(m.HasProperty("_Nope"));
+    EXPECT_EQ(m.GetFloat("_Nope", 7.f), 7.f);
+    EXPECT_FALSE(m.transparent());
+
+    const uint64_t before = m.version();
+    m.SetColor(props::kEmissionColor, colors::kRed);
+    m.SetFloat(props::kSnowIntensity, 0.4f);
+    auto tex = std::make_shared<Texture>(4, 4);
+    m.SetTexture(props::kMainTex, tex);
+    EXPECT_GT(m.version(), before);
+    EXPECT_EQ(m.GetColor(props::kEmissionColor), colors::kRed);
+    EXPECT_EQ(m.GetFloat(props::kSnowIntensity), 0.4f);
+    EXPECT_EQ(m.mainTexture(), tex);
+
+    Material glass(shaders::kGlass);
+    EXPECT_TRUE(glass.transparent());
+    EXPECT_TRUE(glass.HasProperty(props::kDecalsLayer));
+    EXPECT_LT(glass.color().a, 1.f) << "glass starts see-through";
+}
+
+TEST(Material, CloneHasIndependentPropertiesAndSharesTextures) {
+    auto original = std::make_shared<Material>(shaders::kStandard);
+    auto tex = std::make_shared<Texture>(2, 2);
+    original->SetTexture(props::kDecalsLayer, tex);
+    original->SetColor(colors::kBlue);
+    auto copy = original->Clone();
+    copy->SetColor(colors::kRed);
+    copy->SetFloat(props::kMetallic, 1.f);
+    EXPECT_EQ(original->color(), colors::kBlue);
+    EXPECT_EQ(original->GetFloat(props::kMetallic), 0.f);
+    EXPECT_EQ(copy->GetTexture(props::kDecalsLayer), tex);
+    EXPECT_NE(copy->version(), original->version());
+}
+
+TEST(Material, OwnMaterialTintsOneRendererOnly) {
+    testing::EngineFixture f;
+    MeshRenderer *a = nullptr, *b = nullptr;
+    auto shared = std::make_shared<Material>();
+    f.Boot([&](Scene& s) {
+        a = &s.CreateObject("A").AddComponent<MeshRenderer>();
+        b = &s.CreateObject("B").AddComponent<MeshRenderer>();
+        a->SetMaterial(shared);
+        b->SetMaterial(shared);
+    });
+    auto own = a->OwnMaterial();
+    own->SetColor(colors::kRed);
+    EXPECT_EQ(a->OwnMaterial(), own) << "a second call keeps the same copy";
+    EXPECT_EQ(b->material(), shared);
+    EXPECT_EQ(shared->color(), colors::kWhite);
+}
+
+// Two triangles sharing an edge, folded 90° along it: shared vertices average both faces.
+Mesh FoldedQuad() {
+    Mesh m;
+    m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
+    m.SetTriangles({0, 1, 2, 0, 3, 1});
+    return m;
+}
+
+TEST(Mesh, SmoothNormalsAverageTheFacesOfSharedVertices) {
+    Mesh m = FoldedQuad();
+    m.RecalculateNormals();
+    // Face 0 (clockwise seen from -z) faces -z; face 1 faces -x (seen from -x: 0, 3, 1 is clockwise).
+    EXPECT_NEAR(glm::length(m.normals()[2] - glm::vec3(0, 0, -1)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(m.normals()[3] - glm::vec3(-1, 0, 0)), 0.f, 1e-5f);
+    const glm::vec3 shared = glm::normalize(glm::vec3(-1, 0, -1));
+    EXPECT_NEAR(glm::length(m.normals()[0] - shared), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(m.normals()[1] - shared), 0.f, 1e-5f);
+}
+
+TEST(Mesh, BoundsFollowVerticesAndCombineAppliesMatrices) {
+    Mesh m = FoldedQuad();
+    EXPECT_EQ(m.bounds().min(), glm::vec3(0.f));
+    EXPECT_EQ(m.bounds().max(), glm::vec3(1.f));
+    m.SetUv({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+
+    Mesh plain;  // no UVs: Combine fills zeros for it
+    plain.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    plain.SetTriangles({0, 2, 1});
+    glm::mat4 moved(1.f);
+    moved[3] = glm::vec4(10.f, 0.f, 0.f, 1.f);
+    CombineInstance parts[] = {{&m, glm::mat4(1.f)}, {&plain, moved}};
+    Mesh both = Mesh::Combine(parts, false);
+    EXPECT_EQ(both.vertexCount(), 7);
+    EXPECT_EQ(both.subMeshCount(), 2);
+    EXPECT_EQ(both.triangleCount(), 3);
+    EXPECT_EQ(both.triangles(1), (std::vector<uint32_t>{4, 6, 5}));
+    EXPECT_EQ(both.uv().size(), 7u);
+    EXPECT_EQ(both.bounds().max(), glm::vec3(11.f, 1.f, 1.f));
+    std::string why;
+    EXPECT_TRUE(both.Validate(&why)) << why;
+
+    both.SetTriangles({0, 1, 99}, 1);
+    EXPECT_FALSE(both.Validate(&why));
+    EXPECT_NE(why.find("99"), std::string::npos);
+}
+
+TEST(Texture, PixelsAreTopRowFirstAndUvRunsUp) {
+    Texture t(2, 2, colors::kBlack);
+    t.SetPixel(0, 0, colors::kRed);  // top left
+    EXPECT_EQ(t.pixels()[0], 255);
+    EXPECT_EQ(t.GetPixelBilinear(0.25f, 0.75f), colors::kRed);
+    EXPECT_EQ(t.UvToPixel({0.f, 1.f}), glm::vec2(0.f, 0.f));
+    const uint64_t v = t.version();
+    t.Fill(colors::kWhite);
+    EXPECT_GT(t.version(), v);
+    EXPECT_FALSE(t.SetPixels(std::vector<uint8_t>(3)));
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "presentation/button_sound.h"
+#include "presentation/car_container_animation.h"
+
+namespace ts {
+namespace {
+
+TEST(CarContainerAnimation, TurnsHalfADegreePerFrameAboutItsOwnAxis) {
+    Engine engine{EngineConfig{1}};
+    CarContainerAnimation* stand = nullptr;
+    engine.scenes().Register({"Garage", [&](Scene& s) {
+                                  stand = &s.CreateObject("Stand").AddComponent<CarContainerAnimation>();
+                                  stand->transform().SetEulerAngles({10.f, 0.f, 0.f});  // a tilted stand
+                              }});
+    engine.Boot("Garage");
+    glm::vec3 up = stand->transform().up();
+    glm::vec3 forward = stand->transform().forward();
+    for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60);
+    glm::vec3 after_up = stand->transform().up();
+    EXPECT_NEAR(glm::length(after_up - up), 0.f, 1e-4) << "about its own axis: the tilt stays";
+    float turned = glm::degrees(std::acos(glm::dot(forward, stand->transform().forward())));
+    EXPECT_NEAR(turned, 30.f, 1e-2) << "60 frames at 0.5 degrees";
+}
+
+TEST(ButtonSound, PlaysTheClipOfTheButtonsIndex) {
+    Engine engine{EngineConfig{1}};
+    ButtonSound* sounds = nullptr;
+    AudioSource* source = nullptr;
+    engine.scenes().Register({"Menu", [&](Scene& s) {
+                                  auto& o = s.CreateObject("Sounds");
+                                  source = &o.AddComponent<AudioSource>();
+                                  source->playOnAwake = false;
+                                  sounds = &o.AddComponent<ButtonSound>();
+                                  sounds->Source = source;
+                                  for (const char* name : {"Click", "Clack"}) {
+                                      std::vector<float> samples(4800, 0.1f);
+                                      sounds->Clips.push_back(AudioClip::Create(name, 48000, 1, samples));
+                                  }
+                              }});
+    engine.Boot("Menu");
+    engine.Frame(1.f / 60);
+    sounds->MakeSound(1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip->name, "Clack");
+    sounds->MakeSound(7);
+    EXPECT_EQ(source->clip->name, "Clack") << "an unknown index changes nothing";
+}
+
+}  // namespace
+}  // namespace ts
