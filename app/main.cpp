@@ -123,9 +123,10 @@ int main(int argc, char** argv) {
         std::string error;
         window = WindowedFrontend::Create(engine, options, data_dir, &error);
         if (!window) {
-            std::cerr << "torque-street: cannot open the game window: " << error << "\n"
-                      << "  Run with --headless (no window, no sound), or set SDL_VIDEODRIVER=offscreen to render\n"
-                      << "  without a display (screenshots still work).\n";
+            std::cerr
+                << "torque-street: cannot open the game window: " << error << "\n"
+                << "  Run with --headless (no window, no sound), or set SDL_VIDEODRIVER=offscreen to render\n"
+                << "  without a display (screenshots still work).\n";
             return kExitNoWindow;
         }
     } else if (options.screenshot) {
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
     std::optional<automation::ScriptRunner> runner;
     if (script) {
         runner.emplace(engine, std::move(*script));
-        if (window) runner->SetScreenshotHook([&window](const std::string& path) { return window->Screenshot(path); });
+        if (window)
+            runner->SetScreenshotHook(
+                [&window](const std::string& path) { return window->Screenshot(path); });
         runner->RunSetup();
     }
 
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
     if (window && options.screenshot) {
         std::string why = window->Screenshot(*options.screenshot);
         if (!why.empty()) {
-            std::cerr << "torque-street: the screenshot " << *options.screenshot << " was not written: " << why << "\n";
+            std::cerr << "torque-street: the screenshot " << *options.screenshot
+                      << " was not written: " << why << "\n";
             if (exit_code == kExitOk) exit_code = kExitCheckFailed;
         }
     }

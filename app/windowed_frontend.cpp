@@ -9,7 +9,6 @@
 #include "platform/engine/engine.h"
 #include "platform/render/render_backend.h"
 
-
 namespace ts {
 
 WindowedFrontend::WindowedFrontend(Engine& engine, std::filesystem::path data_dir)
@@ -22,7 +21,8 @@ WindowedFrontend::~WindowedFrontend() {
 }
 
 std::unique_ptr<WindowedFrontend> WindowedFrontend::Create(Engine& engine, const AppOptions& options,
-                                                           std::filesystem::path data_dir, std::string* error) {
+                                                           std::filesystem::path data_dir,
+                                                           std::string* error) {
     std::unique_ptr<WindowedFrontend> f(new WindowedFrontend(engine, std::move(data_dir)));
     SdlPlatformOptions window;
     window.width = options.width.value_or(1280);
@@ -41,7 +41,9 @@ std::unique_ptr<WindowedFrontend> WindowedFrontend::Create(Engine& engine, const
     return f;
 }
 
-void WindowedFrontend::PumpEvents() { platform_->PumpEvents(); }
+void WindowedFrontend::PumpEvents() {
+    platform_->PumpEvents();
+}
 
 void WindowedFrontend::BeginFrame() {
     platform_->Present();

@@ -19,7 +19,7 @@ class UiDrawer;
 struct AppOptions;
 
 class WindowedFrontend {
-public:
+  public:
     // Null, with `error` saying why, when no window can be opened.
     static std::unique_ptr<WindowedFrontend> Create(Engine& engine, const AppOptions& options,
                                                     std::filesystem::path data_dir, std::string* error);
@@ -36,7 +36,7 @@ public:
     // Writes the frame drawn last as a PNG (folders made as needed). "" when written, else why not.
     std::string Screenshot(const std::filesystem::path& path);
 
-private:
+  private:
     WindowedFrontend(Engine& engine, std::filesystem::path data_dir);
     void SaveNumberedScreenshot();
 

@@ -16,9 +16,10 @@ void BuildMenuScene(Scene& scene) {
 
     GameObject& canvas = MakeCanvas(scene, "Canvas");
     MakePanel(scene, canvas, "Background", {0.08f, 0.09f, 0.12f, 1.f});
-    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 64.f, {0.5f, 1.f}, {0.f, -150.f}, {900.f, 90.f});
-    MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f, {0.5f, 1.f},
-              {0.f, -215.f}, {900.f, 40.f});
+    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -140.f}, {1000.f, 100.f}).bold = true;
+    Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f, {0.5f, 1.f},
+                               {0.f, -225.f}, {900.f, 40.f});
+    subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
     Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.5f}, {0.f, -20.f}, {320.f, 64.f},
                                 nullptr);
     Ref<MainMenu> menu_ref = &menu;

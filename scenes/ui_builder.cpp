@@ -41,7 +41,7 @@ Button& MakeButton(Scene& scene, GameObject& parent, std::string name, std::stri
     object.AddComponent<Image>().color = kButtonColor;
     Button& button = object.AddComponent<Button>();
     if (on_click) button.onClick.AddListener(std::move(on_click));
-    MakeLabel(scene, object, "Text", std::move(label), 22.f, {0.5f, 0.5f}, {0.f, 0.f}, size);
+    MakeLabel(scene, object, "Text", std::move(label), 22.f, {0.5f, 0.5f}, {0.f, 0.f}, size).bold = true;
     return button;
 }
 

@@ -89,6 +89,9 @@ std::vector<int> Composer::Voicing(int track, const Chord& chord, int low, int m
         const int pc = (chord.root + interval) % 12;
         if (std::find(tones.begin(), tones.end(), pc) == tones.end()) tones.push_back(pc);
     }
+    // Close position: tones in scale order above the root, so each rotation is one inversion.
+    std::sort(tones.begin(), tones.end(),
+              [&](int a, int b) { return (a - chord.root + 12) % 12 < (b - chord.root + 12) % 12; });
     // Thin big chords the way a pianist does: the fifth goes first, then the root (the bass has it).
     for (int drop : {(chord.root + chord.Fifth()) % 12, chord.root}) {
         if (static_cast<int>(tones.size()) <= max_notes) break;

@@ -50,7 +50,7 @@ void Kick(const DrumSpec& s, float rate, std::vector<float>& out) {
         if (phase >= 1.f) phase -= 1.f;
         // A hold then a fall keeps the low boom in the body instead of just the click.
         const float body = std::exp(-std::max(0.f, t - 0.02f) * 4.6f / decay) * std::min(1.f, t * 2000.f);
-        const float snap = click.Process(noise.Next()) * std::exp(-t / 0.004f) * (0.2f + 0.5f * s.punch);
+        const float snap = click.Process(noise.Next()) * std::exp(-t / 0.004f) * (0.08f + 0.25f * s.punch);
         out[i] = FastSine(phase) * body + snap;
     }
 }

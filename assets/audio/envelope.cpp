@@ -6,7 +6,7 @@
 namespace ts {
 
 namespace {
-constexpr float kSilent = 1e-4f;  // -80 dB: ending here is inaudible
+constexpr float kSilent = 3e-4f;  // -70 dB: ending here is inaudible
 }
 
 float DecayCoefficient(float seconds, float sample_rate) {

@@ -14,8 +14,8 @@ constexpr int kGainInterval = 8;
 float MasterBus::SoftClip(float x) {
     const float a = std::fabs(x);
     if (a <= kKnee) return x;
-    const float bent = kKnee + (1.f - kKnee) * std::tanh((a - kKnee) / (1.f - kKnee));
-    return std::copysign(std::min(bent, 0.999f), x);
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+    return std::copysign(bent, x);
 }
 
 void MasterBus::Setup(float sample_rate, float lowpass) {

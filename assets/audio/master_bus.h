@@ -15,6 +15,7 @@ class MasterBus {
 
     // Samples at or above it are bent down smoothly toward (never onto) full scale.
     static constexpr float kKnee = 0.9f;
+    static constexpr float kCeiling = 0.98f;
     static float SoftClip(float x);
 
   private:

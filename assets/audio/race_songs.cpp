@@ -88,7 +88,7 @@ Song RedlineRun() {
     song.name = "Redline Run";
     song.bpm = 128.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 0.85f;
     song.tail = 3.f;
     song.reverb = {.size = 0.7f, .decay = 2.f, .damping = 5500.f, .predelay = 0.015f};
     song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 3500.f};
@@ -96,16 +96,16 @@ Song RedlineRun() {
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 54.f, 0.28f, 0.6f, 0.75f, 0.35f}, 0.6f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.2f, 0.6f}, 0.22f, 0.f, 0.25f));
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 220.f, 0.18f, 0.7f, 0.4f}, 0.22f, 0.f, 0.2f));
-    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.035f, 0.8f}, 0.09f, 0.25f);
+    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.2f, 0.6f}, 0.7f, 0.f, 0.25f));
+    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 220.f, 0.18f, 0.7f, 0.4f}, 0.45f, 0.f, 0.2f));
+    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.035f, 0.8f}, 0.4f, 0.25f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
-    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.18f, 0.7f}, 0.1f, -0.15f);
+    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.18f, 0.7f}, 0.4f, -0.15f);
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.8f, 0.6f}, 0.11f, 0.2f, 0.2f));
-    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 110.f, 0.35f}, 0.28f, -0.1f, 0.25f));
+    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.8f, 0.6f}, 0.28f, 0.2f, 0.2f));
+    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 110.f, 0.35f}, 0.4f, -0.1f, 0.25f));
     const int bass = song.AddTrack({.name = "Bass",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f},
                                                                         OscLayer{Wave::Saw, 0.6f, 12.f, 8.f}},
@@ -117,7 +117,7 @@ Song RedlineRun() {
                                                              .filter = {0.001f, 0.09f, 0.f, 0.05f},
                                                              .drive = 0.3f},
                                     .mono = true,
-                                    .gain = 0.32f,
+                                    .gain = 0.55f,
                                     .duck = 0.6f});
     const int stab = song.AddTrack({.name = "Stabs",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -10.f},
@@ -129,7 +129,7 @@ Song RedlineRun() {
                                                              .amp = {0.002f, 0.25f, 0.f, 0.12f},
                                                              .filter = {0.001f, 0.18f, 0.f, 0.1f}},
                                     .polyphony = 8,
-                                    .gain = 0.16f,
+                                    .gain = 0.6f,
                                     .spread = 0.5f,
                                     .reverb = 0.25f,
                                     .delay = 0.15f,
@@ -148,7 +148,7 @@ Song RedlineRun() {
                                                              .vibrato_rate = 6.f,
                                                              .vibrato_delay = 0.25f},
                                     .mono = true,
-                                    .gain = 0.15f,
+                                    .gain = 0.25f,
                                     .reverb = 0.25f,
                                     .delay = 0.25f});
     const int pad = song.AddTrack({.name = "Pad",
@@ -158,7 +158,7 @@ Song RedlineRun() {
                                                             .resonance = 0.7f,
                                                             .amp = {0.4f, 1.f, 0.85f, 1.f}},
                                    .polyphony = 5,
-                                   .gain = 0.11f,
+                                   .gain = 0.27f,
                                    .spread = 0.6f,
                                    .reverb = 0.45f,
                                    .duck = 0.3f});
@@ -171,11 +171,11 @@ Song RedlineRun() {
                                                             .amp = {0.002f, 0.15f, 0.f, 0.08f},
                                                             .filter = {0.001f, 0.1f, 0.f, 0.08f}},
                                    .polyphony = 4,
-                                   .gain = 0.11f,
+                                   .gain = 0.35f,
                                    .pan = 0.3f,
                                    .delay = 0.35f,
                                    .duck = 0.3f});
-    const int riser = song.AddTrack(NoiseRiser(0.06f, 1.8f));
+    const int riser = song.AddTrack(NoiseRiser(0.15f, 1.8f));
 
     Composer c(song, 0x4ed11e);
     const Progression a = ParseProgression("Em C G D");
@@ -263,7 +263,7 @@ Song NitroBoulevard() {
     song.name = "Nitro Boulevard";
     song.bpm = 140.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 0.84f;
     song.tail = 3.f;
     song.reverb = {.size = 0.6f, .decay = 1.7f, .damping = 6000.f, .predelay = 0.01f};
     song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.38f, .tone = 3000.f};
@@ -272,11 +272,11 @@ Song NitroBoulevard() {
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
     const int snare =
-        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 230.f, 0.2f, 0.65f, 0.55f, 0.3f}, 0.34f, 0.f, 0.15f));
-    const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.75f}, 0.1f, 0.3f));
-    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.05f, 0.7f}, 0.07f, -0.3f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.7f, 0.6f}, 0.11f, -0.2f, 0.2f));
-    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 120.f, 0.3f}, 0.3f, 0.15f, 0.2f));
+        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 230.f, 0.2f, 0.65f, 0.55f, 0.3f}, 0.45f, 0.f, 0.15f));
+    const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.75f}, 0.4f, 0.3f));
+    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.05f, 0.7f}, 0.28f, -0.3f));
+    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.7f, 0.6f}, 0.28f, -0.2f, 0.2f));
+    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 120.f, 0.3f}, 0.4f, 0.15f, 0.2f));
     const int acid = song.AddTrack({.name = "Acid",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f}},
                                                              .cutoff = 380.f,
@@ -288,7 +288,7 @@ Song NitroBoulevard() {
                                                              .drive = 0.55f,
                                                              .glide = 0.05f},
                                     .mono = true,
-                                    .gain = 0.26f,
+                                    .gain = 0.46f,
                                     .delay = 0.1f,
                                     .duck = 0.3f});
     const int sub = song.AddTrack({.name = "Sub",
@@ -296,7 +296,7 @@ Song NitroBoulevard() {
                                                             .cutoff = 400.f,
                                                             .amp = {0.005f, 0.3f, 0.9f, 0.08f}},
                                    .mono = true,
-                                   .gain = 0.3f,
+                                   .gain = 0.25f,
                                    .duck = 0.5f});
     const int stab = song.AddTrack({.name = "Brass",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f},
@@ -308,7 +308,7 @@ Song NitroBoulevard() {
                                                              .amp = {0.01f, 0.3f, 0.6f, 0.15f},
                                                              .filter = {0.02f, 0.25f, 0.3f, 0.2f}},
                                     .polyphony = 8,
-                                    .gain = 0.15f,
+                                    .gain = 0.45f,
                                     .spread = 0.4f,
                                     .reverb = 0.2f,
                                     .duck = 0.4f});
@@ -326,11 +326,11 @@ Song NitroBoulevard() {
                                                              .vibrato_rate = 5.5f,
                                                              .vibrato_delay = 0.2f},
                                     .mono = true,
-                                    .gain = 0.14f,
+                                    .gain = 0.28f,
                                     .pan = -0.05f,
                                     .reverb = 0.25f,
                                     .delay = 0.25f});
-    const int riser = song.AddTrack(NoiseRiser(0.06f, 1.6f));
+    const int riser = song.AddTrack(NoiseRiser(0.19f, 1.6f));
 
     Composer c(song, 0x917e0b);
     c.swing = 0.06f;
@@ -412,7 +412,7 @@ Song CheckpointRush() {
     song.name = "Checkpoint Rush";
     song.bpm = 174.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 1.04f;
     song.tail = 3.f;
     song.reverb = {.size = 0.8f, .decay = 2.4f, .damping = 5000.f, .predelay = 0.02f};
     song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.4f, .tone = 3500.f};
@@ -422,15 +422,15 @@ Song CheckpointRush() {
     const int kick = song.AddTrack(kick_track);
     const int snare =
         song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 200.f, 0.22f, 0.75f, 0.5f, 0.25f}, 0.36f, 0.f, 0.18f));
-    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.8f}, 0.1f, 0.3f);
+    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.8f}, 0.45f, 0.3f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
-    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.25f, 0.7f}, 0.07f, 0.3f);
+    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.25f, 0.7f}, 0.22f, 0.3f);
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
-    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.04f, 0.7f}, 0.07f, -0.3f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.6f}, 0.11f, -0.2f, 0.2f));
-    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 130.f, 0.3f}, 0.28f, 0.1f, 0.25f));
+    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.04f, 0.7f}, 0.22f, -0.3f));
+    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.6f}, 0.28f, -0.2f, 0.2f));
+    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 130.f, 0.3f}, 0.4f, 0.1f, 0.25f));
     const int reese = song.AddTrack({.name = "Reese",
                                      .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.7f, 0.f, -14.f},
                                                                          OscLayer{Wave::Saw, 0.7f, 0.f, 14.f},
@@ -442,7 +442,7 @@ Song CheckpointRush() {
                                                               .drive = 0.45f,
                                                               .glide = 0.06f},
                                      .mono = true,
-                                     .gain = 0.36f,
+                                     .gain = 0.38f,
                                      .duck = 0.4f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -8.f},
@@ -452,7 +452,7 @@ Song CheckpointRush() {
                                                             .resonance = 0.7f,
                                                             .amp = {0.6f, 2.f, 0.85f, 1.6f}},
                                    .polyphony = 5,
-                                   .gain = 0.1f,
+                                   .gain = 0.11f,
                                    .spread = 0.6f,
                                    .reverb = 0.5f,
                                    .duck = 0.5f});
@@ -463,7 +463,7 @@ Song CheckpointRush() {
                                                            .sustain_index = 0.2f,
                                                            .amp = {0.001f, 1.2f, 0.f, 0.5f}},
                                      .polyphony = 6,
-                                     .gain = 0.14f,
+                                     .gain = 0.22f,
                                      .pan = -0.2f,
                                      .reverb = 0.3f,
                                      .delay = 0.35f});
@@ -480,11 +480,11 @@ Song CheckpointRush() {
                                                              .vibrato_rate = 6.f,
                                                              .vibrato_delay = 0.2f},
                                     .mono = true,
-                                    .gain = 0.14f,
+                                    .gain = 0.28f,
                                     .pan = 0.1f,
                                     .reverb = 0.3f,
                                     .delay = 0.25f});
-    const int riser = song.AddTrack(NoiseRiser(0.06f, 1.3f));
+    const int riser = song.AddTrack(NoiseRiser(0.17f, 1.3f));
 
     Composer c(song, 0xc0ffee);
     const Progression a = ParseProgression("Cm9 Cm9 Abmaj7 Abmaj7 Ebmaj7 Ebmaj7 Bb6 Bb6");

@@ -5,6 +5,7 @@
 // the balance of the mix.
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "assets/audio/clip_analysis.h"
+#include "assets/audio/master_bus.h"
 #include "assets/audio/music_library.h"
+#include "assets/audio/sound_library.h"
 
 namespace {
 
@@ -63,11 +66,13 @@ std::string FileName(std::string_view name) {
 
 void Report(const ts::AudioClip& clip, double ms) {
     const ts::Levels l = ts::MeasureLevels(clip);
+    size_t bent = 0;
+    for (float s : clip.data()) bent += std::fabs(s) > ts::MasterBus::kKnee;
     std::printf("%-18s %6.2fs %dch %5dHz  peak %6.1f dB  rms %6.1f dB  dc %+.5f  centroid %6.0f Hz  "
-                "bass %4.1f%%  %7.1f ms\n",
+                "bass %4.1f%%  bent %.4f%%  %7.1f ms\n",
                 clip.name.c_str(), clip.length(), clip.channels(), clip.sampleRate(), ts::Decibels(l.peak),
                 ts::Decibels(l.rms), l.dc, ts::SpectralCentroid(clip), 100.f * ts::BandShare(clip, 30.f, 200.f),
-                ms);
+                100.0 * static_cast<double>(bent) / static_cast<double>(clip.data().size()), ms);
 }
 
 }  // namespace
@@ -97,6 +102,19 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+
+    for (const ts::SoundInfo& info : ts::AllSounds()) {
+        if (!Wanted(names, info.name)) continue;
+        const auto start = std::chrono::steady_clock::now();
+        auto clip = ts::MakeSound(info.id);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        Report(*clip, ms);
+        if (info.loop) {
+            const ts::Seam seam = ts::MeasureSeam(*clip);
+            std::printf("    loop seam step %.4f (99.9%% of steps inside are below %.4f)\n", seam.jump, seam.typical);
+        }
+        save(*clip);
+    }
 
     for (auto list : {ts::TuningSongs(), ts::RaceSongs()})
         for (const ts::SongEntry& entry : list) {

@@ -20,8 +20,8 @@ void Reverb::Setup(const ReverbShape& shape, float sample_rate) {
         line.buffer.assign(static_cast<size_t>(length), 0.f);
         line.pos = 0;
         line.feedback = std::pow(10.f, -3.f * static_cast<float>(length) / (decay * sample_rate));
-        line.damping.Set(shape.damping, sample_rate);
-        line.damping.Reset();
+        line.damping_coef = 1.f - std::exp(-2.f * 3.14159265f * shape.damping / sample_rate);
+        line.damping_state = 0.f;
     }
     for (int i = 0; i < 4; ++i) {
         diffusers_[i].buffer.assign(static_cast<size_t>(kDiffuserMs[i] * 0.001f * sample_rate), 0.f);
@@ -35,6 +35,18 @@ void Reverb::Setup(const ReverbShape& shape, float sample_rate) {
 
 void Reverb::Process(const float* in_left, const float* in_right, float* out_left, float* out_right,
                      int frames) {
+    // Line state in locals for the loop, so it stays in registers (see voice.cpp).
+    float* buffer[kLines];
+    int length[kLines], pos[kLines];
+    float feedback[kLines], damp[kLines], coef[kLines];
+    for (int i = 0; i < kLines; ++i) {
+        buffer[i] = lines_[i].buffer.data();
+        length[i] = static_cast<int>(lines_[i].buffer.size());
+        pos[i] = lines_[i].pos;
+        feedback[i] = lines_[i].feedback * 0.35355339f;  // with the Hadamard's 1 / sqrt(8)
+        damp[i] = lines_[i].damping_state;
+        coef[i] = lines_[i].damping_coef;
+    }
     const int predelay = static_cast<int>(predelay_left_.size());
     for (int n = 0; n < frames; ++n) {
         float l = predelay_left_[predelay_pos_];
@@ -46,7 +58,7 @@ void Reverb::Process(const float* in_left, const float* in_right, float* out_lef
         r = diffusers_[3].Process(diffusers_[2].Process(r));
 
         float v[kLines];
-        for (int i = 0; i < kLines; ++i) v[i] = lines_[i].buffer[lines_[i].pos];
+        for (int i = 0; i < kLines; ++i) v[i] = buffer[i][pos[i]];
         // The lines' outputs before mixing are what the listener hears: even lines left, odd right.
         out_left[n] = (v[0] - v[2] + v[4] - v[6]) * 0.5f;
         out_right[n] = (v[1] - v[3] + v[5] - v[7]) * 0.5f;
@@ -58,14 +70,15 @@ void Reverb::Process(const float* in_left, const float* in_right, float* out_lef
                     v[j] = a + b;
                     v[j + span] = a - b;
                 }
-        constexpr float kNorm = 0.35355339f;  // 1 / sqrt(8)
         for (int i = 0; i < kLines; ++i) {
-            Line& line = lines_[i];
-            const float input = (i & 1) ? r : l;
-            const float fed = line.damping.Lowpass(v[i] * kNorm * line.feedback);
-            line.buffer[line.pos] = fed + input * 0.5f;
-            if (++line.pos == static_cast<int>(line.buffer.size())) line.pos = 0;
+            damp[i] += coef[i] * (v[i] * feedback[i] - damp[i]);
+            buffer[i][pos[i]] = damp[i] + ((i & 1) ? r : l) * 0.5f;
+            if (++pos[i] == length[i]) pos[i] = 0;
         }
+    }
+    for (int i = 0; i < kLines; ++i) {
+        lines_[i].pos = pos[i];
+        lines_[i].damping_state = damp[i];
     }
 }
 

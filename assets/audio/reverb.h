@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "assets/audio/state_variable_filter.h"
 
 namespace ts {
 
@@ -29,7 +28,8 @@ class Reverb {
         std::vector<float> buffer;
         int pos = 0;
         float feedback = 0.f;
-        OnePole damping;
+        float damping_coef = 1.f;  // one-pole lowpass in the loop
+        float damping_state = 0.f;
     };
     struct Allpass {
         std::vector<float> buffer;

@@ -14,6 +14,7 @@ namespace ts {
 namespace {
 constexpr int kFlushBlocks = 16;  // blocks gathered before each copy into the clip
 constexpr int kQuietBlocks = 4;   // a track silent this long skips its EQ and mix
+constexpr int kFadeIn = 64;
 }  // namespace
 
 SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
@@ -74,7 +75,10 @@ int SongRenderer::FrameOfBeat(double beat) const {
 }
 
 bool SongRenderer::RenderSome(int frames) {
-    const int target = std::min(total_frames_, rendered_ + std::max(frames, 0));
+    int target = std::min(total_frames_, rendered_ + std::max(frames, 0));
+    // Whole blocks only: the block grid never depends on how a caller slices the work, so neither
+    // do the samples.
+    if (target > rendered_) target = std::min(total_frames_, (target + kBlock - 1) / kBlock * kBlock);
     while (rendered_ < target) {
         int gathered = 0;
         const int chunk = std::min(target - rendered_, kBlock * kFlushBlocks);
@@ -200,15 +204,20 @@ void SongRenderer::RenderBlock(int frames, float* interleaved) {
             state.low_left.Process(l, frames);
             state.low_right.Process(r, frames);
         }
+        const float gain = track.gain, duck = track.duck, reverb = track.reverb, delay = track.delay;
+        const float* curve = duck_curve_.data();
+        float *ml = mix_left_.data(), *mr = mix_right_.data();
+        float *rl = reverb_left_.data(), *rr = reverb_right_.data();
+        float *el = delay_left_.data(), *er = delay_right_.data();
         for (int i = 0; i < frames; ++i) {
-            const float g = track.gain * (1.f - track.duck * duck_curve_[i]);
+            const float g = gain * (1.f - duck * curve[i]);
             const float dl = l[i] * g, dr = r[i] * g;
-            mix_left_[i] += dl;
-            mix_right_[i] += dr;
-            reverb_left_[i] += dl * track.reverb;
-            reverb_right_[i] += dr * track.reverb;
-            delay_left_[i] += dl * track.delay;
-            delay_right_[i] += dr * track.delay;
+            ml[i] += dl;
+            mr[i] += dr;
+            rl[i] += dl * reverb;
+            rr[i] += dr * reverb;
+            el[i] += dl * delay;
+            er[i] += dr * delay;
         }
     }
     reverb_.Process(reverb_left_.data(), reverb_right_.data(), wet_left_.data(), wet_right_.data(), frames);
@@ -223,11 +232,16 @@ void SongRenderer::RenderBlock(int frames, float* interleaved) {
     }
     master_.Process(mix_left_.data(), mix_right_.data(), frames);
 
-    // The clip ends in silence whatever still rings, so the next song never follows a click.
+    // The clip ends in silence whatever still rings, and starts from it even on a downbeat, so
+    // songs follow each other without a click.
     const int64_t fade_start = total_frames_ - fade_frames_;
     for (int i = 0; i < frames; ++i) {
         float l = mix_left_[i], r = mix_right_[i];
         const int64_t frame = start + i;
+        if (frame < kFadeIn) {
+            l *= static_cast<float>(frame) / kFadeIn;
+            r *= static_cast<float>(frame) / kFadeIn;
+        }
         if (frame >= fade_start) {
             const float x = static_cast<float>(frame - fade_start + 1) / static_cast<float>(fade_frames_);
             const float g = x >= 1.f ? 0.f : 0.5f * (1.f + std::cos(3.14159265f * x));

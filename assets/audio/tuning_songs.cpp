@@ -26,9 +26,9 @@ Song MidnightGarage() {
     song.name = "Midnight Garage";
     song.bpm = 82.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 1.1f;
     song.tail = 3.5f;
-    song.lowpass = 7500.f;
+    song.lowpass = 9500.f;
     song.reverb = {.size = 0.5f, .decay = 1.9f, .damping = 4500.f, .predelay = 0.015f};
     song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 2500.f};
 
@@ -46,7 +46,7 @@ Song MidnightGarage() {
                                      .tremolo_rate = 3.2f,
                                      .wobble = 9.f},
                .polyphony = 10,
-               .gain = 0.3f,
+               .gain = 0.4f,
                .spread = 0.3f,
                .reverb = 0.28f,
                .lowpass = 5500.f};
@@ -61,20 +61,18 @@ Song MidnightGarage() {
                                                              .drive = 0.25f,
                                                              .glide = 0.05f},
                                     .mono = true,
-                                    .gain = 0.5f});
-    Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 47.f, 0.5f, 0.3f, 0.35f, 0.15f}, 0.6f);
+                                    .gain = 0.45f});
+    Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 47.f, 0.5f, 0.3f, 0.35f, 0.15f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 195.f, 0.2f, 0.35f, 0.6f}, 0.32f, 0.05f, 0.12f));
-    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.3f}, 0.13f, 0.25f);
+    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 195.f, 0.2f, 0.35f, 0.6f}, 0.9f, 0.05f, 0.12f));
+    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.3f}, 0.4f, 0.25f);
     hat_track.choke = 1;
-    hat_track.lowpass = 9000.f;
     const int hat = song.AddTrack(hat_track);
-    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.22f, 0.3f}, 0.07f, 0.25f);
+    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.22f, 0.3f}, 0.25f, 0.25f);
     open_track.choke = 1;
-    open_track.lowpass = 9000.f;
     const int open_hat = song.AddTrack(open_track);
-    const int rim = song.AddTrack(DrumTrack("Rim", {DrumKind::Rim}, 0.1f, -0.2f, 0.1f));
+    const int rim = song.AddTrack(DrumTrack("Rim", {DrumKind::Rim}, 0.3f, -0.2f, 0.1f));
     const int crackle = song.AddTrack({.name = "Vinyl",
                                        .instrument = CracklePatch{.hiss = 0.05f, .pops = 10.f, .tone = 3000.f},
                                        .polyphony = 1,
@@ -90,7 +88,7 @@ Song MidnightGarage() {
                                                              .vibrato_rate = 5.2f,
                                                              .vibrato_delay = 0.3f},
                                     .mono = true,
-                                    .gain = 0.2f,
+                                    .gain = 0.26f,
                                     .pan = 0.1f,
                                     .reverb = 0.3f,
                                     .delay = 0.22f,
@@ -103,7 +101,7 @@ Song MidnightGarage() {
                                                             .key_track = 0.4f,
                                                             .amp = {0.8f, 1.f, 0.85f, 1.5f}},
                                    .polyphony = 5,
-                                   .gain = 0.1f,
+                                   .gain = 0.18f,
                                    .spread = 0.5f,
                                    .reverb = 0.4f,
                                    .duck = 0.35f});
@@ -175,7 +173,7 @@ Song ChromeSunset() {
     song.name = "Chrome Sunset";
     song.bpm = 96.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 1.1f;
     song.tail = 3.5f;
     song.reverb = {.size = 0.85f, .decay = 2.8f, .damping = 5000.f, .predelay = 0.02f};
     song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.42f, .tone = 3000.f};
@@ -183,11 +181,11 @@ Song ChromeSunset() {
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 52.f, 0.32f, 0.5f, 0.65f, 0.2f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 205.f, 0.26f, 0.6f, 0.45f}, 0.3f, 0.f, 0.5f));
-    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.25f, 0.5f}, 0.14f, -0.05f, 0.35f));
-    const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.65f}, 0.09f, 0.3f));
-    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 100.f, 0.45f}, 0.3f, 0.1f, 0.35f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.5f}, 0.11f, -0.2f, 0.2f));
+    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 205.f, 0.26f, 0.6f, 0.45f}, 0.8f, 0.f, 0.5f));
+    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.25f, 0.5f}, 0.45f, -0.05f, 0.35f));
+    const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.65f}, 0.4f, 0.3f));
+    const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 100.f, 0.45f}, 0.4f, 0.1f, 0.35f));
+    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.5f}, 0.28f, -0.2f, 0.2f));
     const int bass = song.AddTrack({.name = "Bass",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f},
                                                                         OscLayer{Wave::Square, 0.5f, -12.f}},
@@ -198,7 +196,7 @@ Song ChromeSunset() {
                                                              .amp = {0.003f, 0.2f, 0.75f, 0.08f},
                                                              .filter = {0.002f, 0.16f, 0.f, 0.1f}},
                                     .mono = true,
-                                    .gain = 0.33f,
+                                    .gain = 0.36f,
                                     .duck = 0.45f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -9.f},
@@ -209,7 +207,7 @@ Song ChromeSunset() {
                                                             .key_track = 0.3f,
                                                             .amp = {0.35f, 1.5f, 0.85f, 1.2f}},
                                    .polyphony = 5,
-                                   .gain = 0.11f,
+                                   .gain = 0.14f,
                                    .spread = 0.55f,
                                    .reverb = 0.35f,
                                    .duck = 0.55f});
@@ -224,7 +222,7 @@ Song ChromeSunset() {
                                                             .amp = {0.002f, 0.22f, 0.f, 0.1f},
                                                             .filter = {0.001f, 0.12f, 0.f, 0.1f}},
                                    .polyphony = 4,
-                                   .gain = 0.13f,
+                                   .gain = 0.23f,
                                    .pan = -0.25f,
                                    .reverb = 0.2f,
                                    .delay = 0.4f,
@@ -243,7 +241,7 @@ Song ChromeSunset() {
                                                              .vibrato_rate = 5.5f,
                                                              .vibrato_delay = 0.35f},
                                     .mono = true,
-                                    .gain = 0.16f,
+                                    .gain = 0.24f,
                                     .pan = 0.1f,
                                     .reverb = 0.3f,
                                     .delay = 0.3f});
@@ -257,7 +255,7 @@ Song ChromeSunset() {
                                                               .amp = {2.3f, 0.1f, 1.f, 0.3f},
                                                               .filter = {2.4f, 0.1f, 1.f, 0.3f}},
                                      .polyphony = 1,
-                                     .gain = 0.06f,
+                                     .gain = 0.17f,
                                      .reverb = 0.4f});
 
     Composer c(song, 0xc47043);
@@ -334,7 +332,7 @@ Song SundayTuneUp() {
     song.name = "Sunday Tune-Up";
     song.bpm = 92.f;
     song.sample_rate = kRate;
-    song.gain = 1.f;
+    song.gain = 1.55f;
     song.tail = 3.f;
     song.reverb = {.size = 0.45f, .decay = 1.4f, .damping = 6000.f, .predelay = 0.01f};
     song.delay = {.seconds = static_cast<float>(0.5 * song.SecondsPerBeat()), .feedback = 0.3f, .tone = 3500.f};
@@ -342,16 +340,16 @@ Song SundayTuneUp() {
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 50.f, 0.38f, 0.4f, 0.5f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 210.f, 0.16f, 0.55f, 0.5f}, 0.3f, 0.f, 0.12f));
-    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.18f, 0.55f}, 0.12f, 0.05f, 0.2f));
-    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.55f}, 0.11f, 0.3f);
+    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 210.f, 0.16f, 0.55f, 0.5f}, 0.6f, 0.f, 0.12f));
+    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.18f, 0.55f}, 0.38f, 0.05f, 0.2f));
+    Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.55f}, 0.27f, 0.3f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
-    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.3f, 0.55f}, 0.07f, 0.3f);
+    Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.3f, 0.55f}, 0.18f, 0.3f);
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
-    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.06f, 0.5f}, 0.07f, -0.35f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.6f, 0.45f}, 0.1f, 0.2f, 0.15f));
+    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.06f, 0.5f}, 0.14f, -0.35f));
+    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.6f, 0.45f}, 0.25f, 0.2f, 0.15f));
     const int bass = song.AddTrack({.name = "Bass",
                                     .instrument = FmPatch{.ratio = 1.f,
                                                           .index = 2.2f,
@@ -360,13 +358,13 @@ Song SundayTuneUp() {
                                                           .velocity_bite = 0.8f,
                                                           .amp = {0.002f, 0.8f, 0.5f, 0.07f}},
                                     .mono = true,
-                                    .gain = 0.5f,
+                                    .gain = 0.24f,
                                     .lowpass = 2500.f});
     const int guitar = song.AddTrack({.name = "Guitar",
                                       .instrument = PluckPatch{.decay = 1.f, .brightness = 0.75f,
                                                                .amp = {0.001f, 0.1f, 1.f, 0.05f}},
                                       .polyphony = 8,
-                                      .gain = 0.26f,
+                                      .gain = 0.46f,
                                       .pan = 0.35f,
                                       .reverb = 0.15f,
                                       .highpass = 180.f});
@@ -382,7 +380,7 @@ Song SundayTuneUp() {
                                                           .tremolo = 0.25f,
                                                           .tremolo_rate = 5.f},
                                     .polyphony = 8,
-                                    .gain = 0.22f,
+                                    .gain = 0.25f,
                                     .pan = -0.3f,
                                     .spread = 0.15f,
                                     .reverb = 0.25f});
@@ -395,7 +393,7 @@ Song SundayTuneUp() {
                                                           .tremolo = 0.2f,
                                                           .tremolo_rate = 5.5f},
                                     .polyphony = 4,
-                                    .gain = 0.16f,
+                                    .gain = 0.24f,
                                     .pan = 0.15f,
                                     .reverb = 0.35f,
                                     .delay = 0.25f});

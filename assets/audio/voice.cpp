@@ -18,8 +18,11 @@ float VelocityGain(float velocity) {
     return v * std::sqrt(v);
 }
 
-template <typename Osc>
-void AddWave(Wave wave, Osc& osc, float level, float width, float* out, int frames) {
+// The oscillator, filter and envelope states are copied into locals around each per-sample loop:
+// the compiler then keeps them in registers instead of reloading them after every store to the
+// output buffers, which it must assume might alias them.
+void AddWave(Wave wave, Oscillator& oscillator, float level, float width, float* out, int frames) {
+    Oscillator osc = oscillator;
     switch (wave) {
         case Wave::Off: break;
         case Wave::Sine:
@@ -38,6 +41,7 @@ void AddWave(Wave wave, Osc& osc, float level, float width, float* out, int fram
             for (int i = 0; i < frames; ++i) out[i] += level * osc.Square(width);
             break;
     }
+    oscillator = osc;
 }
 
 }  // namespace
@@ -119,6 +123,7 @@ void Voice::Continue(const Track& track, const NoteEvent& note, int64_t gate, in
     if (!note.glide) pitch_ = note.pitch;
     velocity_ = note.velocity;
     tone_ = note.tone;
+    control_left_ = 0;
     // A legato note keeps the envelope going but brings a released one back up.
     if (amp_.releasing()) amp_.NoteOn();
     if (std::holds_alternative<SynthPatch>(track.instrument) && !note.glide) filter_env_.NoteOn();
@@ -172,28 +177,32 @@ void Voice::RenderSynth(const SynthPatch& patch, float* left, float* right, int 
     float mix[kControlFrames];
     int done = 0;
     while (done < frames && active_) {
-        const int n = std::min(kControlFrames, frames - done);
-        // Control block: pitch (slide, vibrato) and cutoff (envelope, key tracking).
-        pitch_ = target_pitch_ + (pitch_ - target_pitch_) * glide_coef_;
-        float pitch = pitch_;
-        if (patch.vibrato > 0.f) {
-            held_seconds_ += static_cast<float>(n) / rate_;
-            lfo_phase_ += patch.vibrato_rate * static_cast<float>(n) / rate_;
-            if (lfo_phase_ >= 1.f) lfo_phase_ -= 1.f;
-            const float depth = std::clamp((held_seconds_ - patch.vibrato_delay) * 3.f, 0.f, 1.f);
-            pitch += patch.vibrato * depth * FastSine(lfo_phase_);
+        if (control_left_ <= 0) {
+            // Pitch (slide, vibrato) and cutoff (envelope, key tracking), every kControlFrames samples
+            // however the caller slices its buffers.
+            control_left_ = kControlFrames;
+            const float step = static_cast<float>(kControlFrames) / rate_;
+            pitch_ = target_pitch_ + (pitch_ - target_pitch_) * glide_coef_;
+            float pitch = pitch_;
+            if (patch.vibrato > 0.f) {
+                held_seconds_ += step;
+                lfo_phase_ += patch.vibrato_rate * step;
+                if (lfo_phase_ >= 1.f) lfo_phase_ -= 1.f;
+                const float depth = std::clamp((held_seconds_ - patch.vibrato_delay) * 3.f, 0.f, 1.f);
+                pitch += patch.vibrato * depth * FastSine(lfo_phase_);
+            }
+            const float hz = Hz(pitch);
+            for (size_t i = 0; i < osc_.size(); ++i) {
+                const OscLayer& layer = patch.layers[i];
+                if (layer.wave != Wave::Off)
+                    osc_[i].SetFrequency(hz * std::exp2((layer.semitones + layer.cents * 0.01f) / 12.f), rate_);
+            }
+            const float env = filter_env_.Next();
+            const float cutoff = patch.cutoff * tone_ * std::exp2(patch.key_track * (pitch - 60.f) / 12.f) *
+                                 std::exp2(patch.filter_env * env);
+            filter_.Set(cutoff, patch.resonance, rate_);
         }
-        const float hz = Hz(pitch);
-        for (size_t i = 0; i < osc_.size(); ++i) {
-            const OscLayer& layer = patch.layers[i];
-            if (layer.wave != Wave::Off)
-                osc_[i].SetFrequency(hz * std::exp2((layer.semitones + layer.cents * 0.01f) / 12.f), rate_);
-        }
-        const float env = filter_env_.Next();
-        const float cutoff = patch.cutoff * tone_ * std::exp2(patch.key_track * (pitch - 60.f) / 12.f) *
-                             std::exp2(patch.filter_env * env);
-        filter_.Set(cutoff, patch.resonance, rate_);
-
+        const int n = std::min(control_left_, frames - done);
         std::fill(mix, mix + n, 0.f);
         for (size_t i = 0; i < osc_.size(); ++i)
             AddWave(patch.layers[i].wave, osc_[i], patch.layers[i].level, patch.pulse_width, mix, n);
@@ -201,13 +210,27 @@ void Voice::RenderSynth(const SynthPatch& patch, float* left, float* right, int 
             for (int i = 0; i < n; ++i) mix[i] += patch.noise * noise_.Next();
         const float drive = 1.f + 6.f * patch.drive;
         const float makeup = patch.drive > 0.f ? 1.f / SoftSaturate(drive * 0.5f) * 0.5f : 1.f;
-        for (int i = 0; i < n; ++i) {
-            float y = filter_.Lowpass(mix[i]);
-            if (patch.drive > 0.f) y = SoftSaturate(y * drive) * makeup;
-            const float a = amp_.Next();
-            left[done + i] += y * a * gain_left_;
-            right[done + i] += y * a * gain_right_;
+        StateVariableFilter filter = filter_;
+        Adsr amp = amp_;
+        const float gl = gain_left_, gr = gain_right_;
+        float* l = left + done;
+        float* r = right + done;
+        if (patch.drive > 0.f) {
+            for (int i = 0; i < n; ++i) {
+                const float y = SoftSaturate(filter.Lowpass(mix[i]) * drive) * makeup * amp.Next();
+                l[i] += y * gl;
+                r[i] += y * gr;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const float y = filter.Lowpass(mix[i]) * amp.Next();
+                l[i] += y * gl;
+                r[i] += y * gr;
+            }
         }
+        filter_ = filter;
+        amp_ = amp;
+        control_left_ -= n;
         done += n;
         if (amp_.idle()) active_ = false;
     }
@@ -216,41 +239,56 @@ void Voice::RenderSynth(const SynthPatch& patch, float* left, float* right, int 
 void Voice::RenderFm(const FmPatch& patch, float* left, float* right, int frames) {
     int done = 0;
     while (done < frames && active_) {
-        const int n = std::min(kControlFrames, frames - done);
-        float hz = Hz(pitch_);
-        float tremolo = 1.f;
-        if (patch.wobble > 0.f) {
-            drift_phase_ += 0.37f * static_cast<float>(n) / rate_;
-            if (drift_phase_ >= 1.f) drift_phase_ -= 1.f;
-            hz *= std::exp2(patch.wobble * 0.01f * FastSine(drift_phase_) / 12.f);
+        if (control_left_ <= 0) {
+            control_left_ = kControlFrames;
+            const float step = static_cast<float>(kControlFrames) / rate_;
+            float hz = Hz(pitch_);
+            fm_tremolo_ = 1.f;
+            if (patch.wobble > 0.f) {
+                drift_phase_ += 0.37f * step;
+                if (drift_phase_ >= 1.f) drift_phase_ -= 1.f;
+                hz *= std::exp2(patch.wobble * 0.01f * FastSine(drift_phase_) / 12.f);
+            }
+            if (patch.tremolo > 0.f) {
+                lfo_phase_ += patch.tremolo_rate * step;
+                if (lfo_phase_ >= 1.f) lfo_phase_ -= 1.f;
+                fm_tremolo_ = 1.f - patch.tremolo * 0.5f * (1.f + FastSine(lfo_phase_));
+            }
+            fm_step_ = hz / rate_;
         }
-        if (patch.tremolo > 0.f) {
-            lfo_phase_ += patch.tremolo_rate * static_cast<float>(n) / rate_;
-            if (lfo_phase_ >= 1.f) lfo_phase_ -= 1.f;
-            tremolo = 1.f - patch.tremolo * 0.5f * (1.f + FastSine(lfo_phase_));
-        }
-        const float carrier_step = hz / rate_;
+        const int n = std::min(control_left_, frames - done);
+        const float carrier_step = fm_step_;
         const float mod_step = carrier_step * patch.ratio;
         const float tine_step = carrier_step * patch.tine_ratio;
-        const float gl = gain_left_ * tremolo, gr = gain_right_ * tremolo;
+        const float gl = gain_left_ * fm_tremolo_, gr = gain_right_ * fm_tremolo_;
+        float carrier = fm_carrier_, modulator = fm_mod_, tine = fm_tine_;
+        float index = fm_index_, tine_level = fm_tine_level_;
+        const float sustain = fm_sustain_, index_coef = fm_index_coef_, tine_coef = fm_tine_coef_;
+        Adsr amp = amp_;
+        float* l = left + done;
+        float* r = right + done;
+        const bool bite = tine_level > 1e-5f;
         for (int i = 0; i < n; ++i) {
-            float mod = FastSine(fm_mod_) * fm_index_;
-            if (fm_tine_level_ > 1e-5f) {
-                mod += FastSine(fm_tine_) * fm_tine_level_;
-                fm_tine_level_ *= fm_tine_coef_;
+            float mod = FastSine(modulator) * index;
+            if (bite) {
+                mod += FastSine(tine) * tine_level;
+                tine_level *= tine_coef;
+                tine += tine_step;
+                if (tine >= 1.f) tine -= static_cast<float>(static_cast<int>(tine));
             }
-            const float y = FastSine(fm_carrier_ + mod);
-            fm_carrier_ += carrier_step;
-            fm_mod_ += mod_step;
-            fm_tine_ += tine_step;
-            if (fm_carrier_ >= 1.f) fm_carrier_ -= 1.f;
-            if (fm_mod_ >= 1.f) fm_mod_ -= static_cast<float>(static_cast<int>(fm_mod_));
-            if (fm_tine_ >= 1.f) fm_tine_ -= static_cast<float>(static_cast<int>(fm_tine_));
-            fm_index_ = fm_sustain_ + (fm_index_ - fm_sustain_) * fm_index_coef_;
-            const float a = amp_.Next();
-            left[done + i] += y * a * gl;
-            right[done + i] += y * a * gr;
+            const float y = FastSine(carrier + mod) * amp.Next();
+            carrier += carrier_step;
+            modulator += mod_step;
+            if (carrier >= 1.f) carrier -= 1.f;
+            if (modulator >= 1.f) modulator -= static_cast<float>(static_cast<int>(modulator));
+            index = sustain + (index - sustain) * index_coef;
+            l[i] += y * gl;
+            r[i] += y * gr;
         }
+        fm_carrier_ = carrier, fm_mod_ = modulator, fm_tine_ = tine;
+        fm_index_ = index, fm_tine_level_ = bite ? tine_level : 0.f;
+        amp_ = amp;
+        control_left_ -= n;
         done += n;
         if (amp_.idle()) active_ = false;
     }

@@ -56,7 +56,7 @@ class Voice {
     float held_seconds_ = 0.f;   // since the last attack: vibrato waits
     Adsr amp_;
     Adsr filter_env_;            // runs once per control block
-    int control_left_ = 0;
+    int control_left_ = 0;       // samples until pitch and cutoff are recomputed
     WhiteNoise noise_;
 
     std::array<Oscillator, 3> osc_;
@@ -67,6 +67,7 @@ class Voice {
     float fm_carrier_ = 0.f, fm_mod_ = 0.f, fm_tine_ = 0.f;
     float fm_index_ = 0.f, fm_index_coef_ = 0.f, fm_sustain_ = 0.f;
     float fm_tine_level_ = 0.f, fm_tine_coef_ = 0.f;
+    float fm_step_ = 0.f, fm_tremolo_ = 1.f;
 
     std::vector<float> string_;
     int string_length_ = 0;

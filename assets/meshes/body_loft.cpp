@@ -179,6 +179,16 @@ float BodyLoft::OuterHalfWidth(float u, float y) const {
     return best;
 }
 
+float BodyLoft::TopSurfaceAt(float u, float x) const {
+    const BodySection s = SectionAt(u);
+    x = std::abs(x);
+    for (int j = 8; j + 1 < kSectionPoints; ++j) {
+        const glm::vec2 a = s[j], b = s[j + 1];
+        if (x <= a.x && x >= b.x && a.x > b.x) return a.y + (b.y - a.y) * (a.x - x) / (a.x - b.x);
+    }
+    return x > s[8].x ? s[8].y : s[kSectionPoints - 1].y;
+}
+
 BodyAtlasFrame BodyLoft::AtlasFrame() const {
     const BodyShape& s = car_.shape;
     BodyAtlasFrame f;

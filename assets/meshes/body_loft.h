@@ -35,6 +35,8 @@ public:
     float OuterHalfWidth(float u, float y) const;
     float BeltAt(float u) const;
     float BottomAt(float) const { return car_.ride_height; }
+    // Height of the upper surface (lid, roof, bed rail) at lateral position |x|.
+    float TopSurfaceAt(float u, float x) const;
     // Height of the top centre line.
     float TopAt(float u) const { return SectionAt(u)[kSectionPoints - 1].y; }
     float ArchRadius() const { return car_.wheel_radius + car_.shape.arch_gap; }

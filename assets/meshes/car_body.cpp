@@ -348,15 +348,6 @@ private:
         }
     }
 
-    // Height of the top surface of a section at lateral position x.
-    static float TopSurfaceAt(const BodySection& s, float x) {
-        for (int j = 8; j + 1 < kSectionPoints; ++j) {
-            const glm::vec2 a = s[j], b = s[j + 1];
-            if (x <= a.x && x >= b.x && a.x > b.x) return a.y + (b.y - a.y) * (a.x - x) / (a.x - b.x);
-        }
-        return x > s[8].x ? s[8].y : s[kSectionPoints - 1].y;
-    }
-
     // Lamps on one end, placed across the car by its width and as high as that end allows: on a
     // low nose they climb onto the slope of the hood.
     MeshData Lamps(const MeshProbe& probe, LampStyle style, bool rear, float min_y, float* lamp_x, float* lamp_y,
@@ -365,11 +356,13 @@ private:
         std::vector<glm::vec2> outline = LampOutline(style, rear, &size);
         const float hw = car_.width * 0.5f;
         const float round = rear ? shape_.tail_round : shape_.nose_round;
-        const BodySection near_end = loft_.SectionAt(rear ? car_.length - round * 0.5f : round * 0.5f);
         float x = std::max(hw * (rear ? 0.66f : 0.62f), size.x * 0.5f + 0.14f);
         if (style == LampStyle::Round && !rear) x = hw * 0.72f;
-        float y = TopSurfaceAt(near_end, x) - size.y * 0.5f - 0.02f;
-        y = std::max(y, min_y + size.y * 0.5f);
+        // On the end face when it is tall enough; otherwise up onto the rounding and the lid.
+        float y = loft_.TopSurfaceAt(rear ? car_.length : 0.f, x) - size.y * 0.5f - 0.025f;
+        if (y - size.y * 0.5f < min_y)
+            y = std::min(min_y + size.y * 0.5f,
+                         loft_.TopSurfaceAt(rear ? car_.length - round : round, x) - size.y * 0.5f - 0.01f);
         *lamp_x = x;
         *lamp_y = y;
         *lamp_size = size;

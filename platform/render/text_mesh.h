@@ -20,7 +20,7 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
-enum class TextAlignment { Left, Center, Right };
+enum class TextMeshAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {
   public:
@@ -31,7 +31,7 @@ class TextMesh : public Renderer {
     int fontSize = 64;
     float lineSpacing = 1.f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
-    TextAlignment alignment = TextAlignment::Center;
+    TextMeshAlignment alignment = TextMeshAlignment::Center;
     // A font file name under the system's font folders; empty: the default sans-serif bold.
     std::string font;
     bool bold = false;

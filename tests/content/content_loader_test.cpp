@@ -63,6 +63,10 @@ struct BadTable {
     std::string message;
 };
 
+void PrintTo(const BadTable& table, std::ostream* out) {
+    *out << table.name;
+}
+
 void Edit(ContentSource& source, const std::function<void(Json&)>& edit) {
     Json document = Document(source);
     edit(document);

@@ -93,6 +93,10 @@ struct LifeCase {
     int level;                  // -1: no notice
 };
 
+void PrintTo(const LifeCase& c, std::ostream* out) {
+    *out << "life " << (c.life ? std::to_string(*c.life) : "never stored") << ", level " << c.level;
+}
+
 struct RepairLevels : Repair, ::testing::WithParamInterface<LifeCase> {};
 
 TEST_P(RepairLevels, TheLifeDecidesTheNoticeAndThePrice) {

@@ -36,9 +36,13 @@ constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
 constexpr glm::vec3 kHorizon{0.72f, 0.82f, 0.92f};
 constexpr glm::vec3 kGround{0.36f, 0.34f, 0.32f};
 
-uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
 
-bool IsLit(std::string_view shader) { return shader == shaders::kStandard || shader == shaders::kGlass; }
+bool IsLit(std::string_view shader) {
+    return shader == shaders::kStandard || shader == shaders::kGlass;
+}
 
 // The font file for a TextMesh font name, searched once under the system's font folders.
 std::string FindFontFile(const std::string& name) {
@@ -73,7 +77,8 @@ CameraPass::AtlasEntry* CameraPass::AtlasFor(const std::string& font, int font_s
         auto it = font_paths_.find(font);
         if (it == font_paths_.end()) {
             it = font_paths_.emplace(font, FindFontFile(font)).first;
-            if (it->second.empty()) Log::Warn(Str("font '", font, "' not found; 3D text uses the default font"));
+            if (it->second.empty())
+                Log::Warn(Str("font '", font, "' not found; 3D text uses the default font"));
         }
         path = it->second;
     }
@@ -84,7 +89,8 @@ CameraPass::AtlasEntry* CameraPass::AtlasFor(const std::string& font, int font_s
         entry.atlas = std::make_unique<GlyphAtlas>();
         std::vector<std::string> candidates = GlyphAtlas::DefaultFontPaths();
         if (!path.empty()) candidates.insert(candidates.begin(), path);
-        if (!entry.atlas->Load(candidates, pixels, pixels >= 128 ? 2048 : 1024)) Log::Error(entry.atlas->error());
+        if (!entry.atlas->Load(candidates, pixels, pixels >= 128 ? 2048 : 1024))
+            Log::Error(entry.atlas->error());
         entry.texture = std::make_unique<GlTexture>();
     }
     return entry.atlas->loaded() ? &entry : nullptr;
@@ -99,8 +105,8 @@ const GlTexture* CameraPass::AtlasTexture(AtlasEntry& entry) {
     if (!entry.atlas->loaded()) return nullptr;
     if (entry.uploaded != entry.atlas->version()) {
         // Atlas rows are stored top first and glyph v runs from the top, so no flip is needed.
-        entry.texture->Upload2D(entry.atlas->width(), entry.atlas->height(), entry.atlas->pixels().data(), true,
-                                GlFilter::Trilinear, GlWrap::Clamp);
+        entry.texture->Upload2D(entry.atlas->width(), entry.atlas->height(), entry.atlas->pixels().data(),
+                                true, GlFilter::Trilinear, GlWrap::Clamp);
         entry.uploaded = entry.atlas->version();
     }
     return entry.texture.get();
@@ -113,7 +119,9 @@ GlProgram* CameraPass::ProgramFor(const Material& material) {
     return &library_.unlit;
 }
 
-void CameraPass::Count(int triangles) { stats_->Count(triangles); }
+void CameraPass::Count(int triangles) {
+    stats_->Count(triangles);
+}
 
 void CameraPass::SetBlend(int blend_mode, bool depth_write) {
     const auto mode = static_cast<BlendMode>(blend_mode);
@@ -159,10 +167,11 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
             if (IsLit(material->shader()) && lights_index < 0) {
                 lights_index = static_cast<int>(lights_.size());
                 lights_.emplace_back();
-                SelectLights(frame.lights, bounds, renderer->gameObject().layer, frame.quality.pixelLightCount,
-                             lights_.back(), light_scratch_);
+                SelectLights(frame.lights, bounds, renderer->gameObject().layer,
+                             frame.quality.pixelLightCount, lights_.back(), light_scratch_);
             }
-            Item item{renderer, mesh, material, ProgramFor(*material), first, count, distance, material->renderQueue,
+            Item item{renderer,    mesh,  material, ProgramFor(*material),
+                      first,       count, distance, material->renderQueue,
                       lights_index};
             (material->transparent() ? transparent_ : opaque_).push_back(item);
         }
@@ -194,7 +203,7 @@ void CameraPass::PrepareProgram(GlProgram& program) {
     program.Set("u_viewProj", view_projection_);
     program.Set("u_cameraPos", camera_position_);
     program.Set("u_ambient", glm::vec3(s.ambientLight) * s.ambientIntensity);
-    const int fog_mode = !s.fog ? 0
+    const int fog_mode = !s.fog                              ? 0
                          : s.fogMode == FogMode::Linear      ? 1
                          : s.fogMode == FogMode::Exponential ? 2
                                                              : 3;
@@ -207,7 +216,8 @@ void CameraPass::PrepareProgram(GlProgram& program) {
     program.Set("u_skyZenith", sky_zenith_);
     program.Set("u_skyHorizon", sky_horizon_);
     program.Set("u_skyGround", sky_ground_);
-    program.Set("u_envIntensity", frame_->quality.reflections ? s.reflectionIntensity : 0.6f * s.reflectionIntensity);
+    program.Set("u_envIntensity",
+                frame_->quality.reflections ? s.reflectionIntensity : 0.6f * s.reflectionIntensity);
     const bool shadows = shadow_ != nullptr;
     program.Set("u_shadowMode", shadows ? frame_->sun.shadowMode : 0);
     program.Set("u_shadowMatrix", shadows ? shadow_->matrix() : glm::mat4(1.f));
@@ -405,7 +415,8 @@ void CameraPass::AppendText(const TextMesh& text, std::vector<BatchRun>& runs) {
     const uint32_t first = static_cast<uint32_t>(stream_indices_.size());
     for (const GlyphQuad& q : glyphs_) {
         const uint32_t base = static_cast<uint32_t>(stream_vertices_.size());
-        const glm::vec2 corners[4] = {{q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
+        const glm::vec2 corners[4] = {
+            {q.min.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}};
         const glm::vec2 uvs[4] = {{q.uv.x, q.uv.w}, {q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}};
         for (int i = 0; i < 4; ++i) {
             GlVertex v;
@@ -455,7 +466,8 @@ void CameraPass::DrawOverlay() {
     if (overlay_.empty()) return;
     stream_vertices_.clear();
     stream_indices_.clear();
-    std::vector<BatchRun> runs;
+    std::vector<BatchRun>& runs = runs_;
+    runs.clear();
     for (Renderer* renderer : overlay_) {
         if (renderer->kind() == RendererKind::Text) {
             AppendText(static_cast<const TextMesh&>(*renderer), runs);
@@ -481,7 +493,8 @@ void CameraPass::DrawOverlay() {
             stream_vertices_.push_back(v);
         }
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) stream_indices_.push_back(base + i);
-        int blend = static_cast<int>(material->blendMode == BlendMode::Opaque ? BlendMode::Alpha : material->blendMode);
+        int blend = static_cast<int>(material->blendMode == BlendMode::Opaque ? BlendMode::Alpha
+                                                                              : material->blendMode);
         if (!runs.empty() && runs.back().texture == texture && runs.back().material == material &&
             runs.back().blend == blend && runs.back().first + runs.back().count == first)
             runs.back().count += 6;
@@ -495,13 +508,16 @@ void CameraPass::DrawParticles() {
     if (frame_->particles.empty()) return;
     stream_vertices_.clear();
     stream_indices_.clear();
-    std::vector<BatchRun> runs;
-    std::vector<std::pair<float, const ParticleSystem*>> systems;
+    std::vector<BatchRun>& runs = runs_;
+    runs.clear();
+    auto& systems = particle_systems_;
+    systems.clear();
     for (const ParticleSystem* ps : frame_->particles) {
         if (!(camera_->cullingMask & LayerBit(ps->gameObject().layer))) continue;
         systems.emplace_back(glm::length(ps->transform().position() - camera_position_), ps);
     }
-    std::stable_sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     const glm::vec3 right = camera_->transform().right();
     const glm::vec3 up = camera_->transform().up();
     for (const auto& [distance, ps] : systems) {
@@ -509,8 +525,8 @@ void CameraPass::DrawParticles() {
         const GlTexture* texture = cache_.Texture(material->mainTexture());
         if (!texture && ps->texture) texture = cache_.Texture(ps->texture);
         if (!texture) texture = &library_.particle;
-        const int blend =
-            static_cast<int>(material->blendMode == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha);
+        const int blend = static_cast<int>(material->blendMode == BlendMode::Additive ? BlendMode::Additive
+                                                                                      : BlendMode::Alpha);
         const glm::mat4 to_world = ps->SimulationToWorld();
         const auto particles = ps->particles();
         particle_order_.clear();
@@ -571,10 +587,12 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
 
     const Material* sky = frame.settings->skybox.get();
     const float exposure = sky ? sky->GetFloat(props::kExposure, 1.f) : 1.f;
-    const glm::vec3 tint = sky ? glm::vec3(sky->GetColor(props::kSkyTint, Color(0.5f))) * 2.f : glm::vec3(1.f);
+    const glm::vec3 tint =
+        sky ? glm::vec3(sky->GetColor(props::kSkyTint, Color(0.5f))) * 2.f : glm::vec3(1.f);
     sky_zenith_ = kZenith * tint * exposure;
     sky_horizon_ = kHorizon * glm::mix(glm::vec3(1.f), tint, 0.5f) * exposure;
-    sky_ground_ = (sky ? glm::vec3(sky->GetColor(props::kGroundColor, Color(kGround, 1.f))) : kGround) * exposure;
+    sky_ground_ =
+        (sky ? glm::vec3(sky->GetColor(props::kGroundColor, Color(kGround, 1.f))) : kGround) * exposure;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -595,8 +613,11 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     const GlTexture& shadow_texture = shadow ? shadow->depth() : library_.noShadow;
     shadow_texture.Bind(texture_unit::kShadow);

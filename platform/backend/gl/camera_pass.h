@@ -26,6 +26,7 @@ class GlShaderLibrary;
 class GlTexture;
 class GpuResourceCache;
 class Material;
+class ParticleSystem;
 class Renderer;
 class ShadowMap;
 class TextMesh;
@@ -33,7 +34,7 @@ struct FrameScene;
 struct GpuMesh;
 
 class CameraPass {
-public:
+  public:
     CameraPass(GlShaderLibrary& library, GpuResourceCache& cache);
     ~CameraPass();
     CameraPass(const CameraPass&) = delete;
@@ -49,7 +50,7 @@ public:
     // The glyph atlas used for a font name and size (loaded on first use).
     GlyphAtlas* Atlas(const std::string& font, int font_size);
 
-private:
+  private:
     struct Item {
         Renderer* renderer = nullptr;
         const GpuMesh* mesh = nullptr;
@@ -120,6 +121,8 @@ private:
     GlMeshBuffer overlay_buffer_;
     GlMeshBuffer particle_buffer_;
     std::vector<std::pair<float, int>> particle_order_;
+    std::vector<std::pair<float, const ParticleSystem*>> particle_systems_;
+    std::vector<BatchRun> runs_;
     std::shared_ptr<Material> default_material_;
     std::shared_ptr<Material> default_sprite_material_;
     std::shared_ptr<Material> default_particle_material_;

@@ -28,12 +28,13 @@ out vec4 o_color;
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
     float brightness = max(c.r, max(c.g, c.b));
-    float knee = max(u_threshold * 0.5, 1e-4);
+    float knee = max(u_threshold * 0.1, 1e-4);
     float soft = clamp(brightness - u_threshold + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee);
     float contribution = max(soft, brightness - u_threshold) / max(brightness, 1e-4);
-    // Scaled so that white glows fully whatever the threshold (the view is not HDR).
-    o_color = vec4(c * contribution / max(1.0 - u_threshold, 0.25), 1.0);
+    // The view is not HDR: what passes a high threshold is scaled up (at most twice) so white
+    // still glows.
+    o_color = vec4(c * contribution / max(1.0 - u_threshold, 0.5), 1.0);
 }
 )";
 
@@ -73,7 +74,7 @@ uniform vec2 u_center;
 uniform float u_length;
 uniform float u_threshold;
 uniform float u_radius;       // fraction of the view's height where the shafts fade out
-uniform float u_aspect;
+uniform float u_viewRatio;
 out vec4 o_color;
 void main() {
     const int kSamples = 24;
@@ -84,12 +85,12 @@ void main() {
     for (int i = 0; i < kSamples; ++i) {
         vec3 c = texture(u_source, uv).rgb;
         float b = max(c.r, max(c.g, c.b));
-        sum += c * step(u_threshold, b) * weight;
+        sum += c * clamp((b - u_threshold) / max(1.0 - u_threshold, 1e-3), 0.0, 1.0) * weight;
         weight *= 0.95;
         uv += delta;
     }
-    float reach = length((v_uv - u_center) * vec2(u_aspect, 1.0)) / max(u_radius, 1e-3);
-    o_color = vec4(sum / float(kSamples) * 2.0 * clamp(1.0 - reach, 0.0, 1.0), 1.0);
+    float reach = length((v_uv - u_center) * vec2(u_viewRatio, 1.0)) / max(u_radius, 1e-3);
+    o_color = vec4(sum / float(kSamples) * clamp(1.0 - reach, 0.0, 1.0), 1.0);
 }
 )";
 

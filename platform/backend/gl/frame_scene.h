@@ -25,7 +25,7 @@ struct RenderSettings;
 
 struct FrameSun {
     const Light* light = nullptr;
-    glm::vec3 towards{0.f, 1.f, 0.f};  // unit vector pointing at the sun
+    glm::vec3 towards{0.f, 1.f, 0.f};   // unit vector pointing at the sun
     glm::vec3 forward{0.f, -1.f, 0.f};  // where its light travels
     glm::vec3 color{0.f};               // colour × intensity
     uint32_t cullingMask = 0;

@@ -19,7 +19,8 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::Intersects(const glm::vec3& lo, const glm::vec3& hi) const {
     for (const auto& p : planes_) {
         // The box corner furthest along the plane's normal decides.
-        const glm::vec3 far_corner(p.x >= 0.f ? hi.x : lo.x, p.y >= 0.f ? hi.y : lo.y, p.z >= 0.f ? hi.z : lo.z);
+        const glm::vec3 far_corner(p.x >= 0.f ? hi.x : lo.x, p.y >= 0.f ? hi.y : lo.y,
+                                   p.z >= 0.f ? hi.z : lo.z);
         if (glm::dot(glm::vec3(p), far_corner) + p.w < 0.f) return false;
     }
     return true;

@@ -11,12 +11,12 @@
 namespace ts {
 
 class Frustum {
-public:
+  public:
     explicit Frustum(const glm::mat4& view_projection);
     // False only when the box lies wholly outside one plane (conservative: may keep a few outside).
     bool Intersects(const glm::vec3& box_min, const glm::vec3& box_max) const;
 
-private:
+  private:
     std::array<glm::vec4, 6> planes_;  // inside where dot(plane.xyz, p) + plane.w >= 0
 };
 

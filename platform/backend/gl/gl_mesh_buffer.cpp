@@ -12,7 +12,8 @@ GlMeshBuffer::~GlMeshBuffer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-void GlMeshBuffer::Upload(std::span<const GlVertex> vertices, std::span<const uint32_t> indices, bool streaming) {
+void GlMeshBuffer::Upload(std::span<const GlVertex> vertices, std::span<const uint32_t> indices,
+                          bool streaming) {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -22,13 +23,17 @@ void GlMeshBuffer::Upload(std::span<const GlVertex> vertices, std::span<const ui
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         const GLsizei stride = sizeof(GlVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GlVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GlVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GlVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GlVertex, color)));
     } else {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -52,7 +57,9 @@ void GlMeshBuffer::Upload(std::span<const GlVertex> vertices, std::span<const ui
     index_count_ = static_cast<uint32_t>(indices.size());
 }
 
-void GlMeshBuffer::Bind() const { glBindVertexArray(vao_); }
+void GlMeshBuffer::Bind() const {
+    glBindVertexArray(vao_);
+}
 
 void GlMeshBuffer::DrawTriangles(uint32_t first, uint32_t count) const {
     if (!vao_ || count == 0) return;

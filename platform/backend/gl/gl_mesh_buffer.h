@@ -21,7 +21,7 @@ struct GlVertex {
 };
 
 class GlMeshBuffer {
-public:
+  public:
     GlMeshBuffer() = default;
     ~GlMeshBuffer();
     GlMeshBuffer(const GlMeshBuffer&) = delete;
@@ -29,7 +29,8 @@ public:
 
     // `streaming` hints the driver that the contents change every frame; storage is reused when it
     // is big enough.
-    void Upload(std::span<const GlVertex> vertices, std::span<const uint32_t> indices, bool streaming = false);
+    void Upload(std::span<const GlVertex> vertices, std::span<const uint32_t> indices,
+                bool streaming = false);
     // Draws `count` indices from `first` as triangles; a bound program is expected.
     void DrawTriangles(uint32_t first, uint32_t count) const;
     void Bind() const;
@@ -38,7 +39,7 @@ public:
     uint32_t vertexCount() const { return vertex_count_; }
     size_t bytes() const { return vertex_capacity_ * sizeof(GlVertex) + index_capacity_ * sizeof(uint32_t); }
 
-private:
+  private:
     uint32_t vao_ = 0;
     uint32_t vbo_ = 0;
     uint32_t ibo_ = 0;

@@ -28,7 +28,8 @@ std::string ProgramLog(GLuint program) {
 }
 
 GLuint Compile(GLenum stage, std::string_view defines, std::string_view body, std::string& error) {
-    const std::string source = "#version 330 core\n" + std::string(defines) + "\n#line 1\n" + std::string(body);
+    const std::string source =
+        "#version 330 core\n" + std::string(defines) + "\n#line 1\n" + std::string(body);
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -45,7 +46,9 @@ GLuint Compile(GLenum stage, std::string_view defines, std::string_view body, st
 
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+    Release();
+}
 
 GlProgram::GlProgram(GlProgram&& other) noexcept
     : id_(std::exchange(other.id_, 0)),
@@ -104,7 +107,9 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(id_); }
+void GlProgram::Use() const {
+    glUseProgram(id_);
+}
 
 int GlProgram::Location(const char* uniform) {
     auto it = locations_.find(std::string_view(uniform));

@@ -17,7 +17,7 @@
 namespace ts {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
@@ -47,7 +47,7 @@ public:
     void SetArray(const char* uniform, const glm::vec4* values, int count);
     void SetArray(const char* uniform, const float* values, int count);
 
-private:
+  private:
     void Release();
 
     uint32_t id_ = 0;

@@ -10,17 +10,24 @@ namespace {
 
 std::string StatusText(GLenum status) {
     switch (status) {
-        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "incomplete attachment";
-        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "missing attachment";
-        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "mismatched multisampling";
-        case GL_FRAMEBUFFER_UNSUPPORTED: return "format combination unsupported";
-        default: return "status " + std::to_string(status);
+        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+            return "incomplete attachment";
+        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+            return "missing attachment";
+        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
+            return "mismatched multisampling";
+        case GL_FRAMEBUFFER_UNSUPPORTED:
+            return "format combination unsupported";
+        default:
+            return "status " + std::to_string(status);
     }
 }
 
 }  // namespace
 
-GlRenderTarget::~GlRenderTarget() { Release(); }
+GlRenderTarget::~GlRenderTarget() {
+    Release();
+}
 
 void GlRenderTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);

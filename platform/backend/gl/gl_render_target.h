@@ -22,7 +22,7 @@ struct GlRenderTargetDesc {
 };
 
 class GlRenderTarget {
-public:
+  public:
     GlRenderTarget() = default;
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
@@ -44,7 +44,7 @@ public:
     bool valid() const { return fbo_ != 0; }
     size_t bytes() const;
 
-private:
+  private:
     void Release();
 
     GlRenderTargetDesc desc_;

@@ -32,7 +32,9 @@ GlRenderer::GlRenderer() : pass_(library_, cache_), effects_(library_) {
     }
 }
 
-GlRenderer::~GlRenderer() { Detach(); }
+GlRenderer::~GlRenderer() {
+    Detach();
+}
 
 void GlRenderer::Attach(RenderSystem& render) {
     Detach();
@@ -144,14 +146,16 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
             inter = &slot.target;
         } else {
             static bool warned = false;
-            if (!warned) Log::Warn("renderer: offscreen picture refused, drawing without effects: " + slot.target.error());
+            if (!warned)
+                Log::Warn("renderer: offscreen picture refused, drawing without effects: " +
+                          slot.target.error());
             warned = true;
         }
     }
 
     if (inter) {
-        const bool keep_behind = camera.clearFlags == CameraClearFlags::Depth ||
-                                 camera.clearFlags == CameraClearFlags::Nothing;
+        const bool keep_behind =
+            camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing;
         if (keep_behind) {
             // The camera draws over what is already there: start from a copy of it.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target ? target->framebuffer() : 0);
@@ -225,11 +229,16 @@ uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
     return gl ? gl->id() : 0;
 }
 
-bool GlRenderer::ReadFramebuffer(Texture& out) { return ReadFramebuffer(out, screen_width_, screen_height_); }
+bool GlRenderer::ReadFramebuffer(Texture& out) {
+    return ReadFramebuffer(out, screen_width_, screen_height_);
+}
 
 bool GlRenderer::ReadFramebuffer(Texture& out, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     scratch_.resize(static_cast<size_t>(width) * height * 4);
+    // Errors left by other GL users (the UI drawer) must not read as this read's failure.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());

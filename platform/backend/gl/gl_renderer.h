@@ -36,7 +36,7 @@ class RenderSystem;
 class Texture;
 
 class GlRenderer : public RenderBackend {
-public:
+  public:
     GlRenderer();
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -51,8 +51,14 @@ public:
 
     void RenderFrame(Engine& engine, RenderSystem& render) override;
 
+    // Every texture on the GPU keeps the picture's bottom row at t = 0 (uploads flip the CPU's
+    // top-first rows, and camera targets come out that way), so a 2D drawer samples the top left
+    // of the picture at (0, 1).
+    static constexpr bool kBottomRowFirst = true;
+
     // The GL texture name showing `texture` (uploaded or refreshed now if needed), for the UI
-    // drawer. 0 for an empty texture. Valid until the texture changes size or is freed.
+    // drawer. 0 for an empty texture. Valid until the texture changes size or is freed; a texture
+    // not asked for (nor drawn) for a couple of seconds loses its GPU copy.
     uint32_t TextureId(const Texture& texture);
     uint32_t TextureId(const std::shared_ptr<Texture>& texture);
 
@@ -66,7 +72,7 @@ public:
     const DrawStats& lastFrame() const { return last_; }
     int offscreenTargetCount() const { return static_cast<int>(camera_targets_.size()); }
 
-private:
+  private:
     struct CameraTarget {
         std::weak_ptr<void> watch;
         GlRenderTarget target;

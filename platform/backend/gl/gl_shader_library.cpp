@@ -22,12 +22,18 @@ bool GlShaderLibrary::Build() {
         const ShaderSource& source;
     };
     const Entry entries[] = {
-        {&standard, StandardShaderSource()},   {&unlit, UnlitShaderSource()},
-        {&glass, GlassShaderSource()},         {&sprite, SpriteShaderSource()},
-        {&projector, ProjectorShaderSource()}, {&sky, SkyShaderSource()},
-        {&shadowCaster, ShadowCasterShaderSource()}, {&copy, CopyShaderSource()},
-        {&brightPass, BrightPassShaderSource()}, {&blur, BlurShaderSource()},
-        {&add, AddShaderSource()},             {&radialBlur, RadialBlurShaderSource()},
+        {&standard, StandardShaderSource()},
+        {&unlit, UnlitShaderSource()},
+        {&glass, GlassShaderSource()},
+        {&sprite, SpriteShaderSource()},
+        {&projector, ProjectorShaderSource()},
+        {&sky, SkyShaderSource()},
+        {&shadowCaster, ShadowCasterShaderSource()},
+        {&copy, CopyShaderSource()},
+        {&brightPass, BrightPassShaderSource()},
+        {&blur, BlurShaderSource()},
+        {&add, AddShaderSource()},
+        {&radialBlur, RadialBlurShaderSource()},
         {&grade, GradeShaderSource()},
     };
     for (const Entry& e : entries) {

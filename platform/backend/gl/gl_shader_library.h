@@ -21,7 +21,7 @@ inline constexpr int kSecond = 5;  // the second input of two-input effect passe
 }  // namespace texture_unit
 
 class GlShaderLibrary {
-public:
+  public:
     GlShaderLibrary() = default;
     ~GlShaderLibrary();
     GlShaderLibrary(const GlShaderLibrary&) = delete;
@@ -35,16 +35,16 @@ public:
     GlProgram standard, unlit, glass, sprite, projector, sky, shadowCaster;
     GlProgram copy, brightPass, blur, add, radialBlur, grade;
 
-    GlTexture white;       // 1×1 opaque white
-    GlTexture clear;       // 1×1 transparent
-    GlTexture particle;    // a soft round dot for particles without a texture
-    GlTexture blackCube;   // a cubemap for programs sampling reflections with none set
-    GlTexture noShadow;    // a 1×1 depth map that never shadows
+    GlTexture white;      // 1×1 opaque white
+    GlTexture clear;      // 1×1 transparent
+    GlTexture particle;   // a soft round dot for particles without a texture
+    GlTexture blackCube;  // a cubemap for programs sampling reflections with none set
+    GlTexture noShadow;   // a 1×1 depth map that never shadows
 
     // Draws one full-screen triangle with the bound program.
     void DrawFullScreen() const;
 
-private:
+  private:
     uint32_t empty_vao_ = 0;
     std::string error_;
 };

@@ -22,7 +22,9 @@ void ApplySampling(GLenum target, GlFilter filter, GlWrap wrap, bool mipmaps) {
             min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
             break;
     }
-    GLint w = wrap == GlWrap::Repeat ? GL_REPEAT : wrap == GlWrap::Mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint w = wrap == GlWrap::Repeat   ? GL_REPEAT
+              : wrap == GlWrap::Mirror ? GL_MIRRORED_REPEAT
+                                       : GL_CLAMP_TO_EDGE;
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, w);
@@ -32,7 +34,9 @@ void ApplySampling(GLenum target, GlFilter filter, GlWrap wrap, bool mipmaps) {
 
 }  // namespace
 
-GlTexture::~GlTexture() { Release(); }
+GlTexture::~GlTexture() {
+    Release();
+}
 
 GlTexture::GlTexture(GlTexture&& other) noexcept
     : id_(std::exchange(other.id_, 0)),
@@ -95,8 +99,8 @@ void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     Ensure(GL_TEXTURE_CUBE_MAP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 6; ++i)
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     faces[i]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, faces[i]);
     glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
     ApplySampling(GL_TEXTURE_CUBE_MAP, GlFilter::Trilinear, GlWrap::Clamp, true);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);

@@ -10,7 +10,7 @@ enum class GlFilter { Point, Bilinear, Trilinear };
 enum class GlWrap { Repeat, Clamp, Mirror };
 
 class GlTexture {
-public:
+  public:
     GlTexture() = default;
     ~GlTexture();
     GlTexture(GlTexture&& other) noexcept;
@@ -40,7 +40,7 @@ public:
     size_t bytes() const { return bytes_; }
     void Bind(int unit) const;
 
-private:
+  private:
     void Ensure(uint32_t target);
     void Release();
 

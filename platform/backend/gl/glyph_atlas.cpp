@@ -9,8 +9,12 @@ namespace ts {
 
 namespace {
 
-FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
-FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
+FT_Library Lib(void* p) {
+    return static_cast<FT_Library>(p);
+}
+FT_Face Face(void* p) {
+    return static_cast<FT_Face>(p);
+}
 
 constexpr int kPadding = 2;  // keeps neighbours out of bilinear and mipmap taps
 
@@ -23,7 +27,9 @@ std::vector<std::string> GlyphAtlas::DefaultFontPaths() {
             "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"};
 }
 
-GlyphAtlas::~GlyphAtlas() { Unload(); }
+GlyphAtlas::~GlyphAtlas() {
+    Unload();
+}
 
 void GlyphAtlas::Unload() {
     if (face_) FT_Done_Face(Face(face_));
@@ -55,7 +61,8 @@ bool GlyphAtlas::Load(const std::vector<std::string>& paths, int pixel_size, int
         tried += (tried.empty() ? "" : ", ") + path;
     }
     if (!face_) {
-        error_ = "no usable font for 3D text (tried: " + (tried.empty() ? std::string("nothing") : tried) + ")";
+        error_ =
+            "no usable font for 3D text (tried: " + (tried.empty() ? std::string("nothing") : tried) + ")";
         Unload();
         return false;
     }
@@ -122,7 +129,8 @@ float GlyphAtlas::Kerning(char32_t left, char32_t right) const {
     if (!face_ || !FT_HAS_KERNING(Face(face_))) return 0.f;
     FT_Face face = Face(face_);
     FT_Vector delta{};
-    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &delta);
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
+                   &delta);
     return static_cast<float>(delta.x) / 64.f;
 }
 

@@ -22,7 +22,7 @@ struct Glyph {
 };
 
 class GlyphAtlas {
-public:
+  public:
     // The bundled fonts tried in order when no path is given.
     static std::vector<std::string> DefaultFontPaths();
 
@@ -55,7 +55,7 @@ public:
     // Decodes UTF-8; malformed bytes come out as U+FFFD instead of stopping the text.
     static std::u32string DecodeUtf8(std::string_view text);
 
-private:
+  private:
     bool Rasterise(char32_t code, Glyph& out);
     void Unload();
 

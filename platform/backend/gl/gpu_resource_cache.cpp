@@ -15,14 +15,19 @@ namespace {
 
 GlFilter ToGl(FilterMode f) {
     switch (f) {
-        case FilterMode::Point: return GlFilter::Point;
-        case FilterMode::Bilinear: return GlFilter::Bilinear;
-        case FilterMode::Trilinear: return GlFilter::Trilinear;
+        case FilterMode::Point:
+            return GlFilter::Point;
+        case FilterMode::Bilinear:
+            return GlFilter::Bilinear;
+        case FilterMode::Trilinear:
+            return GlFilter::Trilinear;
     }
     return GlFilter::Bilinear;
 }
 
-GlWrap ToGl(WrapMode w) { return w == WrapMode::Clamp ? GlWrap::Clamp : GlWrap::Repeat; }
+GlWrap ToGl(WrapMode w) {
+    return w == WrapMode::Clamp ? GlWrap::Clamp : GlWrap::Repeat;
+}
 
 template <typename Map>
 void EraseExpired(Map& map) {
@@ -61,7 +66,8 @@ const GlTexture* GpuResourceCache::Refresh(TextureEntry& entry, const ts::Textur
         const uint8_t* src = texture.pixels().data();
         for (int y = 0; y < h; ++y) std::memcpy(&scratch_[row * (h - 1 - y)], src + row * y, row);
         if (!has_target)
-            entry.texture.Upload2D(w, h, scratch_.data(), mipmaps, ToGl(texture.filterMode), ToGl(texture.wrapMode));
+            entry.texture.Upload2D(w, h, scratch_.data(), mipmaps, ToGl(texture.filterMode),
+                                   ToGl(texture.wrapMode));
         else if (gl.width() == w && gl.height() == h)
             gl.Update2D(scratch_.data(), false);
         entry.filter = static_cast<int>(texture.filterMode);
@@ -71,7 +77,8 @@ const GlTexture* GpuResourceCache::Refresh(TextureEntry& entry, const ts::Textur
     entry.version = texture.version();
     GlTexture& out = gl;
     if (!out.valid()) return nullptr;
-    if (entry.filter != static_cast<int>(texture.filterMode) || entry.wrap != static_cast<int>(texture.wrapMode)) {
+    if (entry.filter != static_cast<int>(texture.filterMode) ||
+        entry.wrap != static_cast<int>(texture.wrapMode)) {
         out.SetSampling(ToGl(texture.filterMode), ToGl(texture.wrapMode), entry.mipmaps);
         entry.filter = static_cast<int>(texture.filterMode);
         entry.wrap = static_cast<int>(texture.wrapMode);
@@ -102,7 +109,8 @@ GlRenderTarget* GpuResourceCache::Target(const std::shared_ptr<RenderTexture>& t
     desc.filter = ToGl(texture->filterMode);
     const bool existed = entry.target->valid();
     if (!entry.target->Ensure(desc)) {
-        WarnOnce(texture.get(), "render texture '" + texture->name + "' cannot be drawn into: " + entry.target->error());
+        WarnOnce(texture.get(),
+                 "render texture '" + texture->name + "' cannot be drawn into: " + entry.target->error());
         entry.target.reset();
         return nullptr;
     }
@@ -142,7 +150,8 @@ const GlTexture* GpuResourceCache::Cubemap(const std::shared_ptr<ts::Cubemap>& c
             for (int i = 0; i < 6; ++i) faces[i] = cubemap->faces[i].pixels().data();
             entry.texture.UploadCube(size, faces);
         } else {
-            WarnOnce(cubemap.get(), "cubemap '" + cubemap->name + "' needs six square faces of one size; not drawn");
+            WarnOnce(cubemap.get(),
+                     "cubemap '" + cubemap->name + "' needs six square faces of one size; not drawn");
         }
     }
     return entry.valid ? &entry.texture : nullptr;
@@ -181,8 +190,10 @@ const GpuMesh* GpuResourceCache::Mesh(const std::shared_ptr<ts::Mesh>& mesh) {
     gpu.submeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         const auto& tris = mesh->triangles(s);
-        gpu.submeshes.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(tris.size() / 3 * 3));
-        indices.insert(indices.end(), tris.begin(), tris.begin() + static_cast<std::ptrdiff_t>(tris.size() / 3 * 3));
+        gpu.submeshes.emplace_back(static_cast<uint32_t>(indices.size()),
+                                   static_cast<uint32_t>(tris.size() / 3 * 3));
+        indices.insert(indices.end(), tris.begin(),
+                       tris.begin() + static_cast<std::ptrdiff_t>(tris.size() / 3 * 3));
     }
     gpu.buffer.Upload(vertices, indices);
     gpu.valid = true;

@@ -43,7 +43,7 @@ struct GpuCacheStats {
 };
 
 class GpuResourceCache {
-public:
+  public:
     // Frames an unwatched texture copy survives without use.
     static constexpr int64_t kUnwatchedFrames = 120;
 
@@ -70,7 +70,7 @@ public:
     void Clear();
     GpuCacheStats stats() const;
 
-private:
+  private:
     struct TextureEntry {
         std::weak_ptr<const void> watch;
         bool watched = false;

@@ -23,8 +23,8 @@ GlRenderTarget& ImageEffectChain::Sized(GlRenderTarget& target, int width, int h
     return target;
 }
 
-void ImageEffectChain::Pass(GlProgram& program, GlRenderTarget& target, const GlTexture& input, DrawStats& stats,
-                            const GlTexture* second) {
+void ImageEffectChain::Pass(GlProgram& program, GlRenderTarget& target, const GlTexture& input,
+                            DrawStats& stats, const GlTexture* second) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     glViewport(0, 0, target.desc().width, target.desc().height);
     input.Bind(texture_unit::kMain);
@@ -33,7 +33,8 @@ void ImageEffectChain::Pass(GlProgram& program, GlRenderTarget& target, const Gl
     stats.Count(1);
 }
 
-void ImageEffectChain::BlurInPlace(GlRenderTarget (&pair)[2], float spacing_px, int iterations, DrawStats& stats) {
+void ImageEffectChain::BlurInPlace(GlRenderTarget (&pair)[2], float spacing_px, int iterations,
+                                   DrawStats& stats) {
     GlProgram& blur = library_.blur;
     blur.Use();
     const float w = static_cast<float>(pair[0].desc().width), h = static_cast<float>(pair[0].desc().height);
@@ -48,7 +49,8 @@ void ImageEffectChain::BlurInPlace(GlRenderTarget (&pair)[2], float spacing_px, 
 }
 
 const GlTexture& ImageEffectChain::Apply(const GlTexture& source, std::span<ImageEffect* const> effects,
-                                         const Camera& camera, const glm::vec3* sun_towards, DrawStats& stats) {
+                                         const Camera& camera, const glm::vec3* sun_towards,
+                                         DrawStats& stats) {
     const int w = source.width(), h = source.height();
     if (effects.empty() || w <= 0 || h <= 0) return source;
     glDisable(GL_DEPTH_TEST);
@@ -106,9 +108,9 @@ const GlTexture& ImageEffectChain::Apply(const GlTexture& source, std::span<Imag
                 GlProgram& radial = library_.radialBlur;
                 radial.Use();
                 radial.Set("u_center", *sun);
-                radial.Set("u_threshold", 0.85f);
+                radial.Set("u_threshold", 0.9f);
                 radial.Set("u_radius", std::max(shafts.maxRadius, 0.05f));
-                radial.Set("u_aspect", static_cast<float>(w) / static_cast<float>(h));
+                radial.Set("u_viewRatio", static_cast<float>(w) / static_cast<float>(h));
                 radial.Set("u_length", std::clamp(shafts.blurRadius * 0.25f, 0.1f, 1.f));
                 Pass(radial, quarter_[0], *current, stats);
                 radial.Set("u_threshold", 0.f);

@@ -20,7 +20,7 @@ class GlTexture;
 class ImageEffect;
 
 class ImageEffectChain {
-public:
+  public:
     explicit ImageEffectChain(GlShaderLibrary& library) : library_(library) {}
     ImageEffectChain(const ImageEffectChain&) = delete;
     ImageEffectChain& operator=(const ImageEffectChain&) = delete;
@@ -28,10 +28,10 @@ public:
     // The texture holding the result: `source` itself when no effect changed anything. Leaves its
     // own framebuffer bound. `sun_towards` (a unit vector at the frame's sun, or null) places the
     // shafts of a SunShafts effect that names no sun of its own.
-    const GlTexture& Apply(const GlTexture& source, std::span<ImageEffect* const> effects, const Camera& camera,
-                           const glm::vec3* sun_towards, DrawStats& stats);
+    const GlTexture& Apply(const GlTexture& source, std::span<ImageEffect* const> effects,
+                           const Camera& camera, const glm::vec3* sun_towards, DrawStats& stats);
 
-private:
+  private:
     void Pass(GlProgram& program, GlRenderTarget& target, const GlTexture& input, DrawStats& stats,
               const GlTexture* second = nullptr);
     void BlurInPlace(GlRenderTarget (&pair)[2], float spacing_px, int iterations, DrawStats& stats);

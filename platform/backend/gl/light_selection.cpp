@@ -26,7 +26,8 @@ FrameLight FrameLight::From(const Light& light) {
     } else {
         f.slot.position = glm::vec4(f.position, 1.f);
         if (light.type == LightType::Spot)
-            f.slot.spot = glm::vec4(forward, std::cos(glm::radians(std::clamp(light.spotAngle, 1.f, 179.f) * 0.5f)));
+            f.slot.spot =
+                glm::vec4(forward, std::cos(glm::radians(std::clamp(light.spotAngle, 1.f, 179.f) * 0.5f)));
     }
     return f;
 }

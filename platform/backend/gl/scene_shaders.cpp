@@ -24,14 +24,17 @@ uniform vec3 u_skyGround;
 
 vec3 SkyGradient(vec3 d, float roughness) {
     float up = d.y;
-    vec3 c = up >= 0.0 ? mix(u_skyHorizon, u_skyZenith, pow(up, 0.45)) : mix(u_skyHorizon, u_skyGround, pow(-up, 0.35));
+    vec3 c = up >= 0.0 ? mix(u_skyHorizon, u_skyZenith, pow(up, 0.45))
+                       : mix(u_skyHorizon, u_skyGround, pow(-up, 0.35));
     // Rough surfaces see a blurred sky: towards its average.
     vec3 average = (u_skyZenith + u_skyHorizon * 2.0 + u_skyGround) * 0.25;
     return mix(c, average, roughness * roughness);
 }
 
 float FogFactor(float dist) {
-    if (u_fogMode == 1) return clamp((u_fogParams.y - dist) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+    if (u_fogMode == 1) {
+        return clamp((u_fogParams.y - dist) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+    }
     if (u_fogMode == 2) return clamp(exp(-u_fogParams.z * dist), 0.0, 1.0);
     if (u_fogMode == 3) { float d = u_fogParams.z * dist; return clamp(exp(-d * d), 0.0, 1.0); }
     return 1.0;
@@ -176,9 +179,9 @@ vec3 Brdf(vec3 n, vec3 v, vec3 l, vec3 albedo, float metallic, float roughness, 
     float k = (roughness + 1.0) * (roughness + 1.0) / 8.0;
     float g = (ndotv / (ndotv * (1.0 - k) + k)) * (ndotl / (ndotl * (1.0 - k) + k));
     vec3 f = Fresnel(max(dot(h, v), 0.0), f0);
-    vec3 spec = d * g * f / max(4.0 * ndotv * ndotl, 1e-4);
+    vec3 specular = d * g * f / max(4.0 * ndotv * ndotl, 1e-4);
     vec3 kd = (1.0 - f) * (1.0 - metallic);
-    return (kd * albedo + spec * PI) * ndotl;
+    return (kd * albedo + specular * PI) * ndotl;
 }
 
 void main() {
@@ -304,7 +307,8 @@ void main() {
     vec3 env = u_envOn == 1 ? texture(u_envCube, r).rgb : SkyGradient(r, 0.0);
     env *= u_envIntensity;
     float opacity = _Opacity >= 0.0 ? _Opacity : _Color.a;
-    vec3 lightIn = u_ambient + v_vertexLight + (u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0));
+    vec3 sunIn = u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0);
+    vec3 lightIn = u_ambient + v_vertexLight + sunIn;
     vec3 glass = _Color.rgb * lightIn;
     float gloss = _Glossiness > 0.0 ? _Glossiness : 0.9;
     vec3 h = normalize(v + u_sunDir);

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/gl/frustum.h"
 #include "platform/backend/gl/gl_program.h"
@@ -22,8 +22,8 @@ ShadowMap::~ShadowMap() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
 }
 
-glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward, float distance,
-                                            int resolution) {
+glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward,
+                                            float distance, int resolution) {
     // The camera's view volume cut at the shadow distance, as a sphere (rotation-proof, so the
     // map's size stays the same from frame to frame).
     const float near_d = camera.nearClipPlane;
@@ -50,7 +50,8 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
                           glm::length(near_corner - glm::vec3(0.f, 0.f, z)));
     }
     radius = std::max(radius, 0.5f);
-    const glm::vec3 forward = glm::length(sun_forward) > 0.f ? glm::normalize(sun_forward) : glm::vec3(0, -1, 0);
+    const glm::vec3 forward =
+        glm::length(sun_forward) > 0.f ? glm::normalize(sun_forward) : glm::vec3(0, -1, 0);
     const glm::vec3 up = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // Casters up to this far behind the view sphere (towards the sun) still cast into it.
     const float reach = radius + 100.f;
@@ -60,8 +61,8 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
     glm::vec3 c = glm::vec3(view * glm::vec4(center, 1.f));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    const glm::mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                                 c.z - reach, c.z + radius);
+    const glm::mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - reach, c.z + radius);
     return projection * view;
 }
 
@@ -79,7 +80,8 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
         resolution_ = resolution;
     }
     const glm::mat4 light_view_projection = FitLightViewProjection(camera, sun_forward, distance, resolution);
-    const glm::mat4 to_texture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    const glm::mat4 to_texture =
+        glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     matrix_ = to_texture * light_view_projection;
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -109,7 +111,8 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
         for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
             // Transparent submeshes (glass) let the light through.
             const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
-            if (m < renderer->materials.size() && renderer->materials[m] && renderer->materials[m]->transparent())
+            if (m < renderer->materials.size() && renderer->materials[m] &&
+                renderer->materials[m]->transparent())
                 continue;
             const auto [first, count] = mesh->submeshes[s];
             if (!count) continue;

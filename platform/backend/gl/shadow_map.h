@@ -19,7 +19,7 @@ class GpuResourceCache;
 class MeshRenderer;
 
 class ShadowMap {
-public:
+  public:
     ShadowMap() = default;
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
@@ -28,8 +28,8 @@ public:
     // The light volume: a box along `sun_forward` (where the light shines) around the bounding
     // sphere of the camera's view up to `distance`, snapped to whole texels so the shadows'
     // edges do not crawl as the camera moves.
-    static glm::mat4 FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward, float distance,
-                                            int resolution);
+    static glm::mat4 FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward,
+                                            float distance, int resolution);
 
     // Draws the casters (enabled mesh renderers with castShadows) into the map. Restores no GL
     // state: the caller binds its framebuffer and viewport afterwards.
@@ -41,7 +41,7 @@ public:
     const GlTexture& depth() const { return depth_; }
     float texel() const { return resolution_ > 0 ? 1.f / static_cast<float>(resolution_) : 0.f; }
 
-private:
+  private:
     GlTexture depth_;
     uint32_t fbo_ = 0;
     int resolution_ = 0;

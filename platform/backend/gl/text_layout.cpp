@@ -51,9 +51,9 @@ void LayoutText(std::u32string_view text, GlyphAtlas& atlas, const TextLayoutPar
 
     for (size_t l = 0; l < lines.size(); ++l) {
         const float slack = block_width - widths[l];
-        float pen = origin_x + (params.alignment == TextAlignment::Left     ? 0.f
-                                : params.alignment == TextAlignment::Center ? slack * 0.5f
-                                                                            : slack);
+        float pen = origin_x + (params.alignment == TextMeshAlignment::Left     ? 0.f
+                                : params.alignment == TextMeshAlignment::Center ? slack * 0.5f
+                                                                                : slack);
         const float baseline = origin_y - atlas.ascender() - advance_y * static_cast<float>(l);
         const auto line = lines[l];
         for (size_t i = 0; i < line.size(); ++i) {

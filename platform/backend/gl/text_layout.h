@@ -24,7 +24,7 @@ struct TextLayoutParams {
     float characterSize = 0.1f;
     float lineSpacing = 1.f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
-    TextAlignment alignment = TextAlignment::Center;
+    TextMeshAlignment alignment = TextMeshAlignment::Center;
 };
 
 // Appends one quad per visible glyph (spaces advance without a quad).

@@ -39,8 +39,8 @@ std::vector<glm::vec2> RadialFillFan(const PixelRect& rect, float amount) {
     const float corner = std::atan2(hw, hh);
     const float corners[] = {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
                              kTau - corner};
-    const glm::vec2 corner_points[] = {{rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()},
-                                       {rect.x, rect.yMax()}, {rect.x, rect.y}};
+    const glm::vec2 corner_points[] = {
+        {rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()}, {rect.x, rect.yMax()}, {rect.x, rect.y}};
     fan.push_back(c);
     fan.push_back({c.x, rect.y});
     for (int i = 0; i < 4; ++i)

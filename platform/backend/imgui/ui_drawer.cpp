@@ -19,7 +19,7 @@ namespace ts {
 // Joins the engine's Render phase after every system that adds immediate commands there (the
 // NoticeBoard at 1000), so the widgets are recorded while their scene is alive.
 class UiDrawRecorder : public EngineSystem {
-public:
+  public:
     explicit UiDrawRecorder(Engine&) {}
     int Order() const override { return 2000; }
     void Render() override {
@@ -39,8 +39,8 @@ UiDrawer::UiDrawer(Engine& engine) : engine_(engine) {
     fonts_.Load(*io.Fonts);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     ImGui_ImplOpenGL3_CreateDeviceObjects();
-    Log::Info(Str("interface font: ", fonts_.faceName(), " (atlas ", io.Fonts->TexWidth, "x", io.Fonts->TexHeight,
-                  ")"));
+    Log::Info(Str("interface font: ", fonts_.faceName(), " (atlas ", io.Fonts->TexWidth, "x",
+                  io.Fonts->TexHeight, ")"));
     // The atlas lives on the GPU from here on.
     io.Fonts->ClearTexData();
     painter_.SetTextureLookup([this](std::string_view name) { return TextureByName(name); });
@@ -74,7 +74,8 @@ void UiDrawer::BeginUiFrame() {
     ImGuiIO& io = ImGui::GetIO();
     const Screen& screen = engine_.screen();
     // The UI is laid out in drawable pixels, so ImGui works in pixels too.
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(screen.width, 0)), static_cast<float>(std::max(screen.height, 0)));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(std::max(screen.width, 0)), static_cast<float>(std::max(screen.height, 0)));
     io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
     float dt = engine_.time().unscaledDeltaTime;
     io.DeltaTime = dt > 0.f ? dt : 1.f / 60.f;
@@ -107,7 +108,8 @@ void UiDrawer::RecordWidgets() {
             if (item.widget == state.navigationFocus) focus_item = &item;
         }
         if (focus_item)
-            painter_.PaintFocusOutline(list, focus_item->rect, focus_item->canvas ? focus_item->canvas->scaleFactor() : 1.f);
+            painter_.PaintFocusOutline(list, focus_item->rect,
+                                       focus_item->canvas ? focus_item->canvas->scaleFactor() : 1.f);
         if (open_item) painter_.PaintOpenList(list, *state.openDropdown, open_item->alpha, state);
     }
     if (previous && previous != context_) ImGui::SetCurrentContext(previous);

@@ -27,7 +27,7 @@ class Texture;
 class UiDrawRecorder;
 
 class UiDrawer {
-public:
+  public:
     // How the GL renderer holds a render-model texture.
     struct GlTextureRef {
         uint32_t name = 0;  // 0: not on the GPU; the image is drawn as a plain colour
@@ -52,7 +52,7 @@ public:
     const UiFonts& fonts() const { return fonts_; }
     UiPainter& painter() { return painter_; }
 
-private:
+  private:
     friend class UiDrawRecorder;
     void BeginUiFrame();
     void RecordWidgets();

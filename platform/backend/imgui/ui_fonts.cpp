@@ -16,7 +16,8 @@ constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 
 // Latin with its accents, typographic punctuation, currency signs and U+FFFD (what broken UTF-8
 // is shown as).
-const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20CF, 0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
+const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20CF,
+                                0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
 
 struct Face {
     const char* name;
@@ -74,8 +75,11 @@ std::filesystem::path FindFile(const std::vector<std::string>& dirs, const char*
 }  // namespace
 
 std::vector<std::string> UiFonts::DefaultSearchPaths() {
-    return {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-            "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF", "/usr/share/fonts/truetype/roboto/hinted",
+    return {"/usr/share/fonts/truetype/dejavu",
+            "/usr/share/fonts/TTF",
+            "/usr/share/fonts/dejavu",
+            "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF",
+            "/usr/share/fonts/truetype/roboto/hinted",
             "/usr/local/share/fonts"};
 }
 

@@ -12,7 +12,7 @@ struct ImFontAtlas;
 namespace ts {
 
 class UiFonts {
-public:
+  public:
     // The folders searched, in order, for the faces (the first that has a readable regular face wins).
     static std::vector<std::string> DefaultSearchPaths();
 
@@ -24,7 +24,7 @@ public:
     bool usingBuiltIn() const { return built_in_; }
     const std::string& faceName() const { return face_; }
 
-private:
+  private:
     struct Bake {
         float size = 0.f;
         ImFont* regular = nullptr;

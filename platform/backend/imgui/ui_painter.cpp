@@ -23,14 +23,26 @@
 namespace ts {
 namespace {
 ImU32 Col(glm::vec4 c) {
-    auto byte = [](float v) { return static_cast<ImU32>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f); };
+    auto byte = [](float v) {
+        return static_cast<ImU32>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f);
+    };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
-ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
-ImVec2 V(float x, float y) { return {x, y}; }
-glm::vec4 WithAlpha(glm::vec4 c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
-glm::vec4 Lighten(glm::vec4 c, float t) { return {c.r + (1.f - c.r) * t, c.g + (1.f - c.g) * t, c.b + (1.f - c.b) * t, c.a}; }
-glm::vec4 Darken(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+ImVec2 V(glm::vec2 p) {
+    return {p.x, p.y};
+}
+ImVec2 V(float x, float y) {
+    return {x, y};
+}
+glm::vec4 WithAlpha(glm::vec4 c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+glm::vec4 Lighten(glm::vec4 c, float t) {
+    return {c.r + (1.f - c.r) * t, c.g + (1.f - c.g) * t, c.b + (1.f - c.b) * t, c.a};
+}
+glm::vec4 Darken(glm::vec4 c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // The widget that answers clicks on this object, whose state tints the object's own image.
 const Widget* SelectableOn(const GameObject& object) {
@@ -42,8 +54,12 @@ bool HasImage(const GameObject& object) {
     const Image* image = object.GetComponent<Image>();
     return image && image->enabled();
 }
-float ScaleOf(const UiDrawItem& item) { return item.canvas ? item.canvas->scaleFactor() : 1.f; }
-float Rounding(const PixelRect& r, float scale) { return std::min(6.f * scale, 0.3f * std::min(r.width, r.height)); }
+float ScaleOf(const UiDrawItem& item) {
+    return item.canvas ? item.canvas->scaleFactor() : 1.f;
+}
+float Rounding(const PixelRect& r, float scale) {
+    return std::min(6.f * scale, 0.3f * std::min(r.width, r.height));
+}
 
 float TextWidth(const ImFont* font, float size, const char* b, const char* e) {
     return font->CalcTextSizeA(size, FLT_MAX, 0.f, b, e).x;
@@ -51,7 +67,8 @@ float TextWidth(const ImFont* font, float size, const char* b, const char* e) {
 
 void Triangle(ImDrawList& list, glm::vec2 centre, float half, bool up, ImU32 col) {
     float s = up ? -1.f : 1.f;
-    list.AddTriangleFilled(V(centre.x - half, centre.y - s * half * 0.5f), V(centre.x + half, centre.y - s * half * 0.5f),
+    list.AddTriangleFilled(V(centre.x - half, centre.y - s * half * 0.5f),
+                           V(centre.x + half, centre.y - s * half * 0.5f),
                            V(centre.x, centre.y + s * half * 0.6f), col);
 }
 }  // namespace
@@ -71,18 +88,30 @@ void UiPainter::PaintWidget(ImDrawList& list, const UiDrawItem& item, const UiPa
     if (item.alpha <= 0.f || !item.widget) return;
     const Widget& w = *item.widget;
     switch (w.kind()) {
-        case WidgetKind::Image: PaintImage(list, item, state); break;
+        case WidgetKind::Image:
+            PaintImage(list, item, state);
+            break;
         case WidgetKind::Text: {
             const auto& text = static_cast<const Text&>(w);
             PaintText(list, text.text, item.rect, text.fontSize * ScaleOf(item), text.alignment,
                       WithAlpha(text.color, item.alpha), text.bold);
             break;
         }
-        case WidgetKind::Button: PaintButtonFallback(list, item, state); break;
-        case WidgetKind::Slider: PaintSlider(list, static_cast<const Slider&>(w), item, state); break;
-        case WidgetKind::Toggle: PaintToggle(list, static_cast<const Toggle&>(w), item, state); break;
-        case WidgetKind::Dropdown: PaintDropdown(list, static_cast<const Dropdown&>(w), item, state); break;
-        case WidgetKind::InputField: PaintInputField(list, static_cast<const InputField&>(w), item, state); break;
+        case WidgetKind::Button:
+            PaintButtonFallback(list, item, state);
+            break;
+        case WidgetKind::Slider:
+            PaintSlider(list, static_cast<const Slider&>(w), item, state);
+            break;
+        case WidgetKind::Toggle:
+            PaintToggle(list, static_cast<const Toggle&>(w), item, state);
+            break;
+        case WidgetKind::Dropdown:
+            PaintDropdown(list, static_cast<const Dropdown&>(w), item, state);
+            break;
+        case WidgetKind::InputField:
+            PaintInputField(list, static_cast<const InputField&>(w), item, state);
+            break;
     }
 }
 
@@ -120,8 +149,8 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPai
     FilledQuad q = LinearFill(r, image.fillMethod, amount);
     if (q.rect.width <= 0.f || q.rect.height <= 0.f) return;
     if (texture) {
-        list.AddImage(texture, V(q.rect.min()), V(q.rect.max()), uv(q.uvMin.x, q.uvMin.y), uv(q.uvMax.x, q.uvMax.y),
-                      col);
+        list.AddImage(texture, V(q.rect.min()), V(q.rect.max()), uv(q.uvMin.x, q.uvMin.y),
+                      uv(q.uvMax.x, q.uvMax.y), col);
         return;
     }
     if (!selectable || image.fillMethod != FillMethod::None) {
@@ -144,7 +173,8 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPai
                  Col({1.f, 1.f, 1.f, 0.28f * c.a}), std::max(1.f, scale));
 }
 
-void UiPainter::PaintButtonFallback(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const {
+void UiPainter::PaintButtonFallback(ImDrawList& list, const UiDrawItem& item,
+                                    const UiPaintState& state) const {
     // A button with an image of its own is drawn by that image.
     if (HasImage(item.widget->gameObject())) return;
     const PixelRect& r = item.rect;
@@ -195,7 +225,8 @@ void UiPainter::PaintSlider(ImDrawList& list, const Slider& slider, const UiDraw
     if (fill.width > 0.f && fill.height > 0.f)
         list.AddRectFilled(V(fill.min()), V(fill.max()), Col(WithAlpha(theme.accent, a)), round);
     glm::vec4 knob = WithAlpha(Tinted(theme.handle, &slider, state), item.alpha);
-    list.AddCircleFilled(V(handle.x, handle.y + radius * 0.08f), radius, Col({0.f, 0.f, 0.f, 0.35f * knob.a}));
+    list.AddCircleFilled(V(handle.x, handle.y + radius * 0.08f), radius,
+                         Col({0.f, 0.f, 0.f, 0.35f * knob.a}));
     list.AddCircleFilled(V(handle), radius, Col(knob));
     list.AddCircle(V(handle), radius, Col(WithAlpha(theme.accent, a)), 0, std::max(1.f, radius * 0.12f));
 }
@@ -209,12 +240,15 @@ void UiPainter::PaintToggle(ImDrawList& list, const Toggle& toggle, const UiDraw
     PixelRect box{r.x + inset, r.y + (r.height - side) * 0.5f, side, side};
     const float a = item.alpha;
     const float rounding = side * 0.18f;
-    list.AddRectFilled(V(box.min()), V(box.max()), Col(WithAlpha(Tinted(theme.field, &toggle, state), a)), rounding);
+    list.AddRectFilled(V(box.min()), V(box.max()), Col(WithAlpha(Tinted(theme.field, &toggle, state), a)),
+                       rounding);
     glm::vec4 border = toggle.isOn() ? theme.accent : Lighten(theme.fieldBorder, 0.2f);
-    list.AddRect(V(box.min()), V(box.max()), Col(WithAlpha(border, a)), rounding, 0, std::max(1.f, side * 0.07f));
+    list.AddRect(V(box.min()), V(box.max()), Col(WithAlpha(border, a)), rounding, 0,
+                 std::max(1.f, side * 0.07f));
     if (!toggle.isOn()) return;
     glm::vec4 check = WithAlpha(toggle.Interactable() ? theme.accent : Darken(theme.accent, 0.7f), a);
-    ImVec2 points[] = {V(box.x + side * 0.22f, box.y + side * 0.52f), V(box.x + side * 0.42f, box.y + side * 0.72f),
+    ImVec2 points[] = {V(box.x + side * 0.22f, box.y + side * 0.52f),
+                       V(box.x + side * 0.42f, box.y + side * 0.72f),
                        V(box.x + side * 0.78f, box.y + side * 0.30f)};
     list.AddPolyline(points, 3, Col(check), 0, std::max(1.5f, side * 0.14f));
 }
@@ -225,7 +259,8 @@ void UiPainter::PaintDropdown(ImDrawList& list, const Dropdown& dropdown, const 
     const float a = item.alpha;
     const float rounding = Rounding(r, ScaleOf(item));
     if (!HasImage(dropdown.gameObject())) {
-        list.AddRectFilled(V(r.min()), V(r.max()), Col(WithAlpha(Tinted(theme.field, &dropdown, state), a)), rounding);
+        list.AddRectFilled(V(r.min()), V(r.max()), Col(WithAlpha(Tinted(theme.field, &dropdown, state), a)),
+                           rounding);
         list.AddRect(V(r.min()), V(r.max()), Col(WithAlpha(theme.fieldBorder, a)), rounding);
     }
     const float pad = std::max(4.f, r.height * 0.25f);
@@ -235,7 +270,8 @@ void UiPainter::PaintDropdown(ImDrawList& list, const Dropdown& dropdown, const 
     PaintText(list, dropdown.captionText(), {r.x + pad, r.y, r.width - pad - arrow_room, r.height},
               r.height * 0.45f, TextAlignment::MiddleLeft, text, false, false);
     list.PopClipRect();
-    Triangle(list, {r.xMax() - arrow_room * 0.5f, r.center().y}, r.height * 0.16f, dropdown.expanded(), Col(text));
+    Triangle(list, {r.xMax() - arrow_room * 0.5f, r.center().y}, r.height * 0.16f, dropdown.expanded(),
+             Col(text));
 }
 
 void UiPainter::PaintOpenList(ImDrawList& list, const Dropdown& dropdown, float alpha,
@@ -263,10 +299,12 @@ void UiPainter::PaintOpenList(ImDrawList& list, const Dropdown& dropdown, float 
         const float pad = std::max(4.f, ir->height * 0.25f);
         list.PushClipRect(V(ir->min()), V(ir->max()), true);
         PaintText(list, dropdown.options[i], {ir->x + pad * 2.f, ir->y, ir->width - pad * 3.f, ir->height},
-                  ir->height * 0.45f, TextAlignment::MiddleLeft, WithAlpha(theme.text, alpha), i == chosen, false);
+                  ir->height * 0.45f, TextAlignment::MiddleLeft, WithAlpha(theme.text, alpha), i == chosen,
+                  false);
         list.PopClipRect();
         if (i == chosen)
-            list.AddRectFilled(V(ir->x, ir->y + ir->height * 0.2f), V(ir->x + pad * 0.5f, ir->yMax() - ir->height * 0.2f),
+            list.AddRectFilled(V(ir->x, ir->y + ir->height * 0.2f),
+                               V(ir->x + pad * 0.5f, ir->yMax() - ir->height * 0.2f),
                                Col(WithAlpha(theme.accent, alpha)));
     }
     const float h = item_height > 0.f ? item_height : area.height;
@@ -284,8 +322,8 @@ void UiPainter::PaintInputField(ImDrawList& list, const InputField& field, const
     const float rounding = Rounding(r, ScaleOf(item));
     if (!HasImage(field.gameObject()))
         list.AddRectFilled(V(r.min()), V(r.max()), Col(WithAlpha(theme.field, a)), rounding);
-    list.AddRect(V(r.min()), V(r.max()), Col(WithAlpha(focused ? theme.accent : theme.fieldBorder, a)), rounding, 0,
-                 focused ? std::max(2.f, r.height * 0.05f) : 1.f);
+    list.AddRect(V(r.min()), V(r.max()), Col(WithAlpha(focused ? theme.accent : theme.fieldBorder, a)),
+                 rounding, 0, focused ? std::max(2.f, r.height * 0.05f) : 1.f);
 
     const float pad = std::max(4.f, r.height * 0.22f);
     const float size = std::clamp(r.height * 0.5f, 8.f, 96.f);
@@ -293,22 +331,25 @@ void UiPainter::PaintInputField(ImDrawList& list, const InputField& field, const
     if (!font) return;
     const PixelRect inner{r.x + pad, r.y, std::max(0.f, r.width - 2.f * pad), r.height};
     const std::string text = Utf8Sanitize(field.text());
-    const std::string before_caret = Utf8Sanitize(std::string_view(field.text()).substr(0, field.caretPosition()));
-    const float caret_x = TextWidth(font, size, before_caret.data(), before_caret.data() + before_caret.size());
+    const std::string before_caret =
+        Utf8Sanitize(std::string_view(field.text()).substr(0, field.caretPosition()));
+    const float caret_x =
+        TextWidth(font, size, before_caret.data(), before_caret.data() + before_caret.size());
     // The text slides left so the caret always stays inside the field.
     const float scroll = focused ? std::max(0.f, caret_x - inner.width + 2.f) : 0.f;
 
     list.PushClipRect(V(inner.min()), V(inner.max()), true);
     const PixelRect line{inner.x - scroll, inner.y, inner.width + scroll + 1e4f, inner.height};
     if (text.empty())
-        PaintText(list, field.placeholder, line, size, TextAlignment::MiddleLeft, WithAlpha(theme.placeholder, a), false,
-                  false);
+        PaintText(list, field.placeholder, line, size, TextAlignment::MiddleLeft,
+                  WithAlpha(theme.placeholder, a), false, false);
     else
         PaintText(list, text, line, size, TextAlignment::MiddleLeft, WithAlpha(theme.text, a), false, false);
     // Blinks about twice a second, as desktop carets do.
     if (focused && std::fmod(state.time, 1.06) < 0.53) {
         float x = std::round(inner.x - scroll + caret_x);
-        list.AddRectFilled(V(x, r.center().y - size * 0.55f), V(x + std::max(1.f, size * 0.07f), r.center().y + size * 0.55f),
+        list.AddRectFilled(V(x, r.center().y - size * 0.55f),
+                           V(x + std::max(1.f, size * 0.07f), r.center().y + size * 0.55f),
                            Col(WithAlpha(theme.text, a)));
     }
     list.PopClipRect();
@@ -316,20 +357,21 @@ void UiPainter::PaintInputField(ImDrawList& list, const InputField& field, const
 
 void UiPainter::PaintFocusOutline(ImDrawList& list, const PixelRect& rect, float scale) const {
     const float grow = 3.f * scale;
-    list.AddRect(V(rect.x - grow, rect.y - grow), V(rect.xMax() + grow, rect.yMax() + grow), Col(theme.focusOutline),
-                 Rounding(rect, scale) + grow, 0, std::max(2.f, 3.f * scale));
+    list.AddRect(V(rect.x - grow, rect.y - grow), V(rect.xMax() + grow, rect.yMax() + grow),
+                 Col(theme.focusOutline), Rounding(rect, scale) + grow, 0, std::max(2.f, 3.f * scale));
 }
 
 void UiPainter::PaintCommand(ImDrawList& list, const GuiCommand& command) const {
     const GuiStyle& style = command.style;
     const PixelRect& r = command.rect;
     switch (command.kind) {
-        case GuiCommandKind::Label: break;
+        case GuiCommandKind::Label:
+            break;
         case GuiCommandKind::Box:
             list.AddRectFilled(V(r.min()), V(r.max()), Col(style.background), 4.f);
             break;
         case GuiCommandKind::Button: {
-            glm::vec4 bg = command.held ? Darken(style.background, theme.pressedDarken)
+            glm::vec4 bg = command.held      ? Darken(style.background, theme.pressedDarken)
                            : command.hovered ? Lighten(style.background, theme.hoverLighten)
                                              : style.background;
             list.AddRectFilled(V(r.min()), V(r.max()), Col(bg), 4.f);
@@ -337,10 +379,11 @@ void UiPainter::PaintCommand(ImDrawList& list, const GuiCommand& command) const 
             break;
         }
         case GuiCommandKind::Texture: {
-            const TextureRef ref = lookup_ && !command.texture.empty() ? lookup_(command.texture) : TextureRef{};
+            const TextureRef ref =
+                lookup_ && !command.texture.empty() ? lookup_(command.texture) : TextureRef{};
             if (ref.id)
-                list.AddImage(ref.id, V(r.min()), V(r.max()), V(0.f, ref.flipV ? 1.f : 0.f), V(1.f, ref.flipV ? 0.f : 1.f),
-                              Col(command.tint));
+                list.AddImage(ref.id, V(r.min()), V(r.max()), V(0.f, ref.flipV ? 1.f : 0.f),
+                              V(1.f, ref.flipV ? 0.f : 1.f), Col(command.tint));
             return;
         }
     }
@@ -400,7 +443,8 @@ void UiPainter::PaintText(ImDrawList& list, std::string_view utf8, const PixelRe
             x = column == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
         }
         if (e > line.b) {
-            if (shadow) list.AddText(font, size, V(std::round(x), std::round(y) + drop), shadow_col, line.b, e);
+            if (shadow)
+                list.AddText(font, size, V(std::round(x), std::round(y) + drop), shadow_col, line.b, e);
             list.AddText(font, size, V(std::round(x), std::round(y)), col, line.b, e);
         }
         y += size;

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string_view>
 
+#include <imgui.h>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <imgui.h>
 
 #include "platform/ui/pixel_rect.h"
 #include "platform/ui/text.h"
@@ -55,7 +55,7 @@ struct UiPaintState {
 };
 
 class UiPainter {
-public:
+  public:
     // A texture by resource name for ImGui (a null id: not available, the image is drawn as a
     // plain colour instead). `flipV`: the texture's top row sits at v = 1.
     struct TextureRef {
@@ -71,7 +71,8 @@ public:
 
     void PaintWidget(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const;
     // The list of an open drop-down, over everything else.
-    void PaintOpenList(ImDrawList& list, const Dropdown& dropdown, float alpha, const UiPaintState& state) const;
+    void PaintOpenList(ImDrawList& list, const Dropdown& dropdown, float alpha,
+                       const UiPaintState& state) const;
     // The keyboard/gamepad focus highlight.
     void PaintFocusOutline(ImDrawList& list, const PixelRect& rect, float scale) const;
     void PaintCommand(ImDrawList& list, const GuiCommand& command) const;
@@ -81,7 +82,7 @@ public:
     void PaintText(ImDrawList& list, std::string_view utf8, const PixelRect& rect, float size,
                    TextAlignment alignment, glm::vec4 color, bool bold, bool wrap = true) const;
 
-private:
+  private:
     void PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const;
     void PaintButtonFallback(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const;
     void PaintSlider(ImDrawList& list, const Slider& slider, const UiDrawItem& item,

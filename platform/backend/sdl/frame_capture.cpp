@@ -22,8 +22,8 @@ Texture ReadDrawnFrame(int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     std::span<uint8_t> out = frame.MutablePixels();
     for (int y = 0; y < height; ++y)
-        std::memcpy(out.data() + row * static_cast<size_t>(y), bottom_up.data() + row * static_cast<size_t>(height - 1 - y),
-                    row);
+        std::memcpy(out.data() + row * static_cast<size_t>(y),
+                    bottom_up.data() + row * static_cast<size_t>(height - 1 - y), row);
     // What the player saw was opaque, whatever alpha the blending left in the framebuffer.
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
     return frame;
@@ -33,7 +33,8 @@ std::string SaveDrawnFrame(const std::filesystem::path& path, int width, int hei
     if (width <= 0 || height <= 0) return "the window has no pixels to capture";
     Texture frame = ReadDrawnFrame(width, height);
     std::string error;
-    if (!SavePngFileAtomic(path, frame, &error)) return error.empty() ? "the PNG could not be written" : error;
+    if (!SavePngFileAtomic(path, frame, &error))
+        return error.empty() ? "the PNG could not be written" : error;
     return "";
 }
 

@@ -33,7 +33,9 @@ AudioQueuePlan PlanAudioQueue(int queued_frames, int new_frames, const AudioLate
     return plan;
 }
 
-SdlAudioOutput::~SdlAudioOutput() { Close(); }
+SdlAudioOutput::~SdlAudioOutput() {
+    Close();
+}
 
 bool SdlAudioOutput::Open(AudioSystem& audio) {
     Close();

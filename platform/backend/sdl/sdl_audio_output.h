@@ -32,7 +32,7 @@ struct AudioLatency {
 AudioQueuePlan PlanAudioQueue(int queued_frames, int new_frames, const AudioLatency& latency);
 
 class SdlAudioOutput {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
 
     SdlAudioOutput() = default;
@@ -53,7 +53,7 @@ public:
     int64_t droppedFrames() const { return dropped_; }
     int64_t paddedFrames() const { return padded_; }
 
-private:
+  private:
     uint32_t device_ = 0;
     bool owns_subsystem_ = false;
     int rate_ = kSampleRate;

@@ -11,10 +11,14 @@ namespace ts {
 namespace {
 int MouseButtonIndex(uint8_t sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -44,7 +48,9 @@ void SdlInput::OpenSensors() {
     }
 }
 
-glm::vec2 SdlInput::PointToPixels(float x, float y) const { return glm::vec2(x, y) * pixels_per_point_; }
+glm::vec2 SdlInput::PointToPixels(float x, float y) const {
+    return glm::vec2(x, y) * pixels_per_point_;
+}
 
 void SdlInput::SetKey(KeyCode key, Source source, bool down) {
     size_t i = static_cast<size_t>(key);
@@ -222,10 +228,17 @@ void SdlInput::OnControllerAxis(const SDL_ControllerAxisEvent& e) {
             pad.stick_x = v;
             input_.FeedStick("Horizontal", PadHorizontal(pad.stick_x));
             return;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad.stick_y = v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: pad.left_trigger = std::max(v, 0.f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: pad.right_trigger = std::max(v, 0.f); break;
-        default: return;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            pad.stick_y = v;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            pad.left_trigger = std::max(v, 0.f);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            pad.right_trigger = std::max(v, 0.f);
+            break;
+        default:
+            return;
     }
     input_.FeedStick("Vertical", PadVertical(pad.stick_y, pad.left_trigger, pad.right_trigger));
 }

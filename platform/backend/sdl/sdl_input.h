@@ -20,7 +20,7 @@ namespace ts {
 class Input;
 
 class SdlInput {
-public:
+  public:
     // On a desktop without a touch screen a left-button drag also plays a finger (the first free
     // one, finger 0 when no real finger is down), so touch controls such as the steering wheel and
     // the pedals work with a mouse.
@@ -45,7 +45,7 @@ public:
     int controllerCount() const { return static_cast<int>(pads_.size()); }
     bool hasAccelerometer() const { return accelerometer_ != nullptr; }
 
-private:
+  private:
     enum Source : uint8_t { kKeyboard = 1, kPad = 2 };
     struct Pad {
         SDL_JoystickID id = -1;

@@ -13,39 +13,72 @@ KeyCode KeyForScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + scancode - SDL_SCANCODE_F1);
     switch (scancode) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_RETURN2: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-        case SDL_SCANCODE_HOME: return KeyCode::Home;
-        case SDL_SCANCODE_END: return KeyCode::End;
-        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-        case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-        case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-        case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-        case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-        case SDL_SCANCODE_GRAVE: return KeyCode::Backquote;
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
-        case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_RETURN2:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        case SDL_SCANCODE_INSERT:
+            return KeyCode::Insert;
+        case SDL_SCANCODE_HOME:
+            return KeyCode::Home;
+        case SDL_SCANCODE_END:
+            return KeyCode::End;
+        case SDL_SCANCODE_PAGEUP:
+            return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        case SDL_SCANCODE_MINUS:
+            return KeyCode::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return KeyCode::Equals;
+        case SDL_SCANCODE_COMMA:
+            return KeyCode::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return KeyCode::Period;
+        case SDL_SCANCODE_SLASH:
+            return KeyCode::Slash;
+        case SDL_SCANCODE_GRAVE:
+            return KeyCode::Backquote;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDL_SCANCODE_KP_PLUS:
+            return KeyCode::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS:
+            return KeyCode::KeypadMinus;
+        default:
+            return KeyCode::None;
     }
 }
 

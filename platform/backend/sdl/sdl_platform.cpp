@@ -120,8 +120,9 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     SDL_StopTextInput();
 
     input_ = std::make_unique<SdlInput>(engine_.input());
-    input_->mouseDragAsTouch = EnvironmentFlag("TORQUE_STREET_MOUSE_TOUCH")
-                                   .value_or(options.mouseDragAsTouch.value_or(SDL_GetNumTouchDevices() == 0));
+    input_->mouseDragAsTouch =
+        EnvironmentFlag("TORQUE_STREET_MOUSE_TOUCH")
+            .value_or(options.mouseDragAsTouch.value_or(SDL_GetNumTouchDevices() == 0));
     input_->OpenSensors();
     UpdateScreenSize();
 
@@ -211,18 +212,20 @@ void SdlPlatform::ApplyCursorImage(const std::string& name) {
     } else if (!name.empty()) {
         constexpr int kMaxCursorPixels = 256;
         std::shared_ptr<Texture> image = engine_.resources().Load<Texture>(name);
-        if (image && !image->empty() && image->width() <= kMaxCursorPixels && image->height() <= kMaxCursorPixels) {
+        if (image && !image->empty() && image->width() <= kMaxCursorPixels &&
+            image->height() <= kMaxCursorPixels) {
             // SDL only reads the pixels while making the cursor.
             auto* pixels = const_cast<uint8_t*>(image->pixels().data());
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image->width(), image->height(), 32,
-                                                                      image->width() * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels, image->width(), image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_RGBA32);
             if (surface) {
                 made = SDL_CreateColorCursor(surface, 0, 0);
                 SDL_FreeSurface(surface);
             }
         }
-        if (!made) Log::Warn(Str("pointer image '", name, "' is neither a system pointer nor a texture up to ",
-                                 kMaxCursorPixels, " pixels; the arrow is shown"));
+        if (!made)
+            Log::Warn(Str("pointer image '", name, "' is neither a system pointer nor a texture up to ",
+                          kMaxCursorPixels, " pixels; the arrow is shown"));
     }
     SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
     if (cursor_) SDL_FreeCursor(cursor_);
@@ -238,16 +241,22 @@ void SdlPlatform::PumpEvents() {
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: input_->ReleaseAll(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input_->ReleaseAll();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
-                default: break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                default:
+                    break;
             }
             continue;
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11) engine_.screen().fullScreen = !engine_.screen().fullScreen;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11)
+                engine_.screen().fullScreen = !engine_.screen().fullScreen;
             if (e.key.keysym.scancode == SDL_SCANCODE_F12 && onScreenshotKey && has_frame_) onScreenshotKey();
         }
         input_->Handle(e);
@@ -261,7 +270,8 @@ void SdlPlatform::Present() {
     const int target = engine_.screen().targetFrameRate;
     if (vsync_active_ || target <= 0) return;
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
     auto now = Clock::now();
     // After a long frame the schedule restarts from now instead of racing to catch up.
     if (!presented_once_ || next_frame_ + period < now) next_frame_ = now;

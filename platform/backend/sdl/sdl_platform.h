@@ -43,7 +43,7 @@ struct SdlPlatformOptions {
 };
 
 class SdlPlatform {
-public:
+  public:
     // The colour of frames the renderer leaves uncovered.
     glm::vec4 clearColor{0.05f, 0.055f, 0.07f, 1.f};
     // Called from PumpEvents when the player presses F12.
@@ -75,7 +75,7 @@ public:
     // A frame has been drawn since the last Present: a screenshot now captures it.
     bool frameDrawn() const { return has_frame_; }
 
-private:
+  private:
     SdlPlatform(Engine& engine);
     bool Open(const SdlPlatformOptions& options, std::string* error);
     void UpdateScreenSize();

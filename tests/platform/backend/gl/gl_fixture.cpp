@@ -89,7 +89,8 @@ std::shared_ptr<Mesh> SphereMesh(float radius, int segments, int rings) {
         const float phi = static_cast<float>(M_PI) * r / rings;
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.f * static_cast<float>(M_PI) * s / segments;
-            const glm::vec3 d(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            const glm::vec3 d(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
             v.push_back(d * radius);
             n.push_back(d);
             uv.emplace_back(static_cast<float>(s) / segments, 1.f - static_cast<float>(r) / rings);
@@ -140,7 +141,9 @@ std::shared_ptr<Material> MakeMaterial(std::string_view shader, Color color) {
     return m;
 }
 
-float Luma(const Color& c) { return (c.r + c.g + c.b) / 3.f; }
+float Luma(const Color& c) {
+    return (c.r + c.g + c.b) / 3.f;
+}
 
 void GlTest::SetUp() {
     std::string why;
@@ -200,3 +203,14 @@ MeshRenderer& AddMesh(Scene& scene, std::shared_ptr<Mesh> mesh, std::shared_ptr<
 }
 
 }  // namespace ts::testing
+
+// The context lives until the process ends, and the GL loader and the software driver keep their
+// allocations until then; a sanitizer build should not count them as this code's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libepoxy.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n";
+}

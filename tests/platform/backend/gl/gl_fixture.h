@@ -48,11 +48,11 @@ MeshRenderer& AddMesh(Scene& scene, std::shared_ptr<Mesh> mesh, std::shared_ptr<
                       glm::vec3 position = glm::vec3(0.f), std::string name = "Mesh");
 
 class GlTest : public ::testing::Test {
-public:
+  public:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

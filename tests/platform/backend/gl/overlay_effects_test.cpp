@@ -18,7 +18,7 @@ namespace ts::testing {
 namespace {
 
 class Overlay : public GlTest {
-protected:
+  protected:
     static Camera& BlackCamera(Scene& s) {
         Camera& cam = AddCamera(s, {0.f, 0.f, -5.f});
         cam.clearFlags = CameraClearFlags::SolidColor;
@@ -121,7 +121,7 @@ TEST_F(Overlay, ProjectorLightsTheGroundInsideItsFrustumOnly) {
 
 // A small white square on black: its edge shows what each effect does.
 class Effects : public GlTest {
-protected:
+  protected:
     Texture Frame(int quality, const std::function<void(GameObject&)>& add_effect) {
         TearDown();
         SetUp();
@@ -149,7 +149,8 @@ TEST_F(Effects, BloomAndBlurSpreadLightPastEdgesGradingRecolours) {
     const Texture blur = Frame(4, [](GameObject& go) { go.AddComponent<BlurEffect>().radius = 6.f; });
     EXPECT_GT(Halo(blur), 0.05f);
     EXPECT_LT(Centre(blur), Centre(plain));
-    const Texture tinted = Frame(4, [](GameObject& go) { go.AddComponent<ColorGrading>().tint = colors::kRed; });
+    const Texture tinted =
+        Frame(4, [](GameObject& go) { go.AddComponent<ColorGrading>().tint = colors::kRed; });
     EXPECT_LT(tinted.GetPixel(kWidth / 2, kHeight / 2).g, 0.05f);
 }
 
@@ -164,7 +165,8 @@ TEST_F(Effects, SunShaftsStreamFromTheSunOnScreen) {
             if (shafts) cam.gameObject().AddComponent<SunShafts>().intensity = 1.5f;
             AddSun(s, -towards_sun);
             // A bar across the sun, so the shafts have an edge to stream past.
-            AddMesh(s, BoxMesh({0.3f, 4.f, 0.3f}), MakeMaterial(shaders::kUnlit, colors::kBlack), towards_sun * 10.f);
+            AddMesh(s, BoxMesh({0.3f, 4.f, 0.3f}), MakeMaterial(shaders::kUnlit, colors::kBlack),
+                    towards_sun * 10.f);
         });
         return Render();
     };

@@ -152,7 +152,8 @@ TEST_F(SceneRender, RenderTextureTargetIsReadBackOnRequest) {
     EXPECT_EQ(target->readbackCount(), 1);
     EXPECT_EQ(ToRgba8(target->GetPixel(1, 1)), ToRgba8(colors::kGreen));
     EXPECT_EQ(ToRgba8(target->GetPixel(16, 8)), ToRgba8(colors::kWhite));
-    EXPECT_GT(screen.GetPixel(kWidth / 2 - 15, kHeight / 2).g, 0.8f) << "the monitor shows the target's picture";
+    EXPECT_GT(screen.GetPixel(kWidth / 2 - 15, kHeight / 2).g, 0.8f)
+        << "the monitor shows the target's picture";
     EXPECT_LT(screen.GetPixel(kWidth / 2 - 15, kHeight / 2).r, 0.2f);
 }
 

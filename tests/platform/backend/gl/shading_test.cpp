@@ -14,10 +14,10 @@ namespace ts::testing {
 namespace {
 
 struct Highlight {
-    float peak = 0.f;           // brightest pixel's channel mean
-    Color peakColor;            // its colour
-    int brightPixels = 0;       // pixels above 0.8
-    float mean = 0.f;           // over the whole picture
+    float peak = 0.f;      // brightest pixel's channel mean
+    Color peakColor;       // its colour
+    int brightPixels = 0;  // pixels above 0.8
+    float mean = 0.f;      // over the whole picture
 };
 
 Highlight Measure(const Texture& t) {
@@ -37,7 +37,7 @@ Highlight Measure(const Texture& t) {
 }
 
 class Shading : public GlTest {
-protected:
+  protected:
     // A sphere lit by a sun from behind the camera, on black, under the given quality level.
     Highlight Sphere(Color color, float glossiness, float metallic, int quality = 3) {
         TearDown();
@@ -112,7 +112,7 @@ TEST_F(Shading, PointLightsArePerPixelWithinTheBudgetAndPerVertexBeyondIt) {
 
 // A box over a floor under a high sun: its shadow on the floor, seen from above.
 class Shadows : public GlTest {
-protected:
+  protected:
     float ShadowedFloor(int quality, bool switch_on = true, LightShadows kind = LightShadows::Soft) {
         TearDown();
         SetUp();
@@ -124,7 +124,8 @@ protected:
             AddSun(s, {0.f, -1.f, 0.25f}).shadows = kind;
             AddMesh(s, GroundMesh(30.f), MakeMaterial(shaders::kStandard, colors::kWhite));
             // Raised high enough that the floor around the box's own footprint falls in its shadow.
-            AddMesh(s, BoxMesh({2.f, 0.2f, 2.f}), MakeMaterial(shaders::kStandard, colors::kWhite), {0.f, 4.f, -3.f});
+            AddMesh(s, BoxMesh({2.f, 0.2f, 2.f}), MakeMaterial(shaders::kStandard, colors::kWhite),
+                    {0.f, 4.f, -3.f});
         });
         // The floor point straight below the box's shadow centre: 4 m up, the sun 0.25 forward
         // per metre down, so 1 m further along +z than the box.

@@ -19,7 +19,7 @@ struct Extent {
 };
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     TextLayoutTest() {
         context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -34,7 +34,8 @@ protected:
         ImGui::EndFrame();
         ImGui::DestroyContext(context);
     }
-    Extent Paint(std::string_view text, PixelRect rect, TextAlignment alignment, bool wrap = true, float size = 32.f) {
+    Extent Paint(std::string_view text, PixelRect rect, TextAlignment alignment, bool wrap = true,
+                 float size = 32.f) {
         ImDrawList& list = *ImGui::GetForegroundDrawList();
         int first = list.VtxBuffer.Size;
         painter.PaintText(list, text, rect, size, alignment, {1.f, 1.f, 1.f, 1.f}, false, wrap);

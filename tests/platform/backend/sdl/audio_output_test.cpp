@@ -68,7 +68,8 @@ TEST(SdlAudioOutput, NoDeviceRunsSilentAndSaysSoOnce) {
     EXPECT_FALSE(audio.deviceAvailable());
     out.QueueFrame(audio);  // harmless without a device
     int said = 0;
-    for (const std::string& line : log.Lines()) said += line.find("No audio device: the game runs silent") != std::string::npos;
+    for (const std::string& line : log.Lines())
+        said += line.find("No audio device: the game runs silent") != std::string::npos;
     EXPECT_EQ(said, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

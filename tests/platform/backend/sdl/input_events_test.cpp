@@ -20,17 +20,28 @@ struct ScancodeCase {
 
 TEST(SdlKeyMap, MapsKeysByPosition) {
     const ScancodeCase cases[] = {
-        {SDL_SCANCODE_A, KeyCode::A},          {SDL_SCANCODE_W, KeyCode::W},
-        {SDL_SCANCODE_Z, KeyCode::Z},          {SDL_SCANCODE_1, KeyCode::Alpha1},
-        {SDL_SCANCODE_9, KeyCode::Alpha9},     {SDL_SCANCODE_0, KeyCode::Alpha0},
-        {SDL_SCANCODE_F1, KeyCode::F1},        {SDL_SCANCODE_F12, KeyCode::F12},
-        {SDL_SCANCODE_UP, KeyCode::UpArrow},   {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
-        {SDL_SCANCODE_RETURN, KeyCode::Return}, {SDL_SCANCODE_KP_ENTER, KeyCode::KeypadEnter},
-        {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_SPACE, KeyCode::Space},
-        {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace}, {SDL_SCANCODE_DELETE, KeyCode::Delete},
-        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
-        {SDL_SCANCODE_GRAVE, KeyCode::Backquote}, {SDL_SCANCODE_KP_MINUS, KeyCode::KeypadMinus},
-        {SDL_SCANCODE_CAPSLOCK, KeyCode::None}, {SDL_SCANCODE_UNKNOWN, KeyCode::None},
+        {SDL_SCANCODE_A, KeyCode::A},
+        {SDL_SCANCODE_W, KeyCode::W},
+        {SDL_SCANCODE_Z, KeyCode::Z},
+        {SDL_SCANCODE_1, KeyCode::Alpha1},
+        {SDL_SCANCODE_9, KeyCode::Alpha9},
+        {SDL_SCANCODE_0, KeyCode::Alpha0},
+        {SDL_SCANCODE_F1, KeyCode::F1},
+        {SDL_SCANCODE_F12, KeyCode::F12},
+        {SDL_SCANCODE_UP, KeyCode::UpArrow},
+        {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+        {SDL_SCANCODE_RETURN, KeyCode::Return},
+        {SDL_SCANCODE_KP_ENTER, KeyCode::KeypadEnter},
+        {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+        {SDL_SCANCODE_SPACE, KeyCode::Space},
+        {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+        {SDL_SCANCODE_DELETE, KeyCode::Delete},
+        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+        {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
+        {SDL_SCANCODE_GRAVE, KeyCode::Backquote},
+        {SDL_SCANCODE_KP_MINUS, KeyCode::KeypadMinus},
+        {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
+        {SDL_SCANCODE_UNKNOWN, KeyCode::None},
     };
     for (const ScancodeCase& c : cases)
         EXPECT_EQ(KeyForScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
@@ -39,7 +50,8 @@ TEST(SdlKeyMap, MapsKeysByPosition) {
 TEST(SdlKeyMap, EveryLetterDigitAndFunctionKeyIsReachable) {
     for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::F12); ++k) {
         bool found = false;
-        for (int s = 0; s < SDL_NUM_SCANCODES && !found; ++s) found = KeyForScancode(s) == static_cast<KeyCode>(k);
+        for (int s = 0; s < SDL_NUM_SCANCODES && !found; ++s)
+            found = KeyForScancode(s) == static_cast<KeyCode>(k);
         EXPECT_TRUE(found) << KeyName(static_cast<KeyCode>(k));
     }
 }
@@ -50,10 +62,10 @@ struct PadCase {
 
 TEST(GamepadMapping, StickUpAndRightTriggerDriveForward) {
     const PadCase cases[] = {
-        {-1.f, 0.f, 0.f, 1.f},   // stick pushed up: SDL's y is negative
-        {1.f, 0.f, 0.f, -1.f},   // pulled back
-        {0.f, 0.f, 0.8f, 0.8f},  // throttle
-        {0.f, 0.6f, 0.f, -0.6f}, // brake
+        {-1.f, 0.f, 0.f, 1.f},     // stick pushed up: SDL's y is negative
+        {1.f, 0.f, 0.f, -1.f},     // pulled back
+        {0.f, 0.f, 0.8f, 0.8f},    // throttle
+        {0.f, 0.6f, 0.f, -0.6f},   // brake
         {-0.3f, 0.f, 0.9f, 0.9f},  // the trigger pushed further wins
         {-0.9f, 0.5f, 0.f, 0.9f},  // the stick pushed further wins
     };
@@ -65,7 +77,7 @@ TEST(GamepadMapping, StickUpAndRightTriggerDriveForward) {
 }
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void Send(SDL_Event e) { EXPECT_TRUE(feeder.Handle(e)); }
     void Key(SDL_Scancode s, bool down, bool repeat = false) {
         SDL_Event e{};

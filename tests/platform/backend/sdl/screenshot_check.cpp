@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     const ts::Texture& t = *png.texture;
     const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
     if (t.width() != w || t.height() != h) {
-        std::fprintf(stderr, "screenshot_check: %s is %dx%d, expected %dx%d\n", argv[1], t.width(), t.height(), w, h);
+        std::fprintf(stderr, "screenshot_check: %s is %dx%d, expected %dx%d\n", argv[1], t.width(),
+                     t.height(), w, h);
         return 1;
     }
     std::set<uint32_t> colours;

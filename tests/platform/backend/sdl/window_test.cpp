@@ -53,7 +53,13 @@ void BuildMenu(Scene& scene) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
+    // The GL driver stays loaded for the whole run: Mesa's driver keeps a few allocations until
+    // it is unloaded, which the leak checker would otherwise report as the game's.
+    static void SetUpTestSuite() {
+        static bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)loaded;
+    }
     void SetUp() override {
         EngineConfig config;
         config.headless = false;
@@ -84,7 +90,8 @@ protected:
     }
     static bool Near(Rgba8 p, glm::vec4 c, int tolerance = 3) {
         Rgba8 e = ToRgba8(c);
-        return std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance && std::abs(p.b - e.b) <= tolerance;
+        return std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance &&
+               std::abs(p.b - e.b) <= tolerance;
     }
 
     std::unique_ptr<Engine> engine;
@@ -128,7 +135,8 @@ TEST_F(WindowTest, HoveredButtonIsLighterAndPressedDarker) {
 
 TEST_F(WindowTest, ScreenshotIsAPngOfTheWindowSize) {
     DrawFrame();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ts_shot_" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ts_shot_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::path first = NextScreenshotPath(engine->store(), dir);
     EXPECT_EQ(first.filename(), "screenshot-0.png");

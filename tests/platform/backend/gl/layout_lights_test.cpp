@@ -1,0 +1,183 @@
+// CPU-side choices of the renderer: which lights go per pixel, where glyphs go, how text bytes
+// decode, what the frustum keeps.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backend/gl/frustum.h"
+#include "platform/backend/gl/glyph_atlas.h"
+#include "platform/backend/gl/light_selection.h"
+#include "platform/backend/gl/text_layout.h"
+
+namespace ts::testing {
+namespace {
+
+FrameLight PointLight(glm::vec3 position, float intensity, LightRenderMode mode = LightRenderMode::Auto,
+                      uint32_t mask = 0xffffffffu) {
+    FrameLight l;
+    l.type = LightType::Point;
+    l.mode = mode;
+    l.position = position;
+    l.range = 10.f;
+    l.brightness = intensity;
+    l.cullingMask = mask;
+    l.slot.position = glm::vec4(position, 1.f);
+    l.slot.color = glm::vec4(intensity, intensity, intensity, 10.f);
+    return l;
+}
+
+struct LightCase {
+    const char* name;
+    std::vector<FrameLight> lights;
+    int budget;
+    int layer;
+    int pixel, vertex;
+    float first_pixel_brightness;  // 0: not checked
+};
+
+TEST(LightSelection, BudgetModesMasksAndRange) {
+    const Bounds box{glm::vec3(0.f), glm::vec3(1.f)};
+    const LightCase cases[] = {
+        {"brightest goes per pixel",
+         {PointLight({3, 0, 0}, 1.f), PointLight({3, 0, 0}, 4.f)},
+         1,
+         0,
+         1,
+         1,
+         4.f},
+        {"nearer beats brighter far",
+         {PointLight({9, 0, 0}, 2.f), PointLight({2, 0, 0}, 1.f)},
+         1,
+         0,
+         1,
+         1,
+         1.f},
+        {"no budget: all per vertex",
+         {PointLight({1, 0, 0}, 1.f), PointLight({2, 0, 0}, 1.f)},
+         0,
+         0,
+         0,
+         2,
+         0.f},
+        {"forced per pixel beats budget 0",
+         {PointLight({1, 0, 0}, 1.f, LightRenderMode::ForcePixel)},
+         0,
+         0,
+         1,
+         0,
+         0.f},
+        {"forced per vertex ignores budget",
+         {PointLight({1, 0, 0}, 1.f, LightRenderMode::ForceVertex)},
+         4,
+         0,
+         0,
+         1,
+         0.f},
+        {"out of range", {PointLight({30, 0, 0}, 5.f)}, 4, 0, 0, 0, 0.f},
+        {"layer masked out",
+         {PointLight({1, 0, 0}, 1.f, LightRenderMode::Auto, ~(1u << 3))},
+         4,
+         3,
+         0,
+         0,
+         0.f},
+    };
+    std::vector<std::pair<float, int>> scratch;
+    for (const LightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectLights out;
+        SelectLights(c.lights, box, c.layer, c.budget, out, scratch);
+        EXPECT_EQ(out.pixelCount, c.pixel);
+        EXPECT_EQ(out.vertexCount, c.vertex);
+        if (c.first_pixel_brightness > 0.f && out.pixelCount > 0) {
+            EXPECT_FLOAT_EQ(out.pixel[0].color.r, c.first_pixel_brightness);
+        }
+    }
+}
+
+TEST(LightSelection, ManyLightsStayWithinTheArrays) {
+    std::vector<FrameLight> lights;
+    for (int i = 0; i < 40; ++i) lights.push_back(PointLight({1.f + i * 0.1f, 0, 0}, 1.f));
+    ObjectLights out;
+    std::vector<std::pair<float, int>> scratch;
+    SelectLights(lights, Bounds{glm::vec3(0.f), glm::vec3(1.f)}, 0, 100, out, scratch);
+    EXPECT_EQ(out.pixelCount, kMaxPixelLights);
+    EXPECT_EQ(out.vertexCount, kMaxVertexLights) << "the next brightest fall back to per vertex";
+    // Nearest (brightest at the box) first.
+    EXPECT_FLOAT_EQ(out.pixel[0].position.x, 1.f);
+}
+
+class TextLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!atlas.Load(GlyphAtlas::DefaultFontPaths(), 32, 512)) GTEST_SKIP() << atlas.error();
+    }
+    std::vector<GlyphQuad> Layout(std::u32string_view text, TextAnchor anchor, TextMeshAlignment alignment) {
+        std::vector<GlyphQuad> quads;
+        LayoutText(text, atlas, {1.f, 1.f, anchor, alignment}, quads);
+        return quads;
+    }
+    GlyphAtlas atlas;
+};
+
+TEST_F(TextLayoutTest, AnchorsPlaceTheBlockAndAlignmentEachLine) {
+    auto upper_left = Layout(U"AB", TextAnchor::UpperLeft, TextMeshAlignment::Left);
+    ASSERT_EQ(upper_left.size(), 2u);
+    for (const auto& q : upper_left) {
+        EXPECT_GE(q.min.x, -0.05f);
+        EXPECT_LE(q.max.y, 0.01f);
+    }
+    auto centred = Layout(U"AB", TextAnchor::MiddleCenter, TextMeshAlignment::Center);
+    EXPECT_NEAR(centred.front().min.x, -centred.back().max.x, 0.15f) << "balanced about the origin";
+
+    // Two lines, right aligned: both end at the same x; the second sits one line lower.
+    auto right = Layout(U"WWWW\nI", TextAnchor::UpperRight, TextMeshAlignment::Right);
+    ASSERT_EQ(right.size(), 5u);
+    EXPECT_NEAR(right[3].max.x, right[4].max.x, 0.12f);
+    EXPECT_LT(right[4].max.y, right[3].min.y + 0.3f);
+    EXPECT_LE(std::max(right[3].max.x, right[4].max.x), 0.01f);
+    // One line is characterSize (1) high.
+    EXPECT_NEAR(right[0].max.y - right[4].max.y, 1.f, 0.15f);
+}
+
+TEST_F(TextLayoutTest, SpacesAdvanceWithoutQuads) {
+    auto quads = Layout(U"A  A", TextAnchor::MiddleLeft, TextMeshAlignment::Left);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_GT(quads[1].min.x - quads[0].max.x, 0.3f);
+}
+
+TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"AB", U"AB"},
+        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+        {"\xE2\x82\xAC", U"\u20AC"},
+        {"\xF0\x9F\x9A\x97", U"\U0001F697"},
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xE2\x82", U"\uFFFD\uFFFD"},            // cut short, both bytes reported
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xFFZ", U"\uFFFDZ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GlyphAtlas::DecodeUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(FrustumTest, KeepsBoxesInsideOrCrossingDropsOutside) {
+    const glm::mat4 vp = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, 0.3f, 100.f) *
+                         glm::lookAtLH(glm::vec3(0.f), {0, 0, 1}, {0, 1, 0});
+    const Frustum f(vp);
+    EXPECT_TRUE(f.Intersects({-1, -1, 9}, {1, 1, 11}));
+    EXPECT_TRUE(f.Intersects({-1, -1, -1}, {1, 1, 1})) << "straddles the near plane";
+    EXPECT_FALSE(f.Intersects({-1, -1, -11}, {1, 1, -9})) << "behind";
+    EXPECT_FALSE(f.Intersects({-1, -1, 200}, {1, 1, 210})) << "past the far plane";
+    EXPECT_FALSE(f.Intersects({30, -1, 9}, {32, 1, 11})) << "off to the side";
+}
+
+}  // namespace
+}  // namespace ts::testing
