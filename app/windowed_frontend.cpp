@@ -35,7 +35,8 @@ std::unique_ptr<WindowedFrontend> WindowedFrontend::Create(Engine& engine, const
     InstalledRenderer renderer = InstallRenderer(engine);
     if (renderer.textureId)
         f->drawer_->SetTextureLookup([lookup = std::move(renderer.textureId)](const Texture& t) {
-            return UiDrawer::GlTextureRef{lookup(t), false};
+            // The renderer keeps every texture with its bottom row at t = 0.
+            return UiDrawer::GlTextureRef{lookup(t), true};
         });
     f->renderer_ = std::move(renderer.backend);
     return f;

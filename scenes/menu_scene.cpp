@@ -2,7 +2,13 @@
 
 #include "core/main_menu.h"
 #include "core/quit.h"
+#include "core/store_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "assets/audio/music_library.h"
+#include "presentation/song_streamer.h"
 #include "scenes/game_scenes.h"
+#include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -14,19 +20,33 @@ void BuildMenuScene(Scene& scene) {
     MainMenu& menu = root.AddComponent<MainMenu>();
     root.AddComponent<Quit>().esc = KeyCode::Escape;
 
+    // A car on show behind the menu, the one the player last confirmed.
+    BuildShowroom(scene, scene.engine().store().ReadInt(keys::kCarSelected, 0));
+
+    GameObject& music = scene.CreateObject("Music");
+    AudioSource& source = music.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.volume = scene.engine().store().ReadFloat(keys::kMusicVolume, 1.f);
+    SongStreamer& song = music.AddComponent<SongStreamer>();
+    song.Source = &source;
+    song.Song = std::string(TuningSongs().front().name);
+
     GameObject& canvas = MakeCanvas(scene, "Canvas");
-    MakePanel(scene, canvas, "Background", {0.08f, 0.09f, 0.12f, 1.f});
-    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -140.f}, {1000.f, 100.f}).bold = true;
+    // Darkens the top and bottom of the picture so the title and buttons read over the car.
+    GameObject& top_shade = MakePanel(scene, canvas, "TopShade", {0.02f, 0.02f, 0.03f, 0.3f});
+    Place(top_shade, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {4000.f, 300.f});
+    top_shade.GetComponent<Image>()->raycastTarget = false;
+    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f}).bold = true;
     Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f, {0.5f, 1.f},
-                               {0.f, -225.f}, {900.f, 40.f});
+                               {0.f, -190.f}, {900.f, 40.f});
     subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
-    Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.5f}, {0.f, -20.f}, {320.f, 64.f},
+    Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-180.f, 90.f}, {320.f, 64.f},
                                 nullptr);
     Ref<MainMenu> menu_ref = &menu;
     garage.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->LoadLevel(kGarageScene);
     });
-    Button& exit = MakeButton(scene, canvas, "ExitButton", "Quit", {0.5f, 0.5f}, {0.f, -100.f}, {320.f, 64.f}, nullptr);
+    Button& exit = MakeButton(scene, canvas, "ExitButton", "Quit", {0.5f, 0.f}, {180.f, 90.f}, {320.f, 64.f}, nullptr);
     exit.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->Exit();
     });

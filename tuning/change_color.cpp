@@ -37,7 +37,8 @@ void ChangeColor::Start() {
 
 void ChangeColor::OnEnable() {
     if (!started()) return;
-    // Switching the object off ended every sequence, the pulse included.
+    // Switching the object off ended every sequence, the pulse included; a pulse that outlived the
+    // component being disabled ends at its next step, as it is no longer the newest.
     ++pulse_generation_;
     IsPulseAnimation = false;
     if (NeonPulseSpeed > 0.f) StartPulse();

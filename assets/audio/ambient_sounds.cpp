@@ -24,13 +24,19 @@ std::vector<float> Noise(int frames, uint32_t seed) {
     return out;
 }
 
-// A drop or grain: a short decaying sine, written around the loop.
-void Drop(std::vector<float>& loop, long start, float hz, float decay, float level) {
+// A drop: a short decaying sine, written around the loop into both sides.
+void Drop(std::vector<float>& left, std::vector<float>& right, long start, float hz, float decay, float level,
+          float pan) {
     const float coef = DecayCoefficient(decay, kRate);
+    const float gl = std::sqrt(1.f - pan), gr = std::sqrt(pan);
+    const long n = static_cast<long>(left.size());
     float amp = level, phase = 0.f;
-    for (long i = start; amp > 1e-4f; ++i) {
+    for (long i = start % n; amp > 1e-4f; ++i) {
+        if (i == n) i = 0;
         phase += hz / kRate;
-        AddWrapped(loop, i, FastSine(phase) * amp);
+        const float y = FastSine(phase) * amp;
+        left[static_cast<size_t>(i)] += y * gl;
+        right[static_cast<size_t>(i)] += y * gr;
         amp *= coef;
     }
 }
@@ -64,8 +70,7 @@ std::vector<float> RainLoop(float seconds) {
         const float hz = hollow ? random.Range(700.f, 1500.f) : random.Range(2200.f, 6500.f);
         const float decay = hollow ? random.Range(0.015f, 0.03f) : random.Range(0.002f, 0.006f);
         const float level = (0.05f + 0.5f * size) * (hollow ? 0.7f : 1.f);
-        Drop(sides[0], at, hz, decay, level * std::sqrt(1.f - pan));
-        Drop(sides[1], at, hz, decay, level * std::sqrt(pan));
+        Drop(sides[0], sides[1], at, hz, decay, level, pan);
     }
     std::vector<float> out = Interleave(sides[0], sides[1]);
     NormalizePeak(out, 0.6f);
@@ -83,7 +88,7 @@ std::vector<float> CityLoop(float seconds) {
         Biquad body(BiquadType::Peak, 90.f, 1.f, kRate, 4.f);
         FilterLoop(roar, [&](float x, size_t i) {
             const float u = static_cast<float>(i) / static_cast<float>(frames);
-            return body.Process(deep.Process(x)) * (0.8f + 0.2f * std::sin(kTwoPi * (2.f * u + 0.3f * c)));
+            return body.Process(deep.Process(x)) * (0.8f + 0.2f * FastSine(2.f * u + 0.3f * c));
         });
         std::vector<float> air = Noise(frames, 400u + c);
         Biquad hiss(BiquadType::Bandpass, 2500.f, 0.5f, kRate);
@@ -105,7 +110,8 @@ std::vector<float> CityLoop(float seconds) {
         const int n = FramesFor(length);
         for (int i = 0; i < n; ++i) {
             const float x = static_cast<float>(i) / static_cast<float>(n);
-            const float swell = std::pow(std::sin(3.14159265f * x), 3.f);
+            const float rise = FastSine(0.5f * x);
+            const float swell = rise * rise * rise;
             if (i % 32 == 0) tone.Set(1400.f - 700.f * x, 1.2f, kRate);
             const float y = tone.Bandpass(noise.Next()) * swell * level;
             const float pan = rightward ? x : 1.f - x;
@@ -142,8 +148,7 @@ std::vector<float> WindLoop(float seconds) {
         // Gusts and the howl's pitch move in whole cycles per loop, so the seam cannot be heard.
         FilterLoop(gust, [&](float x, size_t i) {
             const float u = static_cast<float>(i) / static_cast<float>(frames);
-            const float strength = 0.55f + 0.3f * std::sin(kTwoPi * (u + 0.2f * c)) +
-                                   0.15f * std::sin(kTwoPi * (3.f * u + 0.5f));
+            const float strength = 0.55f + 0.3f * FastSine(u + 0.2f * c) + 0.15f * FastSine(3.f * u + 0.5f);
             if (i % 32 == 0) {
                 band.Set(250.f + 450.f * strength, 0.9f, kRate);
                 whistle.Set(700.f + 500.f * strength, 9.f, kRate);
@@ -181,7 +186,7 @@ std::vector<float> Splash(float seconds) {
         for (int i = 0; i < n && start + i < frames; ++i) {
             const float x = static_cast<float>(i) / static_cast<float>(n);
             phase += hz * (1.f + 0.6f * x) / kRate;
-            ring[static_cast<size_t>(start + i)] += FastSine(phase) * std::sin(3.14159265f * x) * level;
+            ring[static_cast<size_t>(start + i)] += FastSine(phase) * FastSine(0.5f * x) * level;
         }
     }
     // Spray falling back onto the surface.

@@ -85,7 +85,9 @@ int Chord::Fifth() const {
     return 7;
 }
 
-int Chord::Seventh() const { return Has(*this, 11) ? 11 : 10; }
+int Chord::Seventh() const {
+    return Has(*this, 11) ? 11 : 10;
+}
 
 std::optional<Chord> ParseChord(std::string_view symbol) {
     auto root = PitchClass(symbol);
@@ -122,7 +124,7 @@ std::optional<int> ParseNote(std::string_view name) {
     // The spelling decides the octave: "Cb4" is B3, "B#3" is C4.
     const int natural = name[0] == 'C' && pc->second == 2 && name[1] == 'b'   ? -12
                         : name[0] == 'B' && pc->second == 2 && name[1] == '#' ? 12
-                                                                             : 0;
+                                                                              : 0;
     return 12 * (number + 1) + pc->first + natural;
 }
 

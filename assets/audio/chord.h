@@ -24,7 +24,7 @@ std::optional<Chord> ParseChord(std::string_view symbol);
 std::optional<int> ParseNote(std::string_view name);
 
 struct ChordSpan {
-    double start = 0.0;   // beats from the progression's start
+    double start = 0.0;  // beats from the progression's start
     double length = 4.0;
     Chord chord;
 };

@@ -40,7 +40,9 @@ float MonoAt(const AudioClip& clip, int frame) {
 
 }  // namespace
 
-float Decibels(float amplitude) { return 20.f * std::log10(std::max(amplitude, 1e-9f)); }
+float Decibels(float amplitude) {
+    return 20.f * std::log10(std::max(amplitude, 1e-9f));
+}
 
 Levels MeasureLevels(const AudioClip& clip, int first, int count) {
     const int frames = clip.samples();
@@ -72,12 +74,14 @@ Seam MeasureSeam(const AudioClip& clip) {
     std::vector<float> steps;
     steps.reserve(static_cast<size_t>(frames - 1) * ch);
     for (int c = 0; c < ch; ++c) {
-        seam.jump = std::max(seam.jump, std::fabs(d[static_cast<size_t>(c)] -
-                                                  d[static_cast<size_t>(frames - 1) * ch + c]));
+        seam.jump = std::max(
+            seam.jump, std::fabs(d[static_cast<size_t>(c)] - d[static_cast<size_t>(frames - 1) * ch + c]));
         for (int i = 1; i < frames; ++i)
-            steps.push_back(std::fabs(d[static_cast<size_t>(i) * ch + c] - d[static_cast<size_t>(i - 1) * ch + c]));
+            steps.push_back(
+                std::fabs(d[static_cast<size_t>(i) * ch + c] - d[static_cast<size_t>(i - 1) * ch + c]));
     }
-    const size_t k = std::min(steps.size() - 1, static_cast<size_t>(0.999 * static_cast<double>(steps.size())));
+    const size_t k =
+        std::min(steps.size() - 1, static_cast<size_t>(0.999 * static_cast<double>(steps.size())));
     std::nth_element(steps.begin(), steps.begin() + static_cast<long>(k), steps.end());
     seam.typical = steps[k];
     return seam;
@@ -95,11 +99,13 @@ std::vector<float> PowerSpectrum(const AudioClip& clip, int size, int windows) {
     for (int w = 0; w < count; ++w) {
         const int start = static_cast<int>(w * hop);
         for (int i = 0; i < size; ++i) {
-            const float hann = i < span ? 0.5f - 0.5f * static_cast<float>(std::cos(2.0 * M_PI * i / span)) : 0.f;
+            const float hann =
+                i < span ? 0.5f - 0.5f * static_cast<float>(std::cos(2.0 * M_PI * i / span)) : 0.f;
             buffer[static_cast<size_t>(i)] = {i < span ? MonoAt(clip, start + i) * hann : 0.f, 0.f};
         }
         Fft(buffer);
-        for (int b = 0; b < size / 2; ++b) power[static_cast<size_t>(b)] += std::norm(buffer[static_cast<size_t>(b)]);
+        for (int b = 0; b < size / 2; ++b)
+            power[static_cast<size_t>(b)] += std::norm(buffer[static_cast<size_t>(b)]);
     }
     for (float& p : power) p /= static_cast<float>(count);
     return power;

@@ -12,7 +12,7 @@ namespace ts {
 struct Levels {
     float peak = 0.f;  // largest |sample|
     float rms = 0.f;
-    float dc = 0.f;    // mean sample
+    float dc = 0.f;  // mean sample
 };
 
 // Over frames [first, first + count) of the clip (all channels); count < 0 runs to the end.

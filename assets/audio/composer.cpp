@@ -15,19 +15,28 @@ namespace {
 constexpr double kSixteenth = 0.25;
 constexpr double kEarly = 0.05;  // beats a loosely played note may land before its grid line
 
-bool IsStrike(char c) { return c == 'X' || c == 'x' || c == 'o'; }
+bool IsStrike(char c) {
+    return c == 'X' || c == 'x' || c == 'o';
+}
 
 float StrikeVelocity(char c) {
     switch (c) {
-        case 'X': return 1.f;
-        case 'x': return 0.78f;
-        case 'o': return 0.55f;
-        case 'g': return 0.3f;
-        default: return 0.f;
+        case 'X':
+            return 1.f;
+        case 'x':
+            return 0.78f;
+        case 'o':
+            return 0.55f;
+        case 'g':
+            return 0.3f;
+        default:
+            return 0.f;
     }
 }
 
-int Place(int pitch_class, int low) { return low + ((pitch_class - low) % 12 + 12) % 12; }
+int Place(int pitch_class, int low) {
+    return low + ((pitch_class - low) % 12 + 12) % 12;
+}
 
 // Steps a strike at `step` holds, counting the '-' after it within `total` steps.
 int HoldSteps(std::string_view pattern, int step, int total) {
@@ -41,15 +50,20 @@ int HoldSteps(std::string_view pattern, int step, int total) {
 
 Composer::Composer(Song& song, uint64_t seed) : song_(song), random_(seed) {}
 
-void Composer::Mark(std::string name, int bar) { song_.sections.push_back({std::move(name), BarBeat(bar)}); }
+void Composer::Mark(std::string name, int bar) {
+    song_.sections.push_back({std::move(name), BarBeat(bar)});
+}
 
-void Composer::End(int bar) { song_.beats = BarBeat(bar); }
+void Composer::End(int bar) {
+    song_.beats = BarBeat(bar);
+}
 
 double Composer::Feel(double beat) {
     const double eighth = std::floor(beat * 2.0) * 0.5;
     const double x = beat - eighth;
     const double s = swing;
-    const double swung = x < kSixteenth ? x * (1.0 + s) : kSixteenth * (1.0 + s) + (x - kSixteenth) * (1.0 - s);
+    const double swung =
+        x < kSixteenth ? x * (1.0 + s) : kSixteenth * (1.0 + s) + (x - kSixteenth) * (1.0 - s);
     const double loose = looseness / song_.SecondsPerBeat() * random_.Bipolar();
     return std::max(0.0, eighth + swung + loose);
 }
@@ -151,7 +165,8 @@ void Composer::Chords(int track, int bar, int bars, const Progression& progressi
             while (to < s + held && &progression.At(to * kSixteenth) == &span) ++to;
             const float v = StrikeVelocity(c) * velocity * (from == s ? 1.f : 0.85f);
             for (int pitch : Voicing(track, span.chord, low, max_notes))
-                Note(track, BarBeat(bar) + from * kSixteenth, (to - from) * kSixteenth * 0.97, pitch, v, tone);
+                Note(track, BarBeat(bar) + from * kSixteenth, (to - from) * kSixteenth * 0.97, pitch, v,
+                     tone);
             from = to;
         }
     }
@@ -171,19 +186,37 @@ void Composer::Bass(int track, int bar, int bars, const Progression& progression
         int pitch = 0;
         float v = 0.85f;
         switch (c) {
-            case 'R': pitch = bass, v = 1.f; break;
-            case 'r': pitch = bass, v = 0.7f; break;
-            case '5': pitch = root + chord.Fifth(); break;
-            case '8': pitch = bass + 12; break;
-            case '3': pitch = root + chord.Third(); break;
-            case '7': pitch = root + chord.Seventh(); break;
-            case 'b': pitch = root + chord.Fifth() - 12; break;
-            case 'A': pitch = Place(progression.After(beat).chord.bass, low) - 1, v = 0.8f; break;
-            default: continue;
+            case 'R':
+                pitch = bass, v = 1.f;
+                break;
+            case 'r':
+                pitch = bass, v = 0.7f;
+                break;
+            case '5':
+                pitch = root + chord.Fifth();
+                break;
+            case '8':
+                pitch = bass + 12;
+                break;
+            case '3':
+                pitch = root + chord.Third();
+                break;
+            case '7':
+                pitch = root + chord.Seventh();
+                break;
+            case 'b':
+                pitch = root + chord.Fifth() - 12;
+                break;
+            case 'A':
+                pitch = Place(progression.After(beat).chord.bass, low) - 1, v = 0.8f;
+                break;
+            default:
+                continue;
         }
         if (pitch > low + 19) pitch -= 12;
         const int held = HoldSteps(pattern, s, total);
-        Note(track, BarBeat(bar) + beat, held * kSixteenth * 0.92, static_cast<float>(pitch), v * velocity, tone);
+        Note(track, BarBeat(bar) + beat, held * kSixteenth * 0.92, static_cast<float>(pitch), v * velocity,
+             tone);
     }
 }
 
@@ -237,7 +270,8 @@ double Composer::Melody(int track, double beat, std::string_view phrase, float v
         }
         const size_t colon = token.find(':');
         std::string_view name = token.substr(0, colon);
-        if (colon != std::string_view::npos) last_length = std::atof(std::string(token.substr(colon + 1)).c_str());
+        if (colon != std::string_view::npos)
+            last_length = std::atof(std::string(token.substr(colon + 1)).c_str());
         w.length = last_length;
         if (name != "-") {
             auto note = ParseNote(name);
@@ -258,7 +292,8 @@ double Composer::Melody(int track, double beat, std::string_view phrase, float v
             const bool tied_on = i + 1 < written.size() && written[i + 1].slide && written[i + 1].pitch >= 0;
             // A note that slides on stays held into the next, so the mono voice glides rather than restrikes.
             const double held = tied_on ? length + 0.05 : length * 0.9;
-            Note(track, at, held, static_cast<float>(w.pitch), velocity * (w.accent ? 1.15f : 1.f), tone, w.slide);
+            Note(track, at, held, static_cast<float>(w.pitch), velocity * (w.accent ? 1.15f : 1.f), tone,
+                 w.slide);
         }
         at += length;
     }
@@ -283,10 +318,12 @@ void Composer::Fill(int bar, int snare, int tom, int kick, float velocity) {
     const int toms = tom >= 0 ? tom : snare;
     switch (variant) {
         case 0:  // a 16th roll that swells into the next bar
-            for (int i = 0; i < 4; ++i) Note(snare, b + 3.0 + i * 0.25, 0.25, 60.f, velocity * (0.45f + 0.18f * i));
+            for (int i = 0; i < 4; ++i)
+                Note(snare, b + 3.0 + i * 0.25, 0.25, 60.f, velocity * (0.45f + 0.18f * i));
             break;
         case 1:  // snare then toms rolling down
-            for (int i = 0; i < 4; ++i) Note(snare, b + 2.0 + i * 0.25, 0.25, 60.f, velocity * (0.5f + 0.1f * i));
+            for (int i = 0; i < 4; ++i)
+                Note(snare, b + 2.0 + i * 0.25, 0.25, 60.f, velocity * (0.5f + 0.1f * i));
             for (int i = 0; i < 4; ++i)
                 Note(toms, b + 3.0 + i * 0.25, 0.25, static_cast<float>(tom >= 0 ? 67 - 4 * i : 62 - 2 * i),
                      velocity * 0.9f);

@@ -18,9 +18,9 @@ namespace ts {
 
 class Composer {
   public:
-    float swing = 0.f;       // 0 straight .. 0.33 triplet: how late the off-beat 16ths land
-    float looseness = 0.004f; // seconds of random timing either way
-    float dynamics = 0.07f;  // random share of velocity either way
+    float swing = 0.f;         // 0 straight .. 0.33 triplet: how late the off-beat 16ths land
+    float looseness = 0.004f;  // seconds of random timing either way
+    float dynamics = 0.07f;    // random share of velocity either way
 
     Composer(Song& song, uint64_t seed);
 
@@ -42,8 +42,8 @@ class Composer {
     // Chord strikes on a 16th grid following the progression from bar `bar`: 'X' 'x' 'o' strike,
     // '-' holds the last strike, anything else rests. Voicings move by the smallest steps between
     // chords, within about an octave and a half above `low`.
-    void Chords(int track, int bar, int bars, const Progression& progression, std::string_view rhythm, int low,
-                float velocity, float tone = 1.f, int max_notes = 4);
+    void Chords(int track, int bar, int bars, const Progression& progression, std::string_view rhythm,
+                int low, float velocity, float tone = 1.f, int max_notes = 4);
     // A bass line on a 16th grid: 'R' root (accented), 'r' root, '5' fifth, '8' octave, '3' third,
     // '7' seventh, 'b' the fifth below, 'A' a half-step approach to the next chord's root, '-' holds,
     // anything else rests. The root sits in the octave from `low`.

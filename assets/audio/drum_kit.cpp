@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-float Or(float value, float fallback) { return value > 0.f ? value : fallback; }
+float Or(float value, float fallback) {
+    return value > 0.f ? value : fallback;
+}
 
 std::vector<float> Frames(float seconds, float rate) {
     return std::vector<float>(static_cast<size_t>(std::max(seconds, 0.01f) * rate), 0.f);
@@ -166,15 +168,24 @@ void Crash(const DrumSpec& s, float rate, std::vector<float>& out) {
 
 float DefaultLength(const DrumSpec& s) {
     switch (s.kind) {
-        case DrumKind::Kick: return Or(s.decay, 0.45f) * 1.1f + 0.05f;
-        case DrumKind::Snare: return Or(s.decay, 0.2f) * 1.2f + 0.03f;
-        case DrumKind::Clap: return Or(s.decay, 0.22f) * 1.2f + 0.05f;
-        case DrumKind::ClosedHat: return Or(s.decay, 0.045f) * 1.3f;
-        case DrumKind::OpenHat: return Or(s.decay, 0.35f) * 1.3f;
-        case DrumKind::Shaker: return Or(s.decay, 0.07f) * 1.3f + 0.012f;
-        case DrumKind::Rim: return 0.06f;
-        case DrumKind::Tom: return Or(s.decay, 0.4f) * 1.15f;
-        case DrumKind::Crash: return Or(s.decay, 1.8f) * 1.1f;
+        case DrumKind::Kick:
+            return Or(s.decay, 0.45f) * 1.1f + 0.05f;
+        case DrumKind::Snare:
+            return Or(s.decay, 0.2f) * 1.2f + 0.03f;
+        case DrumKind::Clap:
+            return Or(s.decay, 0.22f) * 1.2f + 0.05f;
+        case DrumKind::ClosedHat:
+            return Or(s.decay, 0.045f) * 1.3f;
+        case DrumKind::OpenHat:
+            return Or(s.decay, 0.35f) * 1.3f;
+        case DrumKind::Shaker:
+            return Or(s.decay, 0.07f) * 1.3f + 0.012f;
+        case DrumKind::Rim:
+            return 0.06f;
+        case DrumKind::Tom:
+            return Or(s.decay, 0.4f) * 1.15f;
+        case DrumKind::Crash:
+            return Or(s.decay, 1.8f) * 1.1f;
     }
     return 0.5f;
 }
@@ -184,15 +195,33 @@ float DefaultLength(const DrumSpec& s) {
 std::vector<float> RenderDrum(const DrumSpec& spec, float sample_rate) {
     std::vector<float> out = Frames(DefaultLength(spec), sample_rate);
     switch (spec.kind) {
-        case DrumKind::Kick: Kick(spec, sample_rate, out); break;
-        case DrumKind::Snare: Snare(spec, sample_rate, out); break;
-        case DrumKind::Clap: Clap(spec, sample_rate, out); break;
-        case DrumKind::ClosedHat: Hat(spec, sample_rate, out, 0.045f); break;
-        case DrumKind::OpenHat: Hat(spec, sample_rate, out, 0.35f); break;
-        case DrumKind::Shaker: Shaker(spec, sample_rate, out); break;
-        case DrumKind::Rim: Rim(spec, sample_rate, out); break;
-        case DrumKind::Tom: Tom(spec, sample_rate, out); break;
-        case DrumKind::Crash: Crash(spec, sample_rate, out); break;
+        case DrumKind::Kick:
+            Kick(spec, sample_rate, out);
+            break;
+        case DrumKind::Snare:
+            Snare(spec, sample_rate, out);
+            break;
+        case DrumKind::Clap:
+            Clap(spec, sample_rate, out);
+            break;
+        case DrumKind::ClosedHat:
+            Hat(spec, sample_rate, out, 0.045f);
+            break;
+        case DrumKind::OpenHat:
+            Hat(spec, sample_rate, out, 0.35f);
+            break;
+        case DrumKind::Shaker:
+            Shaker(spec, sample_rate, out);
+            break;
+        case DrumKind::Rim:
+            Rim(spec, sample_rate, out);
+            break;
+        case DrumKind::Tom:
+            Tom(spec, sample_rate, out);
+            break;
+        case DrumKind::Crash:
+            Crash(spec, sample_rate, out);
+            break;
     }
     if (spec.drive > 0.f) {
         const float k = 1.f + 4.f * spec.drive;

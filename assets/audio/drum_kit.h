@@ -11,11 +11,11 @@ enum class DrumKind { Kick, Snare, Clap, ClosedHat, OpenHat, Shaker, Rim, Tom, C
 
 struct DrumSpec {
     DrumKind kind = DrumKind::Kick;
-    float pitch = 0.f;  // Hz of the body (kick's resting pitch, snare or tom shell); 0: the kind's own
-    float decay = 0.f;  // seconds; 0: the kind's own
-    float tone = 0.5f;  // 0 dark .. 1 bright
-    float punch = 0.5f; // kick: pitch sweep and click; snare: shell against rattle
-    float drive = 0.f;  // saturation, 0..1
+    float pitch = 0.f;   // Hz of the body (kick's resting pitch, snare or tom shell); 0: the kind's own
+    float decay = 0.f;   // seconds; 0: the kind's own
+    float tone = 0.5f;   // 0 dark .. 1 bright
+    float punch = 0.5f;  // kick: pitch sweep and click; snare: shell against rattle
+    float drive = 0.f;   // saturation, 0..1
     uint32_t seed = 7;
 };
 

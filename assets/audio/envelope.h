@@ -18,8 +18,33 @@ class Adsr {
     void NoteOn();
     void NoteOff();
     // Silence at once (a voice being reused for an unrelated sound).
-    void Reset();
-    float Next();
+    void Reset() {
+        stage_ = Stage::Idle;
+        level_ = 0.f;
+    }
+    // Runs per sample in every voice, hence inline.
+    float Next() {
+        switch (stage_) {
+            case Stage::Idle:
+                return 0.f;
+            case Stage::Attack:
+                level_ += attack_step_;
+                if (level_ >= 1.f) {
+                    level_ = 1.f;
+                    stage_ = Stage::Decay;
+                }
+                break;
+            case Stage::Decay:
+                level_ = sustain_ + (level_ - sustain_) * decay_coef_;
+                if (sustain_ == 0.f && level_ < kSilent) Reset();
+                break;
+            case Stage::Release:
+                level_ *= release_coef_;
+                if (level_ < kSilent) Reset();
+                break;
+        }
+        return level_;
+    }
 
     float level() const { return level_; }
     bool idle() const { return stage_ == Stage::Idle; }
@@ -27,6 +52,7 @@ class Adsr {
 
   private:
     enum class Stage { Idle, Attack, Decay, Release };
+    static constexpr float kSilent = 3e-4f;  // -70 dB: ending here is inaudible
 
     Stage stage_ = Stage::Idle;
     float level_ = 0.f;

@@ -81,8 +81,8 @@ std::vector<float> CashRegister(float seconds) {
     Bell(out, bell, 2093.f, 0.9f, 0.5f);
     Bell(out, bell + FramesFor(0.004f), 2637.f, 0.8f, 0.4f);
     for (int i = 0; i < 18; ++i)
-        Ring(out, bell + FramesFor(random.Range(0.05f, 0.45f)), random.Range(4000.f, 8000.f), random.Range(0.02f, 0.08f),
-             random.Range(0.03f, 0.09f));
+        Ring(out, bell + FramesFor(random.Range(0.05f, 0.45f)), random.Range(4000.f, 8000.f),
+             random.Range(0.02f, 0.08f), random.Range(0.03f, 0.09f));
     FadeEdges(out, 0.0005f, 0.08f);
     NormalizePeak(out, 0.75f);
     return out;
@@ -118,7 +118,8 @@ std::vector<float> FitPart(int variant, float seconds) {
             // An impact wrench: a fast hammering that tightens up.
             const float length = 0.38f;
             for (float t = 0.f; t < length; t += 1.f / (24.f + 20.f * t / length)) {
-                Tick(out, FramesFor(t), 0.006f, 1900.f + 900.f * t / length, 3.f, 0.9f, static_cast<uint32_t>(random.Next()));
+                Tick(out, FramesFor(t), 0.006f, 1900.f + 900.f * t / length, 3.f, 0.9f,
+                     static_cast<uint32_t>(random.Next()));
                 Ring(out, FramesFor(t), 240.f, 0.02f, 0.3f);
             }
             clunk(length + 0.03f, 90.f, 0.7f);
@@ -180,7 +181,7 @@ std::vector<float> SprayCan(float seconds) {
     for (int i = FramesFor(start); i < frames; ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float env = std::min(1.f, (t - start) / 0.03f) * std::clamp((end - t) / 0.15f, 0.f, 1.f);
-        const float flutter = 1.f + 0.08f * std::sin(2.f * 3.14159265f * 23.f * t);
+        const float flutter = 1.f + 0.08f * FastSine(23.f * t);
         out[static_cast<size_t>(i)] += air.Process(high.Process(noise.Next())) * env * flutter * 0.35f;
     }
     FadeEdges(out, 0.0005f, 0.02f);

@@ -24,8 +24,12 @@ constexpr std::array<SongEntry, 3> kRace = {{
 
 }  // namespace
 
-std::span<const SongEntry> TuningSongs() { return kTuning; }
-std::span<const SongEntry> RaceSongs() { return kRace; }
+std::span<const SongEntry> TuningSongs() {
+    return kTuning;
+}
+std::span<const SongEntry> RaceSongs() {
+    return kRace;
+}
 
 const SongEntry* FindSong(std::string_view name) {
     for (auto list : {TuningSongs(), RaceSongs()})

@@ -40,8 +40,8 @@ Track NoiseRiser(float gain, float seconds) {
 
 // A 303-style line over the progression's roots: tokens are semitones above the root, '-' rests,
 // a trailing '!' accents (louder, brighter) and '~' slides into the note.
-void AcidLine(Composer& c, int track, int bar, int bars, const Progression& progression, std::string_view steps,
-              int low, float tone) {
+void AcidLine(Composer& c, int track, int bar, int bars, const Progression& progression,
+              std::string_view steps, int low, float tone) {
     struct Step {
         int offset = 0;
         bool rest = true, accent = false, slide = false;
@@ -91,34 +91,37 @@ Song RedlineRun() {
     song.gain = 0.85f;
     song.tail = 3.f;
     song.reverb = {.size = 0.7f, .decay = 2.f, .damping = 5500.f, .predelay = 0.015f};
-    song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 3500.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 3500.f};
 
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 54.f, 0.28f, 0.6f, 0.75f, 0.35f}, 0.6f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
     const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.2f, 0.6f}, 0.7f, 0.f, 0.25f));
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 220.f, 0.18f, 0.7f, 0.4f}, 0.45f, 0.f, 0.2f));
+    const int snare =
+        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 220.f, 0.18f, 0.7f, 0.4f}, 0.45f, 0.f, 0.2f));
     Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.035f, 0.8f}, 0.4f, 0.25f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
     Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.18f, 0.7f}, 0.4f, -0.15f);
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.8f, 0.6f}, 0.28f, 0.2f, 0.2f));
+    const int crash =
+        song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.8f, 0.6f}, 0.28f, 0.2f, 0.2f));
     const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 110.f, 0.35f}, 0.4f, -0.1f, 0.25f));
-    const int bass = song.AddTrack({.name = "Bass",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f},
-                                                                        OscLayer{Wave::Saw, 0.6f, 12.f, 8.f}},
-                                                             .cutoff = 420.f,
-                                                             .resonance = 1.4f,
-                                                             .filter_env = 2.5f,
-                                                             .key_track = 0.2f,
-                                                             .amp = {0.002f, 0.12f, 0.6f, 0.05f},
-                                                             .filter = {0.001f, 0.09f, 0.f, 0.05f},
-                                                             .drive = 0.3f},
-                                    .mono = true,
-                                    .gain = 0.55f,
-                                    .duck = 0.6f});
+    const int bass = song.AddTrack(
+        {.name = "Bass",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f}, OscLayer{Wave::Saw, 0.6f, 12.f, 8.f}},
+                                  .cutoff = 420.f,
+                                  .resonance = 1.4f,
+                                  .filter_env = 2.5f,
+                                  .key_track = 0.2f,
+                                  .amp = {0.002f, 0.12f, 0.6f, 0.05f},
+                                  .filter = {0.001f, 0.09f, 0.f, 0.05f},
+                                  .drive = 0.3f},
+         .mono = true,
+         .gain = 0.55f,
+         .duck = 0.6f});
     const int stab = song.AddTrack({.name = "Stabs",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -10.f},
                                                                         OscLayer{Wave::Saw, 0.5f, 0.f, 10.f},
@@ -134,23 +137,24 @@ Song RedlineRun() {
                                     .reverb = 0.25f,
                                     .delay = 0.15f,
                                     .duck = 0.5f});
-    const int lead = song.AddTrack({.name = "Lead",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Square, 0.6f},
-                                                                        OscLayer{Wave::Saw, 0.5f, 0.f, 7.f},
-                                                                        OscLayer{Wave::Saw, 0.3f, 12.f, -5.f}},
-                                                             .cutoff = 2600.f,
-                                                             .resonance = 1.f,
-                                                             .filter_env = 1.f,
-                                                             .amp = {0.005f, 0.3f, 0.8f, 0.2f},
-                                                             .filter = {0.003f, 0.25f, 0.4f, 0.2f},
-                                                             .glide = 0.05f,
-                                                             .vibrato = 0.15f,
-                                                             .vibrato_rate = 6.f,
-                                                             .vibrato_delay = 0.25f},
-                                    .mono = true,
-                                    .gain = 0.25f,
-                                    .reverb = 0.25f,
-                                    .delay = 0.25f});
+    const int lead =
+        song.AddTrack({.name = "Lead",
+                       .instrument = SynthPatch{.layers = {OscLayer{Wave::Square, 0.6f},
+                                                           OscLayer{Wave::Saw, 0.5f, 0.f, 7.f},
+                                                           OscLayer{Wave::Saw, 0.3f, 12.f, -5.f}},
+                                                .cutoff = 2600.f,
+                                                .resonance = 1.f,
+                                                .filter_env = 1.f,
+                                                .amp = {0.005f, 0.3f, 0.8f, 0.2f},
+                                                .filter = {0.003f, 0.25f, 0.4f, 0.2f},
+                                                .glide = 0.05f,
+                                                .vibrato = 0.15f,
+                                                .vibrato_rate = 6.f,
+                                                .vibrato_delay = 0.25f},
+                       .mono = true,
+                       .gain = 0.25f,
+                       .reverb = 0.25f,
+                       .delay = 0.25f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -8.f},
                                                                        OscLayer{Wave::Saw, 0.5f, 0.f, 8.f}},
@@ -162,19 +166,19 @@ Song RedlineRun() {
                                    .spread = 0.6f,
                                    .reverb = 0.45f,
                                    .duck = 0.3f});
-    const int arp = song.AddTrack({.name = "Arp",
-                                   .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.8f},
-                                                                       OscLayer{Wave::Square, 0.3f, 12.f}},
-                                                            .cutoff = 900.f,
-                                                            .resonance = 1.2f,
-                                                            .filter_env = 2.5f,
-                                                            .amp = {0.002f, 0.15f, 0.f, 0.08f},
-                                                            .filter = {0.001f, 0.1f, 0.f, 0.08f}},
-                                   .polyphony = 4,
-                                   .gain = 0.35f,
-                                   .pan = 0.3f,
-                                   .delay = 0.35f,
-                                   .duck = 0.3f});
+    const int arp = song.AddTrack(
+        {.name = "Arp",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.8f}, OscLayer{Wave::Square, 0.3f, 12.f}},
+                                  .cutoff = 900.f,
+                                  .resonance = 1.2f,
+                                  .filter_env = 2.5f,
+                                  .amp = {0.002f, 0.15f, 0.f, 0.08f},
+                                  .filter = {0.001f, 0.1f, 0.f, 0.08f}},
+         .polyphony = 4,
+         .gain = 0.35f,
+         .pan = 0.3f,
+         .delay = 0.35f,
+         .duck = 0.3f});
     const int riser = song.AddTrack(NoiseRiser(0.15f, 1.8f));
 
     Composer c(song, 0x4ed11e);
@@ -266,16 +270,18 @@ Song NitroBoulevard() {
     song.gain = 0.84f;
     song.tail = 3.f;
     song.reverb = {.size = 0.6f, .decay = 1.7f, .damping = 6000.f, .predelay = 0.01f};
-    song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.38f, .tone = 3000.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.38f, .tone = 3000.f};
 
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 56.f, 0.3f, 0.55f, 0.7f, 0.4f}, 0.58f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare =
-        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 230.f, 0.2f, 0.65f, 0.55f, 0.3f}, 0.45f, 0.f, 0.15f));
+    const int snare = song.AddTrack(
+        DrumTrack("Snare", {DrumKind::Snare, 230.f, 0.2f, 0.65f, 0.55f, 0.3f}, 0.45f, 0.f, 0.15f));
     const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.75f}, 0.4f, 0.3f));
     const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.05f, 0.7f}, 0.28f, -0.3f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.7f, 0.6f}, 0.28f, -0.2f, 0.2f));
+    const int crash =
+        song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.7f, 0.6f}, 0.28f, -0.2f, 0.2f));
     const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 120.f, 0.3f}, 0.4f, 0.15f, 0.2f));
     const int acid = song.AddTrack({.name = "Acid",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f}},
@@ -298,20 +304,20 @@ Song NitroBoulevard() {
                                    .mono = true,
                                    .gain = 0.25f,
                                    .duck = 0.5f});
-    const int stab = song.AddTrack({.name = "Brass",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f},
-                                                                        OscLayer{Wave::Saw, 0.6f, 0.f, 9.f},
-                                                                        OscLayer{Wave::Square, 0.3f, -12.f}},
-                                                             .cutoff = 900.f,
-                                                             .resonance = 0.8f,
-                                                             .filter_env = 2.f,
-                                                             .amp = {0.01f, 0.3f, 0.6f, 0.15f},
-                                                             .filter = {0.02f, 0.25f, 0.3f, 0.2f}},
-                                    .polyphony = 8,
-                                    .gain = 0.45f,
-                                    .spread = 0.4f,
-                                    .reverb = 0.2f,
-                                    .duck = 0.4f});
+    const int stab = song.AddTrack(
+        {.name = "Brass",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f}, OscLayer{Wave::Saw, 0.6f, 0.f, 9.f},
+                                             OscLayer{Wave::Square, 0.3f, -12.f}},
+                                  .cutoff = 900.f,
+                                  .resonance = 0.8f,
+                                  .filter_env = 2.f,
+                                  .amp = {0.01f, 0.3f, 0.6f, 0.15f},
+                                  .filter = {0.02f, 0.25f, 0.3f, 0.2f}},
+         .polyphony = 8,
+         .gain = 0.45f,
+         .spread = 0.4f,
+         .reverb = 0.2f,
+         .duck = 0.4f});
     const int lead = song.AddTrack({.name = "Lead",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -25.f},
                                                                         OscLayer{Wave::Saw, 0.5f, 0.f, 25.f},
@@ -339,9 +345,11 @@ Song NitroBoulevard() {
     const Progression home = ParseProgression("Gm");
     const char* acid_line = "0! 0 12~ 0 - 10 0! 3~ 0 12! 0 7~ - 5 3~ 0";
     const char* hook_one =
-        "G5:3 G5:3 Bb5:2 -:2 A5:2 G5:2 F5:2 G5:3 D5:3 F5:2 G5:8 Eb5:3 G5:3 Bb5:2 C6:4 Bb5:4 A5:3 F5:3 C6:2 A5:8";
+        "G5:3 G5:3 Bb5:2 -:2 A5:2 G5:2 F5:2 G5:3 D5:3 F5:2 G5:8 Eb5:3 G5:3 Bb5:2 C6:4 Bb5:4 A5:3 F5:3 C6:2 "
+        "A5:8";
     const char* hook_two =
-        "D6:3 C6:3 Bb5:2 G5:4 A5:4 F5:3 Bb5:3 D6:2 C6:8 Bb5:3 G5:3 Eb5:2 G5:4 Bb5:4 A5:3 F#5:3 D5:2 F#5:4 A5:4";
+        "D6:3 C6:3 Bb5:2 G5:4 A5:4 F5:3 Bb5:3 D6:2 C6:8 Bb5:3 G5:3 Eb5:2 G5:4 Bb5:4 A5:3 F#5:3 D5:2 F#5:4 "
+        "A5:4";
 
     auto breakbeat = [&](int bar, int bars) {
         c.Drums(kick, bar, bars, "X.x.......x.x...X.x.......X.....");
@@ -415,13 +423,14 @@ Song CheckpointRush() {
     song.gain = 1.04f;
     song.tail = 3.f;
     song.reverb = {.size = 0.8f, .decay = 2.4f, .damping = 5000.f, .predelay = 0.02f};
-    song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.4f, .tone = 3500.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.4f, .tone = 3500.f};
 
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 52.f, 0.3f, 0.55f, 0.7f, 0.3f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare =
-        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 200.f, 0.22f, 0.75f, 0.5f, 0.25f}, 0.36f, 0.f, 0.18f));
+    const int snare = song.AddTrack(
+        DrumTrack("Snare", {DrumKind::Snare, 200.f, 0.22f, 0.75f, 0.5f, 0.25f}, 0.36f, 0.f, 0.18f));
     Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.8f}, 0.45f, 0.3f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
@@ -429,21 +438,23 @@ Song CheckpointRush() {
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
     const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.04f, 0.7f}, 0.22f, -0.3f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.6f}, 0.28f, -0.2f, 0.2f));
+    const int crash =
+        song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.6f}, 0.28f, -0.2f, 0.2f));
     const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 130.f, 0.3f}, 0.4f, 0.1f, 0.25f));
-    const int reese = song.AddTrack({.name = "Reese",
-                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.7f, 0.f, -14.f},
-                                                                         OscLayer{Wave::Saw, 0.7f, 0.f, 14.f},
-                                                                         OscLayer{Wave::Sine, 0.8f}},
-                                                              .cutoff = 380.f,
-                                                              .resonance = 1.2f,
-                                                              .key_track = 0.2f,
-                                                              .amp = {0.01f, 0.3f, 0.9f, 0.12f},
-                                                              .drive = 0.45f,
-                                                              .glide = 0.06f},
-                                     .mono = true,
-                                     .gain = 0.38f,
-                                     .duck = 0.4f});
+    const int reese =
+        song.AddTrack({.name = "Reese",
+                       .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.7f, 0.f, -14.f},
+                                                           OscLayer{Wave::Saw, 0.7f, 0.f, 14.f},
+                                                           OscLayer{Wave::Sine, 0.8f}},
+                                                .cutoff = 380.f,
+                                                .resonance = 1.2f,
+                                                .key_track = 0.2f,
+                                                .amp = {0.01f, 0.3f, 0.9f, 0.12f},
+                                                .drive = 0.45f,
+                                                .glide = 0.06f},
+                       .mono = true,
+                       .gain = 0.38f,
+                       .duck = 0.4f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -8.f},
                                                                        OscLayer{Wave::Saw, 0.5f, 0.f, 8.f},
@@ -467,23 +478,24 @@ Song CheckpointRush() {
                                      .pan = -0.2f,
                                      .reverb = 0.3f,
                                      .delay = 0.35f});
-    const int lead = song.AddTrack({.name = "Lead",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f},
-                                                                        OscLayer{Wave::Square, 0.4f, 0.f, 6.f}},
-                                                             .cutoff = 2400.f,
-                                                             .resonance = 0.9f,
-                                                             .filter_env = 0.8f,
-                                                             .amp = {0.006f, 0.3f, 0.8f, 0.25f},
-                                                             .filter = {0.003f, 0.3f, 0.4f, 0.2f},
-                                                             .glide = 0.05f,
-                                                             .vibrato = 0.18f,
-                                                             .vibrato_rate = 6.f,
-                                                             .vibrato_delay = 0.2f},
-                                    .mono = true,
-                                    .gain = 0.28f,
-                                    .pan = 0.1f,
-                                    .reverb = 0.3f,
-                                    .delay = 0.25f});
+    const int lead = song.AddTrack(
+        {.name = "Lead",
+         .instrument =
+             SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f}, OscLayer{Wave::Square, 0.4f, 0.f, 6.f}},
+                        .cutoff = 2400.f,
+                        .resonance = 0.9f,
+                        .filter_env = 0.8f,
+                        .amp = {0.006f, 0.3f, 0.8f, 0.25f},
+                        .filter = {0.003f, 0.3f, 0.4f, 0.2f},
+                        .glide = 0.05f,
+                        .vibrato = 0.18f,
+                        .vibrato_rate = 6.f,
+                        .vibrato_delay = 0.2f},
+         .mono = true,
+         .gain = 0.28f,
+         .pan = 0.1f,
+         .reverb = 0.3f,
+         .delay = 0.25f});
     const int riser = song.AddTrack(NoiseRiser(0.17f, 1.3f));
 
     Composer c(song, 0xc0ffee);

@@ -20,7 +20,9 @@
 
 namespace {
 
-void Put16(std::ofstream& out, uint16_t v) { out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); }
+void Put16(std::ofstream& out, uint16_t v) {
+    out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8));
+}
 void Put32(std::ofstream& out, uint32_t v) {
     Put16(out, static_cast<uint16_t>(v & 0xffff));
     Put16(out, static_cast<uint16_t>(v >> 16));
@@ -68,11 +70,12 @@ void Report(const ts::AudioClip& clip, double ms) {
     const ts::Levels l = ts::MeasureLevels(clip);
     size_t bent = 0;
     for (float s : clip.data()) bent += std::fabs(s) > ts::MasterBus::kKnee;
-    std::printf("%-18s %6.2fs %dch %5dHz  peak %6.1f dB  rms %6.1f dB  dc %+.5f  centroid %6.0f Hz  "
-                "bass %4.1f%%  bent %.4f%%  %7.1f ms\n",
-                clip.name.c_str(), clip.length(), clip.channels(), clip.sampleRate(), ts::Decibels(l.peak),
-                ts::Decibels(l.rms), l.dc, ts::SpectralCentroid(clip), 100.f * ts::BandShare(clip, 30.f, 200.f),
-                100.0 * static_cast<double>(bent) / static_cast<double>(clip.data().size()), ms);
+    std::printf(
+        "%-18s %6.2fs %dch %5dHz  peak %6.1f dB  rms %6.1f dB  dc %+.5f  centroid %6.0f Hz  "
+        "bass %4.1f%%  bent %.4f%%  %7.1f ms\n",
+        clip.name.c_str(), clip.length(), clip.channels(), clip.sampleRate(), ts::Decibels(l.peak),
+        ts::Decibels(l.rms), l.dc, ts::SpectralCentroid(clip), 100.f * ts::BandShare(clip, 30.f, 200.f),
+        100.0 * static_cast<double>(bent) / static_cast<double>(clip.data().size()), ms);
 }
 
 }  // namespace
@@ -92,8 +95,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     bool stems = false;
     for (int i = 2; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--stems") stems = true;
-        else names.emplace_back(argv[i]);
+        if (std::string_view(argv[i]) == "--stems")
+            stems = true;
+        else
+            names.emplace_back(argv[i]);
     }
     int failures = 0;
     auto save = [&](const ts::AudioClip& clip) {
@@ -107,11 +112,13 @@ int main(int argc, char** argv) {
         if (!Wanted(names, info.name)) continue;
         const auto start = std::chrono::steady_clock::now();
         auto clip = ts::MakeSound(info.id);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Report(*clip, ms);
         if (info.loop) {
             const ts::Seam seam = ts::MeasureSeam(*clip);
-            std::printf("    loop seam step %.4f (99.9%% of steps inside are below %.4f)\n", seam.jump, seam.typical);
+            std::printf("    loop seam step %.4f (99.9%% of steps inside are below %.4f)\n", seam.jump,
+                        seam.typical);
         }
         save(*clip);
     }

@@ -13,29 +13,29 @@
 namespace ts {
 
 struct NoteEvent {
-    double beat = 0.0;    // when it is played (feel already applied), in beats from the start
-    double length = 0.25; // beats the key is held
-    float pitch = 60.f;   // MIDI note number; drums play their sample faster above 60
+    double beat = 0.0;     // when it is played (feel already applied), in beats from the start
+    double length = 0.25;  // beats the key is held
+    float pitch = 60.f;    // MIDI note number; drums play their sample faster above 60
     float velocity = 0.8f;
-    float tone = 1.f;     // scales the voice's filter cutoff
+    float tone = 1.f;  // scales the voice's filter cutoff
     int track = 0;
-    bool glide = false;   // mono tracks: slide from the sounding note instead of restriking
+    bool glide = false;  // mono tracks: slide from the sounding note instead of restriking
 };
 
 struct Track {
     std::string name;
     Instrument instrument;
     int polyphony = 4;
-    bool mono = false;        // one voice; a note that overlaps the last one takes it over legato
+    bool mono = false;  // one voice; a note that overlaps the last one takes it over legato
     float gain = 0.5f;
-    float pan = 0.f;          // -1 left .. 1 right
-    float spread = 0.f;       // successive voices alternate this far either side of pan
-    float reverb = 0.f;       // send levels
+    float pan = 0.f;     // -1 left .. 1 right
+    float spread = 0.f;  // successive voices alternate this far either side of pan
+    float reverb = 0.f;  // send levels
     float delay = 0.f;
-    float duck = 0.f;         // 0..1: how far the kick pushes this track down (pumping)
-    bool ducks_others = false; // its notes drive the pumping (the kick)
-    int choke = -1;           // tracks sharing a group cut each other off (closed and open hat)
-    float lowpass = 0.f;      // track EQ in Hz; 0: off
+    float duck = 0.f;           // 0..1: how far the kick pushes this track down (pumping)
+    bool ducks_others = false;  // its notes drive the pumping (the kick)
+    int choke = -1;             // tracks sharing a group cut each other off (closed and open hat)
+    float lowpass = 0.f;        // track EQ in Hz; 0: off
     float highpass = 0.f;
 };
 

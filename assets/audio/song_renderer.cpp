@@ -47,7 +47,8 @@ SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
         const Track& track = song_.tracks[t];
         TrackState& state = tracks_[t];
         state.voices.resize(track.mono ? 1 : static_cast<size_t>(std::max(track.polyphony, 1)));
-        if (const auto* drum = std::get_if<DrumSpec>(&track.instrument)) state.sample = RenderDrum(*drum, rate);
+        if (const auto* drum = std::get_if<DrumSpec>(&track.instrument))
+            state.sample = RenderDrum(*drum, rate);
         state.left.assign(kBlock, 0.f);
         state.right.assign(kBlock, 0.f);
         if (track.lowpass > 0.f) {
@@ -87,21 +88,24 @@ bool SongRenderer::RenderSome(int frames) {
             RenderBlock(n, interleaved_.data() + static_cast<size_t>(gathered) * 2);
             gathered += n;
         }
-        clip_->SetData(std::span<const float>(interleaved_.data(), static_cast<size_t>(gathered) * 2), rendered_);
+        clip_->SetData(std::span<const float>(interleaved_.data(), static_cast<size_t>(gathered) * 2),
+                       rendered_);
         rendered_ += gathered;
     }
     return done();
 }
 
-void SongRenderer::RenderAll() { RenderSome(total_frames_); }
+void SongRenderer::RenderAll() {
+    RenderSome(total_frames_);
+}
 
 void SongRenderer::RenderVoices(int from, int to) {
     if (to <= from) return;
     for (size_t t = 0; t < tracks_.size(); ++t) {
         TrackState& state = tracks_[t];
         for (Voice& voice : state.voices)
-            if (voice.active()) voice.Render(song_.tracks[t], state.left.data() + from, state.right.data() + from,
-                                             to - from);
+            if (voice.active())
+                voice.Render(song_.tracks[t], state.left.data() + from, state.right.data() + from, to - from);
     }
 }
 

@@ -56,8 +56,8 @@ class SongRenderer {
     Song song_;
     std::shared_ptr<AudioClip> clip_;
     int total_frames_ = 0;
-    int rendered_ = 0;        // frames copied into the clip
-    int64_t position_ = 0;    // frames rendered, a little ahead of rendered_ within a chunk
+    int rendered_ = 0;      // frames copied into the clip
+    int64_t position_ = 0;  // frames rendered, a little ahead of rendered_ within a chunk
     int fade_frames_ = 0;
     std::vector<Scheduled> schedule_;
     size_t next_event_ = 0;

@@ -42,33 +42,55 @@ constexpr std::array<SoundInfo, 20> kSounds = {{
 std::vector<float> Generate(const SoundInfo& info) {
     const float s = info.seconds;
     switch (info.id) {
-        case SoundId::EngineIdle: return EngineLoop(false, s);
-        case SoundId::EngineHigh: return EngineLoop(true, s);
-        case SoundId::Horn: return Horn(s);
-        case SoundId::ButtonClick: return ButtonClick(0, s);
-        case SoundId::ButtonClick2: return ButtonClick(1, s);
-        case SoundId::ButtonClick3: return ButtonClick(2, s);
-        case SoundId::Buy: return CashRegister(s);
-        case SoundId::Fit: return FitPart(0, s);
-        case SoundId::Fit2: return FitPart(1, s);
-        case SoundId::Fit3: return FitPart(2, s);
-        case SoundId::NotEnoughMoney: return Refusal(s);
-        case SoundId::Spray: return SprayCan(s);
-        case SoundId::Crash1: return CrashImpact(0, s);
-        case SoundId::Crash2: return CrashImpact(1, s);
-        case SoundId::Crash3: return CrashImpact(2, s);
-        case SoundId::Skid: return TyreSkid(s);
-        case SoundId::Rain: return RainLoop(s);
-        case SoundId::CityAmbience: return CityLoop(s);
-        case SoundId::Wind: return WindLoop(s);
-        case SoundId::Splash: return Splash(s);
+        case SoundId::EngineIdle:
+            return EngineLoop(false, s);
+        case SoundId::EngineHigh:
+            return EngineLoop(true, s);
+        case SoundId::Horn:
+            return Horn(s);
+        case SoundId::ButtonClick:
+            return ButtonClick(0, s);
+        case SoundId::ButtonClick2:
+            return ButtonClick(1, s);
+        case SoundId::ButtonClick3:
+            return ButtonClick(2, s);
+        case SoundId::Buy:
+            return CashRegister(s);
+        case SoundId::Fit:
+            return FitPart(0, s);
+        case SoundId::Fit2:
+            return FitPart(1, s);
+        case SoundId::Fit3:
+            return FitPart(2, s);
+        case SoundId::NotEnoughMoney:
+            return Refusal(s);
+        case SoundId::Spray:
+            return SprayCan(s);
+        case SoundId::Crash1:
+            return CrashImpact(0, s);
+        case SoundId::Crash2:
+            return CrashImpact(1, s);
+        case SoundId::Crash3:
+            return CrashImpact(2, s);
+        case SoundId::Skid:
+            return TyreSkid(s);
+        case SoundId::Rain:
+            return RainLoop(s);
+        case SoundId::CityAmbience:
+            return CityLoop(s);
+        case SoundId::Wind:
+            return WindLoop(s);
+        case SoundId::Splash:
+            return Splash(s);
     }
     return {};
 }
 
 }  // namespace
 
-std::span<const SoundInfo> AllSounds() { return kSounds; }
+std::span<const SoundInfo> AllSounds() {
+    return kSounds;
+}
 
 const SoundInfo& Info(SoundId id) {
     const auto& info = kSounds[static_cast<size_t>(id)];
@@ -85,7 +107,8 @@ std::optional<SoundId> FindSound(std::string_view name) {
 std::shared_ptr<AudioClip> MakeSound(SoundId id) {
     const SoundInfo& info = Info(id);
     std::vector<float> samples = Generate(info);
-    assert(samples.size() == static_cast<size_t>(FramesFor(info.seconds)) * static_cast<size_t>(info.channels));
+    assert(samples.size() ==
+           static_cast<size_t>(FramesFor(info.seconds)) * static_cast<size_t>(info.channels));
     return AudioClip::Create(std::string(info.name), kSoundRate, info.channels, std::move(samples));
 }
 

@@ -41,7 +41,7 @@ struct SoundInfo {
     std::string_view name;  // the resource and clip name
     float seconds;
     int channels;
-    bool loop;              // made to repeat without a seam; the game sets AudioSource::loop
+    bool loop;  // made to repeat without a seam; the game sets AudioSource::loop
 };
 
 // Every sound, in SoundId order.

@@ -2,8 +2,8 @@
 // Small helpers the sound effect generators share: sizes, levels, and loops.
 //
 // A looping clip is written "around a circle": anything placed near the end wraps to the start,
-// and filters run over the loop twice, keeping the second pass, so the state they end in is the
-// state they began with. The last sample then leads into the first exactly as any sample leads
+// and filters start the loop warmed up on its end, so the state they end in is the state they
+// began with. The last sample then leads into the first exactly as any sample leads
 // into the next, and the seam cannot click.
 
 #include <algorithm>
@@ -42,14 +42,17 @@ inline void AddWrapped(std::vector<float>& loop, long index, float value) {
     loop[static_cast<size_t>(((index % n) + n) % n)] += value;
 }
 
-// Runs `process(sample, index)` over the loop twice and keeps the second pass.
+// Runs `process(sample, index)` over the end of the loop to settle it, then over the whole loop,
+// in place. The filters used here forget their past within milliseconds; the warm-up is far longer.
 template <typename Process>
 void FilterLoop(std::vector<float>& loop, Process&& process) {
+    constexpr size_t kWarmUp = 16384;
     const size_t n = loop.size();
-    for (size_t i = 0; i < n; ++i) process(loop[i], i);
-    std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = process(loop[i], i);
-    loop.swap(out);
+    const size_t from = n > kWarmUp ? n - kWarmUp : 0;
+    for (size_t i = from; i < n; ++i) process(loop[i], i);
+    // The warm-up read the end of the loop; it is overwritten only after the start has been done.
+    std::vector<float> tail(loop.begin() + static_cast<long>(from), loop.end());
+    for (size_t i = 0; i < n; ++i) loop[i] = process(i >= from ? tail[i - from] : loop[i], i);
 }
 
 // Interleaves two channels.

@@ -30,7 +30,8 @@ Song MidnightGarage() {
     song.tail = 3.5f;
     song.lowpass = 9500.f;
     song.reverb = {.size = 0.5f, .decay = 1.9f, .damping = 4500.f, .predelay = 0.015f};
-    song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 2500.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.35f, .tone = 2500.f};
 
     Track keys{.name = "Keys",
                .instrument = FmPatch{.ratio = 1.f,
@@ -51,21 +52,23 @@ Song MidnightGarage() {
                .reverb = 0.28f,
                .lowpass = 5500.f};
     const int k = song.AddTrack(keys);
-    const int bass = song.AddTrack({.name = "Bass",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Sine, 1.f},
-                                                                        OscLayer{Wave::Triangle, 0.35f, 12.f}},
-                                                             .cutoff = 900.f,
-                                                             .resonance = 0.7f,
-                                                             .key_track = 0.3f,
-                                                             .amp = {0.006f, 0.6f, 0.65f, 0.12f},
-                                                             .drive = 0.25f,
-                                                             .glide = 0.05f},
-                                    .mono = true,
-                                    .gain = 0.45f});
+    const int bass = song.AddTrack(
+        {.name = "Bass",
+         .instrument =
+             SynthPatch{.layers = {OscLayer{Wave::Sine, 1.f}, OscLayer{Wave::Triangle, 0.35f, 12.f}},
+                        .cutoff = 900.f,
+                        .resonance = 0.7f,
+                        .key_track = 0.3f,
+                        .amp = {0.006f, 0.6f, 0.65f, 0.12f},
+                        .drive = 0.25f,
+                        .glide = 0.05f},
+         .mono = true,
+         .gain = 0.45f});
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 47.f, 0.5f, 0.3f, 0.35f, 0.15f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 195.f, 0.2f, 0.35f, 0.6f}, 0.9f, 0.05f, 0.12f));
+    const int snare =
+        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 195.f, 0.2f, 0.35f, 0.6f}, 0.9f, 0.05f, 0.12f));
     Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.3f}, 0.4f, 0.25f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
@@ -73,26 +76,27 @@ Song MidnightGarage() {
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
     const int rim = song.AddTrack(DrumTrack("Rim", {DrumKind::Rim}, 0.3f, -0.2f, 0.1f));
-    const int crackle = song.AddTrack({.name = "Vinyl",
-                                       .instrument = CracklePatch{.hiss = 0.05f, .pops = 10.f, .tone = 3000.f},
-                                       .polyphony = 1,
-                                       .gain = 0.6f});
-    const int lead = song.AddTrack({.name = "Lead",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Triangle, 1.f},
-                                                                        OscLayer{Wave::Sine, 0.5f, 12.f}},
-                                                             .cutoff = 3000.f,
-                                                             .resonance = 0.6f,
-                                                             .amp = {0.03f, 0.4f, 0.75f, 0.35f},
-                                                             .glide = 0.07f,
-                                                             .vibrato = 0.18f,
-                                                             .vibrato_rate = 5.2f,
-                                                             .vibrato_delay = 0.3f},
-                                    .mono = true,
-                                    .gain = 0.26f,
-                                    .pan = 0.1f,
-                                    .reverb = 0.3f,
-                                    .delay = 0.22f,
-                                    .lowpass = 5000.f});
+    const int crackle =
+        song.AddTrack({.name = "Vinyl",
+                       .instrument = CracklePatch{.hiss = 0.05f, .pops = 10.f, .tone = 3000.f},
+                       .polyphony = 1,
+                       .gain = 0.6f});
+    const int lead = song.AddTrack(
+        {.name = "Lead",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Triangle, 1.f}, OscLayer{Wave::Sine, 0.5f, 12.f}},
+                                  .cutoff = 3000.f,
+                                  .resonance = 0.6f,
+                                  .amp = {0.03f, 0.4f, 0.75f, 0.35f},
+                                  .glide = 0.07f,
+                                  .vibrato = 0.18f,
+                                  .vibrato_rate = 5.2f,
+                                  .vibrato_delay = 0.3f},
+         .mono = true,
+         .gain = 0.26f,
+         .pan = 0.1f,
+         .reverb = 0.3f,
+         .delay = 0.22f,
+         .lowpass = 5000.f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f, 0.f, -7.f},
                                                                        OscLayer{Wave::Saw, 0.6f, 0.f, 7.f}},
@@ -176,28 +180,32 @@ Song ChromeSunset() {
     song.gain = 1.1f;
     song.tail = 3.5f;
     song.reverb = {.size = 0.85f, .decay = 2.8f, .damping = 5000.f, .predelay = 0.02f};
-    song.delay = {.seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.42f, .tone = 3000.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.75 * song.SecondsPerBeat()), .feedback = 0.42f, .tone = 3000.f};
 
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 52.f, 0.32f, 0.5f, 0.65f, 0.2f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 205.f, 0.26f, 0.6f, 0.45f}, 0.8f, 0.f, 0.5f));
-    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.25f, 0.5f}, 0.45f, -0.05f, 0.35f));
+    const int snare =
+        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 205.f, 0.26f, 0.6f, 0.45f}, 0.8f, 0.f, 0.5f));
+    const int clap =
+        song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.25f, 0.5f}, 0.45f, -0.05f, 0.35f));
     const int hat = song.AddTrack(DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.04f, 0.65f}, 0.4f, 0.3f));
     const int tom = song.AddTrack(DrumTrack("Tom", {DrumKind::Tom, 100.f, 0.45f}, 0.4f, 0.1f, 0.35f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.5f}, 0.28f, -0.2f, 0.2f));
-    const int bass = song.AddTrack({.name = "Bass",
-                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f},
-                                                                        OscLayer{Wave::Square, 0.5f, -12.f}},
-                                                             .cutoff = 350.f,
-                                                             .resonance = 1.1f,
-                                                             .filter_env = 2.2f,
-                                                             .key_track = 0.3f,
-                                                             .amp = {0.003f, 0.2f, 0.75f, 0.08f},
-                                                             .filter = {0.002f, 0.16f, 0.f, 0.1f}},
-                                    .mono = true,
-                                    .gain = 0.36f,
-                                    .duck = 0.45f});
+    const int crash =
+        song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 2.f, 0.5f}, 0.28f, -0.2f, 0.2f));
+    const int bass = song.AddTrack(
+        {.name = "Bass",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 1.f}, OscLayer{Wave::Square, 0.5f, -12.f}},
+                                  .cutoff = 350.f,
+                                  .resonance = 1.1f,
+                                  .filter_env = 2.2f,
+                                  .key_track = 0.3f,
+                                  .amp = {0.003f, 0.2f, 0.75f, 0.08f},
+                                  .filter = {0.002f, 0.16f, 0.f, 0.1f}},
+         .mono = true,
+         .gain = 0.36f,
+         .duck = 0.45f});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.5f, 0.f, -9.f},
                                                                        OscLayer{Wave::Saw, 0.5f, 0.f, 9.f},
@@ -211,22 +219,22 @@ Song ChromeSunset() {
                                    .spread = 0.55f,
                                    .reverb = 0.35f,
                                    .duck = 0.55f});
-    const int arp = song.AddTrack({.name = "Arp",
-                                   .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.7f},
-                                                                       OscLayer{Wave::Pulse, 0.5f, 12.f}},
-                                                            .pulse_width = 0.25f,
-                                                            .cutoff = 700.f,
-                                                            .resonance = 1.3f,
-                                                            .filter_env = 3.f,
-                                                            .key_track = 0.4f,
-                                                            .amp = {0.002f, 0.22f, 0.f, 0.1f},
-                                                            .filter = {0.001f, 0.12f, 0.f, 0.1f}},
-                                   .polyphony = 4,
-                                   .gain = 0.23f,
-                                   .pan = -0.25f,
-                                   .reverb = 0.2f,
-                                   .delay = 0.4f,
-                                   .duck = 0.35f});
+    const int arp = song.AddTrack(
+        {.name = "Arp",
+         .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.7f}, OscLayer{Wave::Pulse, 0.5f, 12.f}},
+                                  .pulse_width = 0.25f,
+                                  .cutoff = 700.f,
+                                  .resonance = 1.3f,
+                                  .filter_env = 3.f,
+                                  .key_track = 0.4f,
+                                  .amp = {0.002f, 0.22f, 0.f, 0.1f},
+                                  .filter = {0.001f, 0.12f, 0.f, 0.1f}},
+         .polyphony = 4,
+         .gain = 0.23f,
+         .pan = -0.25f,
+         .reverb = 0.2f,
+         .delay = 0.4f,
+         .duck = 0.35f});
     const int lead = song.AddTrack({.name = "Lead",
                                     .instrument = SynthPatch{.layers = {OscLayer{Wave::Saw, 0.6f, 0.f, -6.f},
                                                                         OscLayer{Wave::Saw, 0.6f, 0.f, 6.f},
@@ -305,7 +313,8 @@ Song ChromeSunset() {
     c.Arpeggio(arp, 20, 4, a, arp_order, 57, 0.7f, 0.8f);
     c.Drums(hat, 20, 4, "..x...x...x...x.");
     c.Bass(bass, 20, 4, a, "R---------------", 33, 0.7f, 0.7f);
-    c.Melody(lead, Composer::BarBeat(20), "E5:8 C5:4 A4:4 A4:8 C5:4 E5:4 G5:8 E5:4 C5:4 D5:8 B4:8", 0.65f, 0, 0.8f);
+    c.Melody(lead, Composer::BarBeat(20), "E5:8 C5:4 A4:4 A4:8 C5:4 E5:4 G5:8 E5:4 C5:4 D5:8 B4:8", 0.65f, 0,
+             0.8f);
     c.Note(riser, Composer::BarBeat(23), 4.0, 60.f, 0.9f);
     c.Drums(snare, 23, 1, "x...x...x.x.xxxx", 0.7f);
 
@@ -335,21 +344,26 @@ Song SundayTuneUp() {
     song.gain = 1.55f;
     song.tail = 3.f;
     song.reverb = {.size = 0.45f, .decay = 1.4f, .damping = 6000.f, .predelay = 0.01f};
-    song.delay = {.seconds = static_cast<float>(0.5 * song.SecondsPerBeat()), .feedback = 0.3f, .tone = 3500.f};
+    song.delay = {
+        .seconds = static_cast<float>(0.5 * song.SecondsPerBeat()), .feedback = 0.3f, .tone = 3500.f};
 
     Track kick_track = DrumTrack("Kick", {DrumKind::Kick, 50.f, 0.38f, 0.4f, 0.5f}, 0.55f);
     kick_track.ducks_others = true;
     const int kick = song.AddTrack(kick_track);
-    const int snare = song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 210.f, 0.16f, 0.55f, 0.5f}, 0.6f, 0.f, 0.12f));
-    const int clap = song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.18f, 0.55f}, 0.38f, 0.05f, 0.2f));
+    const int snare =
+        song.AddTrack(DrumTrack("Snare", {DrumKind::Snare, 210.f, 0.16f, 0.55f, 0.5f}, 0.6f, 0.f, 0.12f));
+    const int clap =
+        song.AddTrack(DrumTrack("Clap", {DrumKind::Clap, 0.f, 0.18f, 0.55f}, 0.38f, 0.05f, 0.2f));
     Track hat_track = DrumTrack("Hat", {DrumKind::ClosedHat, 0.f, 0.03f, 0.55f}, 0.27f, 0.3f);
     hat_track.choke = 1;
     const int hat = song.AddTrack(hat_track);
     Track open_track = DrumTrack("OpenHat", {DrumKind::OpenHat, 0.f, 0.3f, 0.55f}, 0.18f, 0.3f);
     open_track.choke = 1;
     const int open_hat = song.AddTrack(open_track);
-    const int shaker = song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.06f, 0.5f}, 0.14f, -0.35f));
-    const int crash = song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.6f, 0.45f}, 0.25f, 0.2f, 0.15f));
+    const int shaker =
+        song.AddTrack(DrumTrack("Shaker", {DrumKind::Shaker, 0.f, 0.06f, 0.5f}, 0.14f, -0.35f));
+    const int crash =
+        song.AddTrack(DrumTrack("Crash", {DrumKind::Crash, 0.f, 1.6f, 0.45f}, 0.25f, 0.2f, 0.15f));
     const int bass = song.AddTrack({.name = "Bass",
                                     .instrument = FmPatch{.ratio = 1.f,
                                                           .index = 2.2f,
@@ -360,14 +374,14 @@ Song SundayTuneUp() {
                                     .mono = true,
                                     .gain = 0.24f,
                                     .lowpass = 2500.f});
-    const int guitar = song.AddTrack({.name = "Guitar",
-                                      .instrument = PluckPatch{.decay = 1.f, .brightness = 0.75f,
-                                                               .amp = {0.001f, 0.1f, 1.f, 0.05f}},
-                                      .polyphony = 8,
-                                      .gain = 0.46f,
-                                      .pan = 0.35f,
-                                      .reverb = 0.15f,
-                                      .highpass = 180.f});
+    const int guitar = song.AddTrack(
+        {.name = "Guitar",
+         .instrument = PluckPatch{.decay = 1.f, .brightness = 0.75f, .amp = {0.001f, 0.1f, 1.f, 0.05f}},
+         .polyphony = 8,
+         .gain = 0.46f,
+         .pan = 0.35f,
+         .reverb = 0.15f,
+         .highpass = 180.f});
     const int keys = song.AddTrack({.name = "Keys",
                                     .instrument = FmPatch{.ratio = 1.f,
                                                           .index = 2.2f,

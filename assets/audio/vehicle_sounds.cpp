@@ -33,7 +33,8 @@ void Ring(std::vector<float>& out, int start, float hz, float decay, float level
 }
 
 // A short burst of filtered noise: the building block of knocks, ticks and rattles.
-void Burst(std::vector<float>& out, int start, float seconds, float hz, float q, float level, DspRandom& random) {
+void Burst(std::vector<float>& out, int start, float seconds, float hz, float q, float level,
+           DspRandom& random) {
     Biquad band(BiquadType::Bandpass, hz, q, kRate);
     WhiteNoise noise(static_cast<uint32_t>(random.Next()));
     const int n = FramesFor(seconds);
@@ -69,7 +70,8 @@ std::vector<float> EngineLoop(bool high, float seconds) {
             const float pulse = std::sin(kPi * x) * std::exp(-2.5f * x);
             AddWrapped(excitation, static_cast<long>(start) + i, amp * pulse);
             // Combustion is not clean: a little noise rides on each pressure pulse.
-            AddWrapped(excitation, static_cast<long>(start) + i, amp * pulse * noise.Next() * (high ? 0.45f : 0.3f));
+            AddWrapped(excitation, static_cast<long>(start) + i,
+                       amp * pulse * noise.Next() * (high ? 0.45f : 0.3f));
         }
     }
     // Remove the pulses' average so the pipes get pressure swings, not a steady push.
@@ -78,10 +80,9 @@ std::vector<float> EngineLoop(bool high, float seconds) {
     mean /= frames;
     for (float& x : excitation) x -= static_cast<float>(mean);
 
-    const std::array<Resonance, 3> pipes = high ? std::array<Resonance, 3>{{{180.f, 1.4f, 1.f}, {520.f, 2.5f, 0.6f},
-                                                                            {1450.f, 3.f, 0.3f}}}
-                                                : std::array<Resonance, 3>{{{95.f, 1.2f, 1.f}, {310.f, 2.f, 0.7f},
-                                                                            {880.f, 3.f, 0.35f}}};
+    const std::array<Resonance, 3> pipes =
+        high ? std::array<Resonance, 3>{{{180.f, 1.4f, 1.f}, {520.f, 2.5f, 0.6f}, {1450.f, 3.f, 0.3f}}}
+             : std::array<Resonance, 3>{{{95.f, 1.2f, 1.f}, {310.f, 2.f, 0.7f}, {880.f, 3.f, 0.35f}}};
     std::vector<float> out(static_cast<size_t>(frames), 0.f);
     for (const Resonance& r : pipes) {
         std::vector<float> band = excitation;
@@ -94,7 +95,7 @@ std::vector<float> EngineLoop(bool high, float seconds) {
         std::vector<float> roar(static_cast<size_t>(frames));
         WhiteNoise hiss(91u);
         for (size_t i = 0; i < roar.size(); ++i) {
-            const float breathe = 0.6f + 0.4f * std::sin(2.f * kPi * static_cast<float>(std::fmod(i, period) / period));
+            const float breathe = 0.6f + 0.4f * FastSine(static_cast<float>(std::fmod(i, period) / period));
             roar[i] = hiss.Next() * breathe;
         }
         Biquad band(BiquadType::Bandpass, 900.f, 0.8f, kRate);
@@ -147,12 +148,13 @@ std::vector<float> TyreSkid(float seconds) {
     double phase = 0.0;
     for (int i = 0; i < frames; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(frames);
-        const float wobble = 55.f * std::sin(2.f * kPi * 3.f * u) + 22.f * std::sin(2.f * kPi * 7.f * u + 1.3f) +
-                             9.f * std::sin(2.f * kPi * 19.f * u + 0.4f);
+        const float wobble =
+            55.f * FastSine(3.f * u) + 22.f * FastSine(7.f * u + 0.2f) + 9.f * FastSine(19.f * u + 0.06f);
         phase += (base + wobble) / kRate;
         const float p = static_cast<float>(phase - std::floor(phase));
-        const float grip = 0.75f + 0.25f * std::sin(2.f * kPi * 5.f * u) * std::sin(2.f * kPi * 11.f * u + 2.f);
-        out[static_cast<size_t>(i)] = grip * (FastSine(p) + 0.35f * FastSine(2.f * p) + 0.15f * FastSine(3.f * p));
+        const float grip = 0.75f + 0.25f * FastSine(5.f * u) * FastSine(11.f * u + 0.3f);
+        out[static_cast<size_t>(i)] =
+            grip * (FastSine(p) + 0.35f * FastSine(2.f * p) + 0.15f * FastSine(3.f * p));
     }
     std::vector<float> rub(static_cast<size_t>(frames));
     WhiteNoise noise(4242u);
@@ -182,20 +184,24 @@ std::vector<float> CrashImpact(int variant, float seconds) {
     if (variant == 0) {
         // Crumpling steel: panels ringing at unrelated pitches, then falling debris.
         for (float hz : {410.f, 733.f, 1187.f, 1831.f, 2654.f, 3420.f})
-            Ring(out, FramesFor(random.Range(0.f, 0.03f)), hz * random.Range(0.97f, 1.03f), random.Range(0.25f, 0.7f),
-                 random.Range(0.08f, 0.2f), -40.f);
+            Ring(out, FramesFor(random.Range(0.f, 0.03f)), hz * random.Range(0.97f, 1.03f),
+                 random.Range(0.25f, 0.7f), random.Range(0.08f, 0.2f), -40.f);
         // The crunch: a dense rasp that stutters as metal folds.
         WhiteNoise grit(911u);
         Biquad crunch(BiquadType::Bandpass, 1100.f, 0.7f, kRate);
         for (int i = 0; i < FramesFor(0.45f) && i < frames; ++i) {
             const float t = static_cast<float>(i) / kRate;
-            const float stutter = 0.5f + 0.5f * std::sin(2.f * kPi * 31.f * t + 3.f * std::sin(2.f * kPi * 7.f * t));
-            out[static_cast<size_t>(i)] += crunch.Process(grit.Next()) * std::exp(-t / 0.15f) * stutter * 1.2f;
+            const float stutter = 0.5f + 0.5f * FastSine(31.f * t + 0.5f * FastSine(7.f * t));
+            out[static_cast<size_t>(i)] +=
+                crunch.Process(grit.Next()) * std::exp(-t / 0.15f) * stutter * 1.2f;
         }
-        for (int i = 0; i < 9; ++i) Burst(out, FramesFor(random.Range(0.f, 0.12f)), 0.05f, random.Range(500.f, 3000.f), 1.5f, 1.2f, random);
+        for (int i = 0; i < 9; ++i)
+            Burst(out, FramesFor(random.Range(0.f, 0.12f)), 0.05f, random.Range(500.f, 3000.f), 1.5f, 1.2f,
+                  random);
         for (int i = 0; i < 14; ++i) {
             const float t = 0.15f + std::pow(random.Unit(), 1.6f) * (seconds - 0.4f);
-            Burst(out, FramesFor(t), 0.012f, random.Range(1500.f, 5000.f), 3.f, random.Range(0.2f, 0.8f) * (1.f - t / seconds), random);
+            Burst(out, FramesFor(t), 0.012f, random.Range(1500.f, 5000.f), 3.f,
+                  random.Range(0.2f, 0.8f) * (1.f - t / seconds), random);
         }
     } else if (variant == 1) {
         // Breaking glass: a burst of bright shards, then tinkling pieces for a second.
@@ -208,13 +214,15 @@ std::vector<float> CrashImpact(int variant, float seconds) {
         for (float hz : {520.f, 1240.f}) Ring(out, 0, hz, 0.25f, 0.12f);
     } else {
         // A bumper giving way: sharp plastic cracks, then a grinding scrape.
-        for (int i = 0; i < 5; ++i) Burst(out, FramesFor(0.01f * i + random.Range(0.f, 0.01f)), 0.008f, random.Range(2500.f, 4500.f), 2.f, 2.f, random);
+        for (int i = 0; i < 5; ++i)
+            Burst(out, FramesFor(0.01f * i + random.Range(0.f, 0.01f)), 0.008f, random.Range(2500.f, 4500.f),
+                  2.f, 2.f, random);
         WhiteNoise grit(313u);
         Biquad band(BiquadType::Bandpass, 1400.f, 0.9f, kRate);
         const int from = FramesFor(0.05f), to = std::min(frames, FramesFor(0.75f));
         for (int i = from; i < to; ++i) {
             const float t = static_cast<float>(i - from) / static_cast<float>(to - from);
-            const float chatter = 0.55f + 0.45f * std::sin(2.f * kPi * (38.f + 20.f * t) * static_cast<float>(i) / kRate);
+            const float chatter = 0.55f + 0.45f * FastSine((38.f + 20.f * t) * static_cast<float>(i) / kRate);
             out[static_cast<size_t>(i)] += band.Process(grit.Next()) * chatter * (1.f - t) * 0.9f;
         }
         for (int i = 0; i < 6; ++i) {

@@ -11,7 +11,9 @@ namespace {
 constexpr int kControlFrames = 16;  // how often pitch and cutoff are recomputed
 constexpr float kTwoPi = 6.28318530718f;
 
-float Hz(float midi) { return 440.f * std::exp2((midi - 69.f) / 12.f); }
+float Hz(float midi) {
+    return 440.f * std::exp2((midi - 69.f) / 12.f);
+}
 
 float VelocityGain(float velocity) {
     const float v = std::clamp(velocity, 0.f, 1.5f);
@@ -24,7 +26,8 @@ float VelocityGain(float velocity) {
 void AddWave(Wave wave, Oscillator& oscillator, float level, float width, float* out, int frames) {
     Oscillator osc = oscillator;
     switch (wave) {
-        case Wave::Off: break;
+        case Wave::Off:
+            break;
         case Wave::Sine:
             for (int i = 0; i < frames; ++i) out[i] += level * osc.Sine();
             break;
@@ -164,11 +167,16 @@ void Voice::RenderRun(const Track& track, float* left, float* right, int frames)
     std::visit(
         [&](const auto& patch) {
             using P = std::decay_t<decltype(patch)>;
-            if constexpr (std::is_same_v<P, SynthPatch>) RenderSynth(patch, left, right, frames);
-            else if constexpr (std::is_same_v<P, FmPatch>) RenderFm(patch, left, right, frames);
-            else if constexpr (std::is_same_v<P, PluckPatch>) RenderPluck(left, right, frames);
-            else if constexpr (std::is_same_v<P, DrumSpec>) RenderDrum(left, right, frames);
-            else RenderCrackle(patch, left, right, frames);
+            if constexpr (std::is_same_v<P, SynthPatch>)
+                RenderSynth(patch, left, right, frames);
+            else if constexpr (std::is_same_v<P, FmPatch>)
+                RenderFm(patch, left, right, frames);
+            else if constexpr (std::is_same_v<P, PluckPatch>)
+                RenderPluck(left, right, frames);
+            else if constexpr (std::is_same_v<P, DrumSpec>)
+                RenderDrum(left, right, frames);
+            else
+                RenderCrackle(patch, left, right, frames);
         },
         track.instrument);
 }
@@ -195,7 +203,8 @@ void Voice::RenderSynth(const SynthPatch& patch, float* left, float* right, int 
             for (size_t i = 0; i < osc_.size(); ++i) {
                 const OscLayer& layer = patch.layers[i];
                 if (layer.wave != Wave::Off)
-                    osc_[i].SetFrequency(hz * std::exp2((layer.semitones + layer.cents * 0.01f) / 12.f), rate_);
+                    osc_[i].SetFrequency(hz * std::exp2((layer.semitones + layer.cents * 0.01f) / 12.f),
+                                         rate_);
             }
             const float env = filter_env_.Next();
             const float cutoff = patch.cutoff * tone_ * std::exp2(patch.key_track * (pitch - 60.f) / 12.f) *
@@ -363,9 +372,12 @@ void Voice::RenderCrackle(const CracklePatch& patch, float* left, float* right, 
         const float hiss = hiss_tone_.Lowpass(noise_.Next()) * patch.hiss;
         if (0.5f * (noise_.Next() + 1.f) < chance) {
             // Mostly faint ticks, now and then a real pop, each on its own side.
-            const float size = std::pow(0.5f * (noise_.Next() + 1.f), 3.f) * (noise_.Next() > 0.f ? 1.f : -1.f);
-            if (noise_.Next() > 0.f) pop_left_ += size;
-            else pop_right_ += size;
+            const float size =
+                std::pow(0.5f * (noise_.Next() + 1.f), 3.f) * (noise_.Next() > 0.f ? 1.f : -1.f);
+            if (noise_.Next() > 0.f)
+                pop_left_ += size;
+            else
+                pop_right_ += size;
         }
         left[i] += (hiss + pop_left_) * a * gain_left_;
         right[i] += (hiss * 0.9f + pop_right_) * a * gain_right_;

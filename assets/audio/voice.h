@@ -49,14 +49,14 @@ class Voice {
     int64_t started_at_ = 0;
     float gain_left_ = 0.f, gain_right_ = 0.f;
     float velocity_ = 0.f;
-    float pitch_ = 60.f;         // sounding, moves toward target_pitch_ while sliding
+    float pitch_ = 60.f;  // sounding, moves toward target_pitch_ while sliding
     float target_pitch_ = 60.f;
     float glide_coef_ = 0.f;
     float tone_ = 1.f;
-    float held_seconds_ = 0.f;   // since the last attack: vibrato waits
+    float held_seconds_ = 0.f;  // since the last attack: vibrato waits
     Adsr amp_;
-    Adsr filter_env_;            // runs once per control block
-    int control_left_ = 0;       // samples until pitch and cutoff are recomputed
+    Adsr filter_env_;       // runs once per control block
+    int control_left_ = 0;  // samples until pitch and cutoff are recomputed
     WhiteNoise noise_;
 
     std::array<Oscillator, 3> osc_;

@@ -314,6 +314,52 @@ MeshData MakeSweep(std::span<const glm::vec2> section, std::span<const glm::vec3
     return mesh;
 }
 
+MeshData MakeLoft(std::span<const LoftSection> sections, bool caps) {
+    MeshData mesh;
+    if (sections.size() < 2) return mesh;
+    const size_t n = sections.front().outline.size();
+    if (n < 3) return mesh;
+    std::vector<const LoftSection*> used;
+    for (const auto& s : sections)
+        if (s.outline.size() == n) used.push_back(&s);
+    if (used.size() < 2) return mesh;
+    const auto rings = static_cast<uint32_t>(used.size());
+    for (uint32_t k = 0; k < rings; ++k)
+        for (size_t j = 0; j < n; ++j) {
+            const glm::vec2 p = used[k]->outline[j];
+            mesh.AddVertex({p.x, p.y, used[k]->z}, glm::vec3(0.f),
+                           {static_cast<float>(j) / static_cast<float>(n), static_cast<float>(k) / (rings - 1)});
+        }
+    for (uint32_t k = 0; k + 1 < rings; ++k)
+        for (uint32_t j = 0; j < n; ++j) {
+            const uint32_t j1 = (j + 1) % static_cast<uint32_t>(n);
+            const uint32_t a = k * static_cast<uint32_t>(n) + j, b = k * static_cast<uint32_t>(n) + j1;
+            const uint32_t c = (k + 1) * static_cast<uint32_t>(n) + j1, d = (k + 1) * static_cast<uint32_t>(n) + j;
+            mesh.AddTriangle(a, b, c);
+            mesh.AddTriangle(a, c, d);
+        }
+    // Degenerate triangles (a section shrunk to a line) are dropped before the normals.
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3& a = mesh.positions[mesh.indices[t]];
+        glm::vec3 nrm = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+        if (glm::dot(nrm, nrm) > 1e-14f) kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    }
+    mesh.indices = std::move(kept);
+    mesh.ComputeSmoothNormals();
+    if (caps) {
+        for (int end = 0; end < 2; ++end) {
+            const LoftSection& s = end == 0 ? *used.front() : *used.back();
+            std::vector<glm::vec2> outline = WithoutRepeats(s.outline, true);
+            if (outline.size() < 3 || std::abs(PolygonArea(outline)) < 1e-8f) continue;
+            glm::mat4 place(1.f);
+            place[3] = glm::vec4(0.f, 0.f, s.z, 1.f);
+            AddCap(mesh, outline, place, glm::vec3(0.f, 0.f, end == 0 ? -1.f : 1.f), end == 0);
+        }
+    }
+    return mesh;
+}
+
 MeshData MakeTube(std::span<const glm::vec3> path, float radius, int sides, bool caps) {
     glm::vec3 along = path.size() >= 2 ? path.back() - path.front() : glm::vec3(0.f, 0.f, 1.f);
     glm::vec3 up = std::abs(glm::normalize(along).y) > 0.9f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);

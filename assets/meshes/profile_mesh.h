@@ -32,6 +32,16 @@ MeshData MakeLathe(std::span<const glm::vec2> profile, int segments, float sweep
 // v along the path in metres.
 MeshData MakeSweep(std::span<const glm::vec2> section, std::span<const glm::vec3> path, const glm::vec3& up,
                    bool caps = true, CreaseOptions crease = {});
+// One cross-section of a loft: a closed outline (counter-clockwise in x, y) at depth z.
+struct LoftSection {
+    float z = 0.f;
+    std::vector<glm::vec2> outline;
+};
+// Skins sections (in increasing z, all with the same number of points) into a closed surface
+// with smooth normals; `caps` closes both ends. Sections with fewer points than the first are
+// skipped.
+MeshData MakeLoft(std::span<const LoftSection> sections, bool caps = true);
+
 // A round tube of `radius` along a path (pipes, bars, rails).
 MeshData MakeTube(std::span<const glm::vec3> path, float radius, int sides, bool caps = true);
 

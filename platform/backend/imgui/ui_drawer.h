@@ -31,8 +31,8 @@ class UiDrawer {
     // How the GL renderer holds a render-model texture.
     struct GlTextureRef {
         uint32_t name = 0;  // 0: not on the GPU; the image is drawn as a plain colour
-        // Uploaded pixels keep the top row at t = 0; a camera's render target has its bottom row
-        // there, and is shown flipped.
+        // Where the picture's bottom row sits: the GL renderer stores every texture (uploaded
+        // pixels and render targets alike) with its bottom row at t = 0.
         bool bottomRowFirst = false;
     };
     // Asked while recording the frame, so the name must stay valid until Draw() returns.

@@ -26,7 +26,8 @@ TEST(MusicLibraryTest, OffersThreeOrMoreSongsForEachSection) {
     for (const SongEntry& e : TuningSongs()) EXPECT_EQ(e.section, MusicSection::Tuning) << e.name;
     for (const SongEntry& e : RaceSongs()) EXPECT_EQ(e.section, MusicSection::Race) << e.name;
     const std::vector<std::string> names = AllSongNames();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "names must be unique";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
+        << "names must be unique";
     for (const std::string& name : names) EXPECT_EQ(FindSong(name)->name, name);
 }
 
@@ -90,7 +91,8 @@ TEST_P(SongTest, IsAFullCleanAndEvenlyLoudSong) {
     ASSERT_GE(sections.size(), 4u) << "a song needs an intro, a body with variation and an ending";
     for (size_t i = 0; i < sections.size(); ++i) {
         const int first = renderer->FrameOfBeat(sections[i].beat);
-        const int last = i + 1 < sections.size() ? renderer->FrameOfBeat(sections[i + 1].beat) : clip.samples();
+        const int last =
+            i + 1 < sections.size() ? renderer->FrameOfBeat(sections[i + 1].beat) : clip.samples();
         const float rms = Decibels(MeasureLevels(clip, first, last - first).rms);
         const bool edge = i == 0 || i + 1 == sections.size();
         EXPECT_GT(rms, edge ? -32.f : -22.f) << sections[i].name << " at " << first;

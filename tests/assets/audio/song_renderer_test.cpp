@@ -19,17 +19,27 @@ Song Sampler() {
     song.sample_rate = 16000;
     song.tail = 0.5f;
     song.delay = {.seconds = 0.2f, .feedback = 0.4f, .tone = 3000.f};
-    const int kick = song.AddTrack({.name = "Kick", .instrument = DrumSpec{DrumKind::Kick}, .gain = 0.6f,
-                                    .ducks_others = true});
-    const int hat = song.AddTrack({.name = "Hat", .instrument = DrumSpec{DrumKind::OpenHat}, .gain = 0.3f, .choke = 1});
-    const int closed = song.AddTrack({.name = "Closed", .instrument = DrumSpec{DrumKind::ClosedHat}, .gain = 0.3f,
-                                      .choke = 1});
-    const int pad = song.AddTrack({.name = "Pad", .instrument = SynthPatch{}, .gain = 0.2f, .spread = 0.5f,
-                                   .reverb = 0.3f, .duck = 0.6f});
-    const int lead = song.AddTrack({.name = "Lead", .instrument = SynthPatch{.vibrato = 0.3f}, .mono = true,
-                                    .gain = 0.2f, .delay = 0.3f, .lowpass = 3000.f, .highpass = 200.f});
-    const int keys = song.AddTrack({.name = "Keys", .instrument = FmPatch{.tine_ratio = 14.f, .tine_index = 1.f},
-                                    .gain = 0.2f});
+    const int kick = song.AddTrack(
+        {.name = "Kick", .instrument = DrumSpec{DrumKind::Kick}, .gain = 0.6f, .ducks_others = true});
+    const int hat =
+        song.AddTrack({.name = "Hat", .instrument = DrumSpec{DrumKind::OpenHat}, .gain = 0.3f, .choke = 1});
+    const int closed = song.AddTrack(
+        {.name = "Closed", .instrument = DrumSpec{DrumKind::ClosedHat}, .gain = 0.3f, .choke = 1});
+    const int pad = song.AddTrack({.name = "Pad",
+                                   .instrument = SynthPatch{},
+                                   .gain = 0.2f,
+                                   .spread = 0.5f,
+                                   .reverb = 0.3f,
+                                   .duck = 0.6f});
+    const int lead = song.AddTrack({.name = "Lead",
+                                    .instrument = SynthPatch{.vibrato = 0.3f},
+                                    .mono = true,
+                                    .gain = 0.2f,
+                                    .delay = 0.3f,
+                                    .lowpass = 3000.f,
+                                    .highpass = 200.f});
+    const int keys = song.AddTrack(
+        {.name = "Keys", .instrument = FmPatch{.tine_ratio = 14.f, .tine_index = 1.f}, .gain = 0.2f});
     const int pluck = song.AddTrack({.name = "Pluck", .instrument = PluckPatch{}, .gain = 0.3f});
     const int vinyl = song.AddTrack({.name = "Vinyl", .instrument = CracklePatch{}, .gain = 0.3f});
     auto note = [&](int track, double beat, double length, float pitch, bool glide = false) {
@@ -91,9 +101,13 @@ TEST(SongRendererTest, SlidingMonoNotesNeverJump) {
     song.name = "Slide";
     song.sample_rate = 16000;
     song.tail = 0.2f;
-    song.AddTrack({.name = "Bass", .instrument = SynthPatch{.layers = {OscLayer{Wave::Sine}}, .cutoff = 8000.f,
-                                                            .amp = {0.01f, 0.1f, 1.f, 0.05f}, .glide = 0.05f},
-                   .mono = true, .gain = 0.8f});
+    song.AddTrack({.name = "Bass",
+                   .instrument = SynthPatch{.layers = {OscLayer{Wave::Sine}},
+                                            .cutoff = 8000.f,
+                                            .amp = {0.01f, 0.1f, 1.f, 0.05f},
+                                            .glide = 0.05f},
+                   .mono = true,
+                   .gain = 0.8f});
     // Back-to-back and overlapping notes: takeovers must neither restart the wave nor the envelope.
     for (int i = 0; i < 8; ++i)
         song.notes.push_back({i * 0.5, i % 2 ? 0.5 : 0.55, 40.f + 3.f * (i % 3), 0.8f, 1.f, 0, i % 2 == 1});

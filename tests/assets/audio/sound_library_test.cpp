@@ -26,8 +26,9 @@ const std::map<SoundId, std::shared_ptr<AudioClip>>& Made() {
 }
 
 TEST(SoundLibraryTest, EveryPromisedSoundExistsWithItsLengthAndIsClean) {
-    for (const char* name : {"EngineIdle", "EngineHigh", "Horn", "ButtonClick", "Buy", "Fit", "NotEnoughMoney", "Spray",
-                             "Crash1", "Crash2", "Crash3", "Skid", "Rain", "CityAmbience", "Wind", "Splash"})
+    for (const char* name :
+         {"EngineIdle", "EngineHigh", "Horn", "ButtonClick", "Buy", "Fit", "NotEnoughMoney", "Spray",
+          "Crash1", "Crash2", "Crash3", "Skid", "Rain", "CityAmbience", "Wind", "Splash"})
         EXPECT_TRUE(FindSound(name)) << name;
     std::set<std::string_view> names;
     for (const SoundInfo& info : AllSounds()) {
@@ -58,7 +59,8 @@ TEST(SoundLibraryTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
         const int window = kSoundRate / 10;
         const float head = MeasureLevels(clip, 0, window).rms;
         const float tail = MeasureLevels(clip, clip.samples() - window, window).rms;
-        EXPECT_LT(std::fabs(Decibels(head) - Decibels(tail)), 6.f) << info.name << ": the level jumps at the seam";
+        EXPECT_LT(std::fabs(Decibels(head) - Decibels(tail)), 6.f)
+            << info.name << ": the level jumps at the seam";
         EXPECT_LT(std::fabs(MeasureLevels(clip).dc), 0.002f) << info.name;
     }
 }

@@ -73,10 +73,11 @@ TEST(ChordTest, SymbolsSpellTheirPitchClasses) {
         int root, bass;
         std::set<int> classes;
     };
-    for (const Case& c : {Case{"C", 0, 0, {0, 4, 7}}, Case{"Am", 9, 9, {9, 0, 4}}, Case{"F#m7", 6, 6, {6, 9, 1, 4}},
-                          Case{"Bbmaj9", 10, 10, {10, 2, 5, 9, 0}}, Case{"G13", 7, 7, {7, 11, 5, 9, 4}},
-                          Case{"A7b9", 9, 9, {9, 1, 4, 7, 10}}, Case{"C/E", 0, 4, {0, 4, 7}},
-                          Case{"D6/9", 2, 2, {2, 6, 9, 11, 4}}, Case{"Ebsus4", 3, 3, {3, 8, 10}}}) {
+    for (const Case& c :
+         {Case{"C", 0, 0, {0, 4, 7}}, Case{"Am", 9, 9, {9, 0, 4}}, Case{"F#m7", 6, 6, {6, 9, 1, 4}},
+          Case{"Bbmaj9", 10, 10, {10, 2, 5, 9, 0}}, Case{"G13", 7, 7, {7, 11, 5, 9, 4}},
+          Case{"A7b9", 9, 9, {9, 1, 4, 7, 10}}, Case{"C/E", 0, 4, {0, 4, 7}},
+          Case{"D6/9", 2, 2, {2, 6, 9, 11, 4}}, Case{"Ebsus4", 3, 3, {3, 8, 10}}}) {
         auto chord = ParseChord(c.symbol);
         ASSERT_TRUE(chord) << c.symbol;
         std::set<int> classes;
@@ -160,7 +161,8 @@ TEST_F(ComposerTest, ChordVoicingsMoveByStepsAndKeepTheChordsColour) {
         std::set<int> classes;
         for (int n : notes) classes.insert(n % 12);
         EXPECT_TRUE(classes.count((chord.root + chord.Third()) % 12)) << "bar " << bar << " lost its third";
-        EXPECT_TRUE(classes.count((chord.root + chord.Seventh()) % 12)) << "bar " << bar << " lost its seventh";
+        EXPECT_TRUE(classes.count((chord.root + chord.Seventh()) % 12))
+            << "bar " << bar << " lost its seventh";
         if (!previous.empty()) {
             int moved = 0;
             for (size_t i = 0; i < notes.size(); ++i) moved += std::abs(notes[i] - previous[i]);

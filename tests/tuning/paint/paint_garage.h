@@ -111,7 +111,7 @@ struct PaintGarage : ::testing::Test {
     Slider* SliderFor(Scene& s, std::string name, void (ChangeColor::*set)(float), float max = 1.f) {
         Slider& slider = Widget<Slider>(s, std::move(name));
         slider.maxValue = max;
-        slider.onValueChanged.AddListener([this, set](float v) { (paint->*set)(v); });
+        slider.onValueChanged.AddListener([target = paint, set](float v) { (target->*set)(v); });
         return &slider;
     }
 

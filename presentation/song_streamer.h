@@ -1,0 +1,38 @@
+#pragma once
+// Plays a generated song while it is still being rendered: the clip exists at its full length
+// from the start, and each frame renders a little more ahead of the playhead, so no frame pays
+// for the whole song.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/component.h"
+
+namespace ts {
+
+class SongRenderer;
+
+class SongStreamer : public Component {
+public:
+    SongStreamer();
+    ~SongStreamer() override;
+
+    Ref<AudioSource> Source;
+    std::string Song;            // a name from the music library
+    float StartAhead = 1.5f;     // seconds rendered before playback starts
+    float KeepAhead = 4.f;       // seconds kept rendered ahead of the playhead
+    bool Loop = true;
+
+    void Start() override;
+    void Update() override;
+
+    bool playing() const { return started_playback_; }
+    float renderedSeconds() const;
+
+private:
+    std::unique_ptr<SongRenderer> renderer_;
+    bool started_playback_ = false;
+};
+
+}  // namespace ts
