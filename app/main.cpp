@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         notices.push_back("Your save folder " + data_dir.string() + " could not be created (" + dir_error +
                           "): nothing will be saved this time.");
         store = PersistentStore::InMemory();
+        data_dir.clear();
     } else {
         StoreOpenResult opened = PersistentStore::Open(data_dir);
         if (opened.already_running) {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.seed = options.seed;
     config.store = std::move(store);
+    config.data_dir = data_dir;
     config.headless = options.headless;
     if (options.width) config.width = *options.width;
     if (options.height) config.height = *options.height;

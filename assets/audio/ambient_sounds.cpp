@@ -15,7 +15,6 @@ namespace ts {
 namespace {
 
 constexpr float kRate = static_cast<float>(kSoundRate);
-constexpr float kTwoPi = 6.28318530718f;
 
 std::vector<float> Noise(int frames, uint32_t seed) {
     std::vector<float> out(static_cast<size_t>(frames));

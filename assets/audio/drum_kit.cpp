@@ -13,7 +13,6 @@ namespace ts {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
 
 float Or(float value, float fallback) {
     return value > 0.f ? value : fallback;
@@ -38,7 +37,7 @@ void TuneMetal(std::array<Oscillator, 6>& bank, float scale, float rate) {
     }
 }
 
-void Kick(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Kick(const DrumHit& s, float rate, std::vector<float>& out) {
     const float rest = Or(s.pitch, 50.f);
     const float sweep = rest * (2.5f + 5.f * s.punch);
     const float decay = Or(s.decay, 0.45f);
@@ -57,7 +56,7 @@ void Kick(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Snare(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Snare(const DrumHit& s, float rate, std::vector<float>& out) {
     const float shell = Or(s.pitch, 185.f);
     const float decay = Or(s.decay, 0.2f);
     WhiteNoise noise(s.seed);
@@ -76,7 +75,7 @@ void Snare(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Clap(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Clap(const DrumHit& s, float rate, std::vector<float>& out) {
     const float decay = Or(s.decay, 0.22f);
     WhiteNoise noise(s.seed);
     Biquad band(BiquadType::Bandpass, 1000.f + 1200.f * s.tone, 1.2f, rate);
@@ -92,7 +91,7 @@ void Clap(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Hat(const DrumSpec& s, float rate, std::vector<float>& out, float default_decay) {
+void Hat(const DrumHit& s, float rate, std::vector<float>& out, float default_decay) {
     const float decay = Or(s.decay, default_decay);
     std::array<Oscillator, 6> bank;
     TuneMetal(bank, Or(s.pitch, 1.f), rate);
@@ -109,7 +108,7 @@ void Hat(const DrumSpec& s, float rate, std::vector<float>& out, float default_d
     }
 }
 
-void Shaker(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Shaker(const DrumHit& s, float rate, std::vector<float>& out) {
     const float decay = Or(s.decay, 0.07f);
     WhiteNoise noise(s.seed);
     Biquad band(BiquadType::Bandpass, std::min(0.42f * rate, 6500.f + 3000.f * s.tone), 1.4f, rate);
@@ -120,7 +119,7 @@ void Shaker(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Rim(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Rim(const DrumHit& s, float rate, std::vector<float>& out) {
     const float hz = Or(s.pitch, 1650.f);
     WhiteNoise noise(s.seed);
     Biquad band(BiquadType::Bandpass, 3200.f, 2.f, rate);
@@ -134,7 +133,7 @@ void Rim(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Tom(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Tom(const DrumHit& s, float rate, std::vector<float>& out) {
     const float hz = Or(s.pitch, 120.f);
     const float decay = Or(s.decay, 0.4f);
     WhiteNoise noise(s.seed);
@@ -148,7 +147,7 @@ void Tom(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-void Crash(const DrumSpec& s, float rate, std::vector<float>& out) {
+void Crash(const DrumHit& s, float rate, std::vector<float>& out) {
     const float decay = Or(s.decay, 1.8f);
     std::array<Oscillator, 6> bank;
     TuneMetal(bank, Or(s.pitch, 1.f) * 2.37f, rate);
@@ -166,7 +165,7 @@ void Crash(const DrumSpec& s, float rate, std::vector<float>& out) {
     }
 }
 
-float DefaultLength(const DrumSpec& s) {
+float DefaultLength(const DrumHit& s) {
     switch (s.kind) {
         case DrumKind::Kick:
             return Or(s.decay, 0.45f) * 1.1f + 0.05f;
@@ -192,39 +191,39 @@ float DefaultLength(const DrumSpec& s) {
 
 }  // namespace
 
-std::vector<float> RenderDrum(const DrumSpec& spec, float sample_rate) {
-    std::vector<float> out = Frames(DefaultLength(spec), sample_rate);
-    switch (spec.kind) {
+std::vector<float> RenderDrum(const DrumHit& recipe, float sample_rate) {
+    std::vector<float> out = Frames(DefaultLength(recipe), sample_rate);
+    switch (recipe.kind) {
         case DrumKind::Kick:
-            Kick(spec, sample_rate, out);
+            Kick(recipe, sample_rate, out);
             break;
         case DrumKind::Snare:
-            Snare(spec, sample_rate, out);
+            Snare(recipe, sample_rate, out);
             break;
         case DrumKind::Clap:
-            Clap(spec, sample_rate, out);
+            Clap(recipe, sample_rate, out);
             break;
         case DrumKind::ClosedHat:
-            Hat(spec, sample_rate, out, 0.045f);
+            Hat(recipe, sample_rate, out, 0.045f);
             break;
         case DrumKind::OpenHat:
-            Hat(spec, sample_rate, out, 0.35f);
+            Hat(recipe, sample_rate, out, 0.35f);
             break;
         case DrumKind::Shaker:
-            Shaker(spec, sample_rate, out);
+            Shaker(recipe, sample_rate, out);
             break;
         case DrumKind::Rim:
-            Rim(spec, sample_rate, out);
+            Rim(recipe, sample_rate, out);
             break;
         case DrumKind::Tom:
-            Tom(spec, sample_rate, out);
+            Tom(recipe, sample_rate, out);
             break;
         case DrumKind::Crash:
-            Crash(spec, sample_rate, out);
+            Crash(recipe, sample_rate, out);
             break;
     }
-    if (spec.drive > 0.f) {
-        const float k = 1.f + 4.f * spec.drive;
+    if (recipe.drive > 0.f) {
+        const float k = 1.f + 4.f * recipe.drive;
         for (float& x : out) x = std::tanh(x * k);
     }
     float peak = 0.f;

@@ -9,7 +9,7 @@ namespace ts {
 
 enum class DrumKind { Kick, Snare, Clap, ClosedHat, OpenHat, Shaker, Rim, Tom, Crash };
 
-struct DrumSpec {
+struct DrumHit {
     DrumKind kind = DrumKind::Kick;
     float pitch = 0.f;   // Hz of the body (kick's resting pitch, snare or tom shell); 0: the kind's own
     float decay = 0.f;   // seconds; 0: the kind's own
@@ -20,6 +20,6 @@ struct DrumSpec {
 };
 
 // Mono samples at `sample_rate`.
-std::vector<float> RenderDrum(const DrumSpec& spec, float sample_rate);
+std::vector<float> RenderDrum(const DrumHit& recipe, float sample_rate);
 
 }  // namespace ts

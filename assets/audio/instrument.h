@@ -69,6 +69,6 @@ struct CracklePatch {
     AdsrShape amp{0.8f, 0.1f, 1.f, 1.5f};
 };
 
-using Instrument = std::variant<SynthPatch, FmPatch, PluckPatch, DrumSpec, CracklePatch>;
+using Instrument = std::variant<SynthPatch, FmPatch, PluckPatch, DrumHit, CracklePatch>;
 
 }  // namespace ts

@@ -14,8 +14,8 @@ class MasterBus {
     void Process(float* left, float* right, int frames);
 
     // Samples at or above it are bent down smoothly toward (never onto) full scale.
-    static constexpr float kKnee = 0.9f;
-    static constexpr float kCeiling = 0.98f;
+    static constexpr float kKnee = 0.85f;
+    static constexpr float kCeiling = 0.95f;
     static float SoftClip(float x);
 
   private:

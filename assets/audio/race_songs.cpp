@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kRate = 32000;
 
-Track DrumTrack(const char* name, DrumSpec spec, float gain, float pan = 0.f, float reverb = 0.f) {
+Track DrumTrack(const char* name, DrumHit recipe, float gain, float pan = 0.f, float reverb = 0.f) {
     Track t;
     t.name = name;
-    t.instrument = spec;
+    t.instrument = recipe;
     t.polyphony = 3;
     t.gain = gain;
     t.pan = pan;

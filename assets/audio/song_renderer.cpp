@@ -47,7 +47,7 @@ SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
         const Track& track = song_.tracks[t];
         TrackState& state = tracks_[t];
         state.voices.resize(track.mono ? 1 : static_cast<size_t>(std::max(track.polyphony, 1)));
-        if (const auto* drum = std::get_if<DrumSpec>(&track.instrument))
+        if (const auto* drum = std::get_if<DrumHit>(&track.instrument))
             state.sample = RenderDrum(*drum, rate);
         state.left.assign(kBlock, 0.f);
         state.right.assign(kBlock, 0.f);

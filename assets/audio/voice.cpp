@@ -105,7 +105,7 @@ void Voice::Start(const Track& track, const NoteEvent& note, int64_t gate, float
                 amp_.Setup(patch.amp, rate_);
                 amp_.NoteOn();
                 Excite(patch);
-            } else if constexpr (std::is_same_v<P, DrumSpec>) {
+            } else if constexpr (std::is_same_v<P, DrumHit>) {
                 sample_ = sample;
                 sample_pos_ = 0.0;
                 sample_step_ = std::exp2((note.pitch - 60.f) / 12.f);
@@ -173,7 +173,7 @@ void Voice::RenderRun(const Track& track, float* left, float* right, int frames)
                 RenderFm(patch, left, right, frames);
             else if constexpr (std::is_same_v<P, PluckPatch>)
                 RenderPluck(left, right, frames);
-            else if constexpr (std::is_same_v<P, DrumSpec>)
+            else if constexpr (std::is_same_v<P, DrumHit>)
                 RenderDrum(left, right, frames);
             else
                 RenderCrackle(patch, left, right, frames);

@@ -13,6 +13,7 @@ Engine::Engine(EngineConfig config)
                           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
       store_(config.store ? std::move(config.store) : PersistentStore::InMemory()),
       headless_(config.headless),
+      data_dir_(std::move(config.data_dir)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
     screen_.width = config.width;
     screen_.height = config.height;

@@ -18,6 +18,7 @@
 //  12. destroyed objects are freed; the store commits the frame's writes; a due scene load
 //      replaces the active scene
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,8 @@ struct EngineConfig {
     std::optional<uint64_t> seed;               // none: seeded from the clock
     std::unique_ptr<PersistentStore> store;     // none: an in-memory store
     bool headless = true;
+    // The save folder (liveries and screenshots go beside the store); empty when nothing is saved.
+    std::filesystem::path data_dir;
     int width = 1280;
     int height = 720;
 };
@@ -77,6 +80,8 @@ public:
     Resources& resources() { return resources_; }
     Screen& screen() { return screen_; }
     bool headless() const { return headless_; }
+    // The save folder, or empty for a run that saves nothing (tests).
+    const std::filesystem::path& dataDirectory() const { return data_dir_; }
 
     // The module of type T, made on first use with T(Engine&).
     template <typename T>
@@ -134,6 +139,7 @@ private:
     Resources resources_;
     Screen screen_;
     bool headless_;
+    std::filesystem::path data_dir_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<std::type_index, EngineSystem*> system_index_;
     std::unique_ptr<Scene> persistent_;

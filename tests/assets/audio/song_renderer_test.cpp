@@ -20,11 +20,11 @@ Song Sampler() {
     song.tail = 0.5f;
     song.delay = {.seconds = 0.2f, .feedback = 0.4f, .tone = 3000.f};
     const int kick = song.AddTrack(
-        {.name = "Kick", .instrument = DrumSpec{DrumKind::Kick}, .gain = 0.6f, .ducks_others = true});
+        {.name = "Kick", .instrument = DrumHit{DrumKind::Kick}, .gain = 0.6f, .ducks_others = true});
     const int hat =
-        song.AddTrack({.name = "Hat", .instrument = DrumSpec{DrumKind::OpenHat}, .gain = 0.3f, .choke = 1});
+        song.AddTrack({.name = "Hat", .instrument = DrumHit{DrumKind::OpenHat}, .gain = 0.3f, .choke = 1});
     const int closed = song.AddTrack(
-        {.name = "Closed", .instrument = DrumSpec{DrumKind::ClosedHat}, .gain = 0.3f, .choke = 1});
+        {.name = "Closed", .instrument = DrumHit{DrumKind::ClosedHat}, .gain = 0.3f, .choke = 1});
     const int pad = song.AddTrack({.name = "Pad",
                                    .instrument = SynthPatch{},
                                    .gain = 0.2f,
