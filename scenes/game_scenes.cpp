@@ -11,7 +11,7 @@ void RegisterGameScenes(Engine& engine) {
     // Save problems are shown in every scene.
     engine.System<NoticeBoard>();
     engine.scenes().Register({kMenuScene, BuildMenuScene});
-    engine.scenes().Register({kGarageScene, BuildGarageScene});
+    engine.scenes().Register({kGarageScene, BuildGarageScene, GarageScenePreparation(engine)});
 }
 
 }  // namespace ts

@@ -53,6 +53,10 @@ void AddLight(Scene& scene, const char* name, LightType type, Color color, float
 }  // namespace
 
 Showroom BuildShowroom(Scene& scene, int car_index) {
+    return BuildShowroom(scene, std::vector<int>{car_index});
+}
+
+Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     Engine& engine = scene.engine();
     Resources& resources = engine.resources();
     RenderSettings& look = engine.System<RenderSystem>().settings();
@@ -92,8 +96,12 @@ Showroom BuildShowroom(Scene& scene, int car_index) {
     stand.AddComponent<CarContainerAnimation>().RotationIntensity = 0.25f;
     room.stand = &stand;
 
-    room.car = &BuildCar(scene, car_index, &stand.transform());
-    room.car->transform().SetLocalPosition({0.f, kStandHeight * 0.5f, 0.f});
+    for (int index : car_indices) {
+        GameObject& car = BuildCar(scene, index, &stand.transform());
+        car.transform().SetLocalPosition({0.f, kStandHeight * 0.5f, 0.f});
+        room.cars.push_back(&car);
+    }
+    if (!room.cars.empty()) room.car = room.cars.front();
     return room;
 }
 

@@ -12,7 +12,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ts::ui_builder {
@@ -20,6 +23,8 @@ namespace ts::ui_builder {
 inline constexpr glm::vec4 kPanelColor{0.06f, 0.07f, 0.09f, 0.82f};
 inline constexpr glm::vec4 kButtonColor{0.93f, 0.36f, 0.12f, 1.f};
 inline constexpr glm::vec4 kTextColor{0.96f, 0.96f, 0.96f, 1.f};
+inline constexpr glm::vec4 kMutedTextColor{0.66f, 0.68f, 0.74f, 1.f};
+inline constexpr glm::vec4 kQuietButtonColor{0.20f, 0.22f, 0.27f, 1.f};
 
 GameObject& MakeCanvas(Scene& scene, std::string name, int sorting_order = 0);
 // A rect at one anchor: its pivot sits `position` reference pixels from the anchor.
@@ -32,5 +37,22 @@ Text& MakeLabel(Scene& scene, GameObject& parent, std::string name, std::string 
                 TextAlignment alignment = TextAlignment::MiddleCenter);
 Button& MakeButton(Scene& scene, GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
                    glm::vec2 position, glm::vec2 size, std::function<void()> on_click);
+// A button showing a picture (a texture resource name) above a short caption; an empty caption
+// gives the picture the whole button.
+Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::string sprite, std::string caption,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, std::function<void()> on_click,
+                       glm::vec4 color = kQuietButtonColor);
+// A picture (or a plain rectangle for an empty sprite) that lets clicks through.
+Image& MakeImage(Scene& scene, GameObject& parent, std::string name, std::string sprite, glm::vec2 anchor,
+                 glm::vec2 position, glm::vec2 size, glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
+// A horizontal slider; the handler is bound before the value is set, so it sees only the player's moves.
+Slider& MakeSlider(Scene& scene, GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, float min_value, float max_value, std::function<void(float)> on_change);
+Toggle& MakeToggle(Scene& scene, GameObject& parent, std::string name, std::string label, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, std::function<void(bool)> on_change);
+// A single-line text entry; the handler runs when an edit ends.
+InputField& MakeInputField(Scene& scene, GameObject& parent, std::string name, std::string placeholder,
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                           std::function<void(std::string)> on_end_edit);
 
 }  // namespace ts::ui_builder

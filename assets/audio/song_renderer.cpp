@@ -14,10 +14,11 @@ namespace ts {
 namespace {
 constexpr int kFlushBlocks = 16;  // blocks gathered before each copy into the clip
 constexpr int kQuietBlocks = 4;   // a track silent this long skips its EQ and mix
-constexpr int kFadeIn = 64;
+constexpr int kFadeIn = 64;       // frames at the very start brought up from silence
 }  // namespace
 
 SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
+    assert(song_.bpm > 0.f && song_.sample_rate > 0 && "songs are code: a tempo and a rate are always set");
     const float rate = static_cast<float>(song_.sample_rate);
     frames_per_beat_ = rate * static_cast<float>(song_.SecondsPerBeat());
     const double seconds = song_.beats * song_.SecondsPerBeat() + std::max(song_.tail, 0.1f);

@@ -82,7 +82,8 @@ std::vector<std::string> AssetTextureNames() {
     for (int i = 0; i < kLiveryCount; ++i) names.push_back(std::string("Livery/") + LiveryName(i));
     for (int i = 0; i < kPlateCount; ++i) names.push_back(std::string("Plate/") + PlateName(i));
     names.push_back("Windshield/None");
-    for (int i = 0; i < kWindshieldDecalCount; ++i) names.push_back(std::string("Windshield/") + WindshieldDecalName(i));
+    for (int i = 0; i < kWindshieldDecalCount; ++i)
+        names.push_back(std::string("Windshield/") + WindshieldDecalName(i));
     for (int i = 0; i < kDecalCount; ++i) names.push_back(std::string("Decal/") + DecalName(i));
     for (int i = 0; i < kIconCount; ++i) names.push_back(std::string("Icon/") + IconName(i));
     for (int i = 0; i < kIconCount; ++i) names.push_back(std::string("Category/") + IconName(i));
@@ -105,7 +106,8 @@ std::vector<std::shared_ptr<Texture>> PlateTextures(Resources& resources) {
 }
 std::vector<std::shared_ptr<Texture>> WindshieldDecalTextures(Resources& resources) {
     std::vector<std::shared_ptr<Texture>> out = {AssetTexture(resources, "Windshield/None")};
-    for (auto& t : List(resources, "Windshield/", kWindshieldDecalCount, WindshieldDecalName)) out.push_back(t);
+    for (auto& t : List(resources, "Windshield/", kWindshieldDecalCount, WindshieldDecalName))
+        out.push_back(t);
     return out;
 }
 std::vector<std::shared_ptr<Texture>> DecalTextures(Resources& resources) {

@@ -39,8 +39,12 @@ struct AtlasRect {
 AtlasRect RegionRect(BodyRegion region);
 const char* RegionName(BodyRegion region);
 // Texture coordinate (v up) <-> picture fraction (y down).
-inline glm::vec2 PictureToUv(glm::vec2 picture) { return {picture.x, 1.f - picture.y}; }
-inline glm::vec2 UvToPicture(glm::vec2 uv) { return {uv.x, 1.f - uv.y}; }
+inline glm::vec2 PictureToUv(glm::vec2 picture) {
+    return {picture.x, 1.f - picture.y};
+}
+inline glm::vec2 UvToPicture(glm::vec2 uv) {
+    return {uv.x, 1.f - uv.y};
+}
 // The region a texture coordinate falls in; false outside every region.
 bool RegionAtUv(glm::vec2 uv, BodyRegion* region);
 

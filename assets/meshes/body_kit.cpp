@@ -33,8 +33,8 @@ std::vector<glm::vec3> Resample(const std::vector<glm::vec3>& path, float spacin
     return out;
 }
 
-void AddBox(MeshData& mesh, const glm::vec3& size, const glm::vec3& center, const glm::vec3& euler = glm::vec3(0.f),
-            float round = 0.f) {
+void AddBox(MeshData& mesh, const glm::vec3& size, const glm::vec3& center,
+            const glm::vec3& euler = glm::vec3(0.f), float round = 0.f) {
     MeshData box = round > 0.f ? MakeRoundedBox(size, round, 1) : MakeBox(size);
     mesh.Append(box, TranslateRotateScale(center, euler));
 }
@@ -46,45 +46,59 @@ void AddCylinderZ(MeshData& mesh, float radius, float length, const glm::vec3& c
 
 // A flat-faced bar section: from inside the body (s < 0) out to `depth`, between heights t0..t1.
 std::vector<glm::vec2> BarSection(float depth, float t0, float t1, float round) {
-    return {{-0.03f, t0}, {depth - round, t0}, {depth, t0 + round}, {depth, t1 - round}, {depth - round * 1.5f, t1},
-            {-0.03f, t1}};
+    return {{-0.03f, t0},        {depth - round, t0},        {depth, t0 + round},
+            {depth, t1 - round}, {depth - round * 1.5f, t1}, {-0.03f, t1}};
 }
 std::vector<glm::vec2> PlateSection(float s1, float t, float thickness) {
     return {{-0.03f, t - thickness}, {s1, t - thickness}, {s1, t}, {-0.03f, t}};
 }
 
 class KitBuilder {
-public:
+  public:
     KitBuilder(const BodyLoft& loft, const CarBodyMeshes& body)
         : loft_(loft), car_(loft.car()), shape_(car_.shape), body_(body), bottom_(car_.ride_height) {}
 
     KitPart Build(KitSlot slot, int option) {
         KitPart part;
         switch (slot) {
-            case KitSlot::FrontBumper: Bumper(part, option, true); break;
-            case KitSlot::RearBumper: Bumper(part, option, false); break;
-            case KitSlot::SideSkirt: Skirt(part, option); break;
-            case KitSlot::Hood: Hood(part, option); break;
-            case KitSlot::Roof: Roof(part, option); break;
-            case KitSlot::Spoiler: Spoiler(part, option); break;
-            case KitSlot::Wheels: break;
+            case KitSlot::FrontBumper:
+                Bumper(part, option, true);
+                break;
+            case KitSlot::RearBumper:
+                Bumper(part, option, false);
+                break;
+            case KitSlot::SideSkirt:
+                Skirt(part, option);
+                break;
+            case KitSlot::Hood:
+                Hood(part, option);
+                break;
+            case KitSlot::Roof:
+                Roof(part, option);
+                break;
+            case KitSlot::Spoiler:
+                Spoiler(part, option);
+                break;
+            case KitSlot::Wheels:
+                break;
         }
         const BodyAtlasFrame& frame = body_.atlas;
-        const BodyRegion lid = slot == KitSlot::Hood    ? BodyRegion::Hood
-                               : slot == KitSlot::Roof  ? BodyRegion::Roof
-                               : slot == KitSlot::Spoiler ? (shape_.roof_spoiler ? BodyRegion::Roof : BodyRegion::Trunk)
+        const BodyRegion lid = slot == KitSlot::Hood   ? BodyRegion::Hood
+                               : slot == KitSlot::Roof ? BodyRegion::Roof
+                               : slot == KitSlot::Spoiler
+                                   ? (shape_.roof_spoiler ? BodyRegion::Roof : BodyRegion::Trunk)
                                : slot == KitSlot::FrontBumper ? BodyRegion::Front
                                                               : BodyRegion::Rear;
         ApplyAtlasUvs(part.paint, frame, [&](const glm::vec3& c, const glm::vec3& n) {
             const bool flank = std::abs(n.x) > 0.6f && std::abs(n.x) >= std::abs(n.z);
-            if (slot == KitSlot::SideSkirt || flank) return c.x < 0.f ? BodyRegion::LeftSide : BodyRegion::RightSide;
-            if (slot == KitSlot::FrontBumper || slot == KitSlot::RearBumper) return lid;
+            if (slot == KitSlot::SideSkirt || flank)
+                return c.x < 0.f ? BodyRegion::LeftSide : BodyRegion::RightSide;
             return lid;
         });
         return part;
     }
 
-private:
+  private:
     // The widest reach of the body over the bumper band, so a bar never sinks into a bulge.
     float BandHalfWidth(float u) const {
         float w = 0.f;
@@ -117,9 +131,7 @@ private:
     }
 
     // Front face point of the bumper at lateral x (the flat middle of the end).
-    float EndZ(bool front, float depth) const {
-        return front ? car_.NoseZ() + depth : car_.TailZ() - depth;
-    }
+    float EndZ(bool front, float depth) const { return front ? car_.NoseZ() + depth : car_.TailZ() - depth; }
 
     void Bumper(KitPart& part, int option, bool front) {
         const float y = bottom_ + 0.07f;
@@ -137,10 +149,12 @@ private:
         if (front) {
             if (option == 1) {
                 part.trim.Append(MakeSweep(PlateSection(depth + 0.05f, t0 - 0.004f, 0.016f), path, kUp));
-                AddBox(part.trim, {end_w * 0.9f, 0.05f, 0.012f}, {0.f, y - 0.03f, face_z(0.004f)}, {}, 0.004f);
+                AddBox(part.trim, {end_w * 0.9f, 0.05f, 0.012f}, {0.f, y - 0.03f, face_z(0.004f)}, {},
+                       0.004f);
             } else if (option == 2) {
                 part.trim.Append(MakeSweep(PlateSection(depth + 0.13f, t0 - 0.004f, 0.02f), path, kUp));
-                AddBox(part.trim, {end_w * 1.1f, 0.075f, 0.014f}, {0.f, y - 0.01f, face_z(0.005f)}, {}, 0.006f);
+                AddBox(part.trim, {end_w * 1.1f, 0.075f, 0.014f}, {0.f, y - 0.01f, face_z(0.005f)}, {},
+                       0.006f);
                 for (float s : {-1.f, 1.f}) {
                     AddBox(part.trim, {0.14f, 0.012f, 0.12f}, {s * (end_w - 0.02f), y + 0.03f, face_z(0.02f)},
                            {0.f, 0.f, s * 18.f});
@@ -194,22 +208,27 @@ private:
         KitPart right;
         switch (option) {
             case 0:
-                right.paint.Append(MakeSweep(std::vector<glm::vec2>{{-0.03f, -0.04f}, {0.012f, -0.04f}, {0.02f, -0.028f},
-                                                                    {0.018f, 0.05f}, {-0.03f, 0.06f}},
+                right.paint.Append(MakeSweep(std::vector<glm::vec2>{{-0.03f, -0.04f},
+                                                                    {0.012f, -0.04f},
+                                                                    {0.02f, -0.028f},
+                                                                    {0.018f, 0.05f},
+                                                                    {-0.03f, 0.06f}},
                                              path, kUp));
                 break;
             case 1:
             case 2:
-                right.paint.Append(MakeSweep(std::vector<glm::vec2>{{-0.03f, -0.09f}, {0.05f, -0.09f}, {0.058f, -0.07f},
-                                                                    {0.04f, 0.06f}, {-0.03f, 0.08f}},
-                                             path, kUp));
+                right.paint.Append(MakeSweep(
+                    std::vector<glm::vec2>{
+                        {-0.03f, -0.09f}, {0.05f, -0.09f}, {0.058f, -0.07f}, {0.04f, 0.06f}, {-0.03f, 0.08f}},
+                    path, kUp));
                 right.trim.Append(MakeSweep(PlateSection(0.064f, -0.088f, 0.016f), path, kUp));
                 if (option == 2) {
                     const glm::vec3 rear = path.front();
                     for (int k = 0; k < 3; ++k)
                         AddBox(right.trim, {0.012f, 0.05f, 0.09f},
                                {rear.x + 0.052f, y - 0.02f, rear.z + 0.16f + 0.13f * k}, {0.f, 0.f, -8.f});
-                    AddBox(right.trim, {0.02f, 0.07f, 0.28f}, {rear.x + 0.045f, y + 0.1f, rear.z + 0.1f}, {}, 0.01f);
+                    AddBox(right.trim, {0.02f, 0.07f, 0.28f}, {rear.x + 0.045f, y + 0.1f, rear.z + 0.1f}, {},
+                           0.01f);
                 }
                 break;
             default: {
@@ -272,7 +291,8 @@ private:
                     *dark = in_x && in_u;
                     return (in_x && u > vent_u0 + 0.005f && u < vent_u1 - 0.005f) ? -0.012f : 0.f;
                 }
-                default: return 0.f;
+                default:
+                    return 0.f;
             }
         };
         std::vector<std::vector<uint32_t>> ids(rows.size(), std::vector<uint32_t>(nx + 1));
@@ -294,8 +314,10 @@ private:
         for (size_t r = 0; r + 1 < rows.size(); ++r)
             for (int i = 0; i < nx; ++i) {
                 const uint32_t a = ids[r][static_cast<size_t>(i)], b = ids[r][static_cast<size_t>(i + 1)];
-                const uint32_t c = ids[r + 1][static_cast<size_t>(i + 1)], d = ids[r + 1][static_cast<size_t>(i)];
-                const bool dark = dark_at[r][static_cast<size_t>(i)] && dark_at[r][static_cast<size_t>(i + 1)];
+                const uint32_t c = ids[r + 1][static_cast<size_t>(i + 1)],
+                               d = ids[r + 1][static_cast<size_t>(i)];
+                const bool dark =
+                    dark_at[r][static_cast<size_t>(i)] && dark_at[r][static_cast<size_t>(i + 1)];
                 (dark ? dark_quads : grid).AddQuad(a, b, c, d);
             }
         // The dark openings share the grid's vertices: split them off into their own mesh.
@@ -304,6 +326,8 @@ private:
         dark_quads.uvs = grid.uvs;
         grid.ComputeSmoothNormals();
         dark_quads.ComputeSmoothNormals();
+        grid.DropUnusedVertices();
+        dark_quads.DropUnusedVertices();
         part.paint.Append(grid);
         part.trim.Append(dark_quads);
         if (option == 3) {
@@ -311,8 +335,8 @@ private:
                 for (int k = 0; k < 4; ++k) {
                     float u = vent_u0 + (vent_u1 - vent_u0) * (0.2f + 0.2f * k);
                     float x = s * 0.45f * edge(u);
-                    AddBox(part.trim, {0.34f * edge(u), 0.008f, 0.012f}, {x, loft_.TopSurfaceAt(u, x) + 0.002f, car_.ZAt(u)},
-                           {-25.f, 0.f, 0.f});
+                    AddBox(part.trim, {0.34f * edge(u), 0.008f, 0.012f},
+                           {x, loft_.TopSurfaceAt(u, x) + 0.002f, car_.ZAt(u)}, {-25.f, 0.f, 0.f});
                 }
         }
         if (option == 4) {
@@ -322,10 +346,13 @@ private:
             AddBox(part.chrome, {0.3f, 0.16f, 0.4f}, {0.f, base + 0.06f, z}, {}, 0.02f);
             AddBox(part.chrome, {0.36f, 0.03f, 0.46f}, {0.f, base + 0.15f, z}, {}, 0.01f);
             MeshData scoop = MakeExtrusion(
-                std::vector<glm::vec2>{{0.18f, 0.f}, {-0.18f, 0.f}, {-0.2f, 0.05f}, {0.12f, 0.12f}, {0.2f, 0.12f}}, 0.34f);
+                std::vector<glm::vec2>{
+                    {0.18f, 0.f}, {-0.18f, 0.f}, {-0.2f, 0.05f}, {0.12f, 0.12f}, {0.2f, 0.12f}},
+                0.34f);
             part.paint.Append(scoop, TranslateRotateScale({0.f, base + 0.165f, z}, {0.f, -90.f, 0.f}));
             AddBox(part.trim, {0.28f, 0.09f, 0.01f}, {0.f, base + 0.225f, z + 0.2f});
-            for (float x : {-0.07f, 0.07f}) AddBox(part.trim, {0.11f, 0.005f, 0.11f}, {x, base + 0.17f, z - 0.05f});
+            for (float x : {-0.07f, 0.07f})
+                AddBox(part.trim, {0.11f, 0.005f, 0.11f}, {x, base + 0.17f, z - 0.05f});
         }
     }
 
@@ -337,15 +364,18 @@ private:
             case 0: {  // a small fin aerial at the back of the roof
                 const float u = rr - std::min(0.15f, roof_len * 0.2f);
                 MeshData fin = MakeExtrusion(
-                    std::vector<glm::vec2>{{0.07f, 0.f}, {0.02f, 0.055f}, {-0.01f, 0.062f}, {-0.09f, 0.f}}, 0.045f);
-                part.paint.Append(fin, TranslateRotateScale({0.f, loft_.TopSurfaceAt(u, 0.f) - 0.005f, car_.ZAt(u)},
-                                                            {0.f, -90.f, 0.f}));
+                    std::vector<glm::vec2>{{0.07f, 0.f}, {0.02f, 0.055f}, {-0.01f, 0.062f}, {-0.09f, 0.f}},
+                    0.045f);
+                part.paint.Append(
+                    fin, TranslateRotateScale({0.f, loft_.TopSurfaceAt(u, 0.f) - 0.005f, car_.ZAt(u)},
+                                              {0.f, -90.f, 0.f}));
                 break;
             }
             case 1: {  // rally roof scoop
                 const float u = rf + 0.12f;
                 MeshData scoop = MakeExtrusion(
-                    std::vector<glm::vec2>{{0.f, -0.01f}, {0.f, 0.075f}, {-0.05f, 0.08f}, {-0.42f, 0.035f}, {-0.5f, -0.01f}},
+                    std::vector<glm::vec2>{
+                        {0.f, -0.01f}, {0.f, 0.075f}, {-0.05f, 0.08f}, {-0.42f, 0.035f}, {-0.5f, -0.01f}},
                     0.36f);
                 const float y = loft_.TopSurfaceAt(u, 0.f);
                 part.paint.Append(scoop, TranslateRotateScale({0.f, y, car_.ZAt(u)}, {0.f, -90.f, 0.f}));
@@ -363,13 +393,15 @@ private:
                     }
                     part.trim.Append(MakeTube(rail, 0.016f, 8));
                     for (float u : {u0 + 0.02f, u1 - 0.02f})
-                        AddBox(part.trim, {0.04f, 0.07f, 0.06f}, {x, loft_.TopSurfaceAt(u, x) + 0.035f, car_.ZAt(u)});
+                        AddBox(part.trim, {0.04f, 0.07f, 0.06f},
+                               {x, loft_.TopSurfaceAt(u, x) + 0.035f, car_.ZAt(u)});
                 }
                 for (int k = 0; k < 3; ++k) {
                     const float u = u0 + (u1 - u0) * (0.15f + 0.35f * k);
                     const float y = loft_.TopSurfaceAt(u, wr * 0.82f) + 0.085f;
-                    part.chrome.Append(MakeTube(std::vector<glm::vec3>{{-wr * 0.9f, y, car_.ZAt(u)}, {wr * 0.9f, y, car_.ZAt(u)}},
-                                                0.014f, 8));
+                    part.chrome.Append(MakeTube(
+                        std::vector<glm::vec3>{{-wr * 0.9f, y, car_.ZAt(u)}, {wr * 0.9f, y, car_.ZAt(u)}},
+                        0.014f, 8));
                 }
                 break;
             }
@@ -391,12 +423,15 @@ private:
             default: {  // visor over the top of the windscreen
                 std::vector<glm::vec3> edge_path;
                 for (int k = 0; k <= 10; ++k) {
-                    float x = wr * (0.95f - 1.9f * k / 10.f);  // right to left: the sweep's outward is forward
-                    edge_path.emplace_back(x, loft_.TopSurfaceAt(rf + 0.03f, x) - 0.005f, car_.ZAt(rf + 0.03f));
+                    float x =
+                        wr * (0.95f - 1.9f * k / 10.f);  // right to left: the sweep's outward is forward
+                    edge_path.emplace_back(x, loft_.TopSurfaceAt(rf + 0.03f, x) - 0.005f,
+                                           car_.ZAt(rf + 0.03f));
                 }
-                part.paint.Append(MakeSweep(std::vector<glm::vec2>{{-0.05f, -0.005f}, {0.16f, -0.045f}, {0.16f, -0.03f},
-                                                                   {-0.05f, 0.014f}},
-                                            edge_path, kUp));
+                part.paint.Append(MakeSweep(
+                    std::vector<glm::vec2>{
+                        {-0.05f, -0.005f}, {0.16f, -0.045f}, {0.16f, -0.03f}, {-0.05f, 0.014f}},
+                    edge_path, kUp));
                 break;
             }
         }
@@ -408,7 +443,8 @@ private:
         const int n = 8;
         auto half = [&](float x) {
             return 5.f * thickness *
-                   (0.2969f * std::sqrt(x) - 0.126f * x - 0.3516f * x * x + 0.2843f * x * x * x - 0.1036f * x * x * x * x);
+                   (0.2969f * std::sqrt(x) - 0.126f * x - 0.3516f * x * x + 0.2843f * x * x * x -
+                    0.1036f * x * x * x * x);
         };
         for (int k = 0; k <= n; ++k) {
             float x = static_cast<float>(k) / n;
@@ -421,7 +457,8 @@ private:
             outline.emplace_back(chord * (0.5f - x), -half(x) * chord);
         }
         const float a = glm::radians(-attack_degrees);
-        for (auto& p : outline) p = {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+        for (auto& p : outline)
+            p = {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
         MeshData wing = MakeExtrusion(outline, span, true, CreaseOptions{50.f});
         glm::mat4 m(0.f);
         m[0] = glm::vec4(0.f, 0.f, 1.f, 0.f);
@@ -445,9 +482,11 @@ private:
                 float x = -reach + 2.f * reach * k / 12.f;  // left to right: the sweep's outward is backward
                 edge_path.emplace_back(x, loft_.TopSurfaceAt(u, x) - 0.006f, z);
             }
-            const std::vector<glm::vec2> lip = option == 0
-                ? std::vector<glm::vec2>{{-0.05f, 0.f}, {0.025f, 0.f}, {0.035f, 0.03f}, {-0.05f, 0.014f}}
-                : std::vector<glm::vec2>{{-0.14f, 0.f}, {0.035f, 0.f}, {0.06f, 0.08f}, {0.02f, 0.08f}, {-0.14f, 0.02f}};
+            const std::vector<glm::vec2> lip =
+                option == 0
+                    ? std::vector<glm::vec2>{{-0.05f, 0.f}, {0.025f, 0.f}, {0.035f, 0.03f}, {-0.05f, 0.014f}}
+                    : std::vector<glm::vec2>{
+                          {-0.14f, 0.f}, {0.035f, 0.f}, {0.06f, 0.08f}, {0.02f, 0.08f}, {-0.14f, 0.02f}};
             part.paint.Append(MakeSweep(lip, edge_path, kUp));
             return;
         }
@@ -464,8 +503,8 @@ private:
             const float base = loft_.TopSurfaceAt(u, ux);
             if (option == 3) {
                 // Swan-neck mounts: they hold the wing from above.
-                AddBox(part.trim, {0.02f, height + 0.04f, 0.09f}, {ux, base + (height + 0.04f) * 0.5f, wing_z + 0.06f},
-                       {-14.f, 0.f, 0.f});
+                AddBox(part.trim, {0.02f, height + 0.04f, 0.09f},
+                       {ux, base + (height + 0.04f) * 0.5f, wing_z + 0.06f}, {-14.f, 0.f, 0.f});
             } else {
                 AddBox(part.trim, {0.02f, height, 0.12f}, {ux, base + height * 0.5f, wing_z});
             }
@@ -487,13 +526,20 @@ private:
 
 const char* KitSlotName(KitSlot slot) {
     switch (slot) {
-        case KitSlot::FrontBumper: return "FrontBumper";
-        case KitSlot::RearBumper: return "RearBumper";
-        case KitSlot::SideSkirt: return "SideSkirt";
-        case KitSlot::Hood: return "Hood";
-        case KitSlot::Roof: return "Roof";
-        case KitSlot::Spoiler: return "Spoiler";
-        case KitSlot::Wheels: return "Wheels";
+        case KitSlot::FrontBumper:
+            return "FrontBumper";
+        case KitSlot::RearBumper:
+            return "RearBumper";
+        case KitSlot::SideSkirt:
+            return "SideSkirt";
+        case KitSlot::Hood:
+            return "Hood";
+        case KitSlot::Roof:
+            return "Roof";
+        case KitSlot::Spoiler:
+            return "Spoiler";
+        case KitSlot::Wheels:
+            return "Wheels";
     }
     return "";
 }
@@ -502,9 +548,12 @@ int KitOptionCount(KitSlot slot) {
     switch (slot) {
         case KitSlot::FrontBumper:
         case KitSlot::RearBumper:
-        case KitSlot::SideSkirt: return 4;
-        case KitSlot::Wheels: return 5;
-        default: return 5;
+        case KitSlot::SideSkirt:
+            return 4;
+        case KitSlot::Wheels:
+            return 5;
+        default:
+            return 5;
     }
 }
 

@@ -12,8 +12,12 @@ namespace {
 
 constexpr float kBottomRound = 0.05f;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) {
+    return a + (b - a) * t;
+}
 // Quarter-circle easing: 0 at t = 0 with a vertical tangent, 1 at t = 1.
 float Circular(float t) {
     t = std::clamp(t, 0.f, 1.f);
@@ -22,7 +26,9 @@ float Circular(float t) {
 
 }  // namespace
 
-BodyLoft::BodyLoft(const CarModel& car) : car_(car) { BuildStations(); }
+BodyLoft::BodyLoft(const CarModel& car) : car_(car) {
+    BuildStations();
+}
 
 float BodyLoft::DeckLine(float u) const {
     const BodyShape& s = car_.shape;
@@ -95,12 +101,15 @@ float BodyLoft::BPillarU() const {
 BodySection BodyLoft::SectionAt(float u) const {
     const BodyShape& s = car_.shape;
     const float hw = car_.width * 0.5f;
-    const float rb = kBottomRound;
-    const float rs = s.shoulder_round;
     const float w = hw - s.side_bulge - s.arch_flare + s.arch_flare * FlareAt(u);
     const float belt = BeltAt(u);
     const float bottom = car_.ride_height;
-    const float arch = std::min(ArchHeight(u), belt - rs - rb - 0.03f);
+    // Over a wheel the flank may be only a thin lip: the roundings shrink to fit it.
+    const float arch = std::min(ArchHeight(u), belt - 0.035f);
+    const float band = belt - arch;
+    const float fit = std::min(1.f, band * 0.9f / (kBottomRound + s.shoulder_round));
+    const float rb = kBottomRound * fit;
+    const float rs = s.shoulder_round * fit;
     const float xi = std::min(car_.track * 0.5f - car_.wheel_width * 0.5f - 0.05f, w - rb - 0.03f);
 
     BodySection p;
@@ -127,13 +136,14 @@ BodySection BodyLoft::SectionAt(float u) const {
     const float rr = s.roof_round;
     const float tr = std::clamp((u - s.roof_front) / (s.roof_rear - s.roof_front), 0.f, 1.f);
     const float wr = s.roof_width * hw * (1.f - 0.04f * (2.f * tr - 1.f) * (2.f * tr - 1.f));
-    const std::array<glm::vec2, 5> cabin = {glm::vec2(sx - 0.012f, belt + 0.01f), glm::vec2(wr + rr * 0.3f, roof - rr),
+    const std::array<glm::vec2, 5> cabin = {glm::vec2(sx - 0.012f, belt + 0.01f),
+                                            glm::vec2(wr + rr * 0.3f, roof - rr),
                                             glm::vec2(wr - rr * 0.3f, roof - rr * 0.1f),
                                             glm::vec2(wr * 0.5f, roof - 0.012f), glm::vec2(0.f, roof)};
     const float inner = sx - 0.06f;
-    const std::array<glm::vec2, 5> bed = {glm::vec2(w - rs * 0.6f, belt + 0.02f), glm::vec2(inner, belt + 0.02f),
-                                          glm::vec2(inner, s.bed_floor), glm::vec2(inner * 0.5f, s.bed_floor),
-                                          glm::vec2(0.f, s.bed_floor)};
+    const std::array<glm::vec2, 5> bed = {glm::vec2(w - rs * 0.6f, belt + 0.02f),
+                                          glm::vec2(inner, belt + 0.02f), glm::vec2(inner, s.bed_floor),
+                                          glm::vec2(inner * 0.5f, s.bed_floor), glm::vec2(0.f, s.bed_floor)};
     const float cw = CabinWeight(u), bw = BedWeight(u);
     for (int k = 0; k < 5; ++k) p[9 + k] = Lerp(Lerp(deck[k], cabin[k], cw), bed[k], bw);
 
@@ -216,7 +226,8 @@ void BodyLoft::BuildStations() {
     }
     const float r = ArchRadius();
     for (float uc : {FrontAxleU(), RearAxleU()}) {
-        for (int k = -3; k <= 3; ++k) u.push_back(uc + r * std::sin(static_cast<float>(k) / 4.f * glm::half_pi<float>()));
+        for (int k = -3; k <= 3; ++k)
+            u.push_back(uc + r * std::sin(static_cast<float>(k) / 4.f * glm::half_pi<float>()));
         for (float d : {r - 0.004f, r + 0.004f}) {
             u.push_back(uc - d);
             u.push_back(uc + d);
@@ -245,7 +256,8 @@ void BodyLoft::BuildStations() {
             float gap = u[i] - filled.back();
             int extra = static_cast<int>(gap / 0.22f);
             float from = filled.back();
-            for (int k = 1; k <= extra; ++k) filled.push_back(from + gap * static_cast<float>(k) / (extra + 1));
+            for (int k = 1; k <= extra; ++k)
+                filled.push_back(from + gap * static_cast<float>(k) / (extra + 1));
         }
         filled.push_back(u[i]);
     }

@@ -22,7 +22,7 @@ using BodySection = std::array<glm::vec2, kSectionPoints>;
 enum class BodyZone { Hood, Windscreen, Roof, RearWindow, Trunk };
 
 class BodyLoft {
-public:
+  public:
     explicit BodyLoft(const CarModel& car);
 
     const CarModel& car() const { return car_; }
@@ -46,7 +46,7 @@ public:
     float BPillarU() const;
     BodyAtlasFrame AtlasFrame() const;
 
-private:
+  private:
     float DeckLine(float u) const;
     float CabinWeight(float u) const;
     float BedWeight(float u) const;

@@ -17,28 +17,44 @@ namespace ts {
 namespace {
 
 // What a quad of the loft becomes.
-enum Kind : int { kPaintSide = 0, kPaintHood, kPaintRoof, kPaintTrunk, kTrim, kWindscreen, kGlass, kKindCount };
+enum Kind : int {
+    kPaintSide = 0,
+    kPaintHood,
+    kPaintRoof,
+    kPaintTrunk,
+    kTrim,
+    kWindscreen,
+    kGlass,
+    kKindCount
+};
 
 BodyRegion PaintRegion(int kind, int half) {
     switch (kind) {
-        case kPaintHood: return BodyRegion::Hood;
-        case kPaintRoof: return BodyRegion::Roof;
-        case kPaintTrunk: return BodyRegion::Trunk;
-        default: return half == 0 ? BodyRegion::RightSide : BodyRegion::LeftSide;
+        case kPaintHood:
+            return BodyRegion::Hood;
+        case kPaintRoof:
+            return BodyRegion::Roof;
+        case kPaintTrunk:
+            return BodyRegion::Trunk;
+        default:
+            return half == 0 ? BodyRegion::RightSide : BodyRegion::LeftSide;
     }
 }
 
 int LidKind(BodyZone zone) {
     switch (zone) {
-        case BodyZone::Hood: return kPaintHood;
-        case BodyZone::Roof: return kPaintRoof;
-        default: return kPaintTrunk;
+        case BodyZone::Hood:
+            return kPaintHood;
+        case BodyZone::Roof:
+            return kPaintRoof;
+        default:
+            return kPaintTrunk;
     }
 }
 
 // Welds vertices that share a grid point, a kind and a normal.
 class Welder {
-public:
+  public:
     explicit Welder(MeshData& mesh) : mesh_(mesh) {}
     uint32_t Vertex(uint64_t key, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
         auto& list = seen_[key];
@@ -50,18 +66,19 @@ public:
     }
     MeshData& mesh() { return mesh_; }
 
-private:
+  private:
     MeshData& mesh_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> seen_;
 };
 
 void AddTriangleIfArea(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) {
-    const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+    const glm::vec3 n =
+        glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
     if (glm::dot(n, n) > 1e-14f) mesh.AddTriangle(a, b, c);
 }
 
 class BodyBuilder {
-public:
+  public:
     explicit BodyBuilder(const BodyLoft& loft) : loft_(loft), car_(loft.car()), shape_(car_.shape) {}
 
     CarBodyMeshes Build() {
@@ -71,7 +88,6 @@ public:
         EmitCaps();
         EmitCabinWalls();
         EmitSeats();
-        out_.paint.Reserve(0, 0);
         MeshProbe paint_probe(out_.paint);
         EmitFrontDetails(paint_probe);
         EmitRearDetails(paint_probe);
@@ -80,7 +96,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     glm::vec3 Point(int i, int j, int half) const {
         glm::vec3 p = grid_[static_cast<size_t>(i * kSectionPoints + j)];
         if (half == 1) p.x = -p.x;
@@ -104,7 +120,8 @@ private:
         faces_.assign(st.size() * (kSectionPoints - 1), glm::vec3(0.f));
         for (int i = 0; i + 1 < stations_; ++i)
             for (int j = 0; j + 1 < kSectionPoints; ++j) {
-                glm::vec3 a = Point(i, j, 0), b = Point(i + 1, j, 0), c = Point(i + 1, j + 1, 0), d = Point(i, j + 1, 0);
+                glm::vec3 a = Point(i, j, 0), b = Point(i + 1, j, 0), c = Point(i + 1, j + 1, 0),
+                          d = Point(i, j + 1, 0);
                 faces_[static_cast<size_t>(i * (kSectionPoints - 1) + j)] =
                     glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
             }
@@ -154,14 +171,17 @@ private:
 
     glm::vec2 Uv(int kind, int half, int i, const glm::vec3& p) const {
         switch (kind) {
-            case kTrim: return glm::vec2(0.f);
-            case kGlass: return glm::vec2(0.002f, 0.002f);
+            case kTrim:
+                return glm::vec2(0.f);
+            case kGlass:
+                return glm::vec2(0.002f, 0.002f);
             case kWindscreen: {
                 float ext = std::max(grid_[static_cast<size_t>(i * kSectionPoints + 11)].x, 1e-3f);
                 float v = (loft_.stations()[i] - shape_.cowl) / (shape_.roof_front - shape_.cowl);
                 return {std::clamp(0.5f - 0.5f * p.x / ext, 0.f, 1.f), std::clamp(v, 0.f, 1.f)};
             }
-            default: return ProjectToAtlas(out_.atlas, PaintRegion(kind, half), p);
+            default:
+                return ProjectToAtlas(out_.atlas, PaintRegion(kind, half), p);
         }
     }
 
@@ -215,7 +235,8 @@ private:
                         uint32_t in[4];
                         for (int k = 0; k < 4; ++k) {
                             glm::vec3 p = Point(ci[k], cj[k], half) - normals[k] * 0.03f;
-                            in[k] = interior.Vertex(key(kKindCount, half, ci[k], cj[k]), p, -normals[k], {0.f, 0.f});
+                            in[k] = interior.Vertex(key(kKindCount, half, ci[k], cj[k]), p, -normals[k],
+                                                    {0.f, 0.f});
                         }
                         if (half == 0) {
                             AddTriangleIfArea(out_.interior, in[0], in[2], in[1]);
@@ -273,7 +294,7 @@ private:
     void EmitCabinWalls() {
         const float floor = FloorHeight();
         const float u0 = shape_.cowl + 0.03f;
-        const float u1 = (shape_.bed ? shape_.deck : shape_.deck) - 0.03f;
+        const float u1 = shape_.deck - 0.03f;
         const float hw = loft_.OuterHalfWidth(0.5f * (u0 + u1), floor + 0.05f) - 0.06f;
         MeshData& m = out_.interior;
         const float z0 = car_.ZAt(u0), z1 = car_.ZAt(u1);
@@ -310,13 +331,15 @@ private:
         const float hw = loft_.OuterHalfWidth(u_front, floor + 0.1f);
         auto seat = [&](float x, float u, float width) {
             MeshData back = MakeRoundedBox({width, back_h, 0.12f}, 0.04f, 1);
-            out_.interior.Append(back, TranslateRotateScale({x, floor + back_h * 0.5f, car_.ZAt(u)}, {-12.f, 0.f, 0.f}));
+            out_.interior.Append(
+                back, TranslateRotateScale({x, floor + back_h * 0.5f, car_.ZAt(u)}, {-12.f, 0.f, 0.f}));
             MeshData cushion = MakeRoundedBox({width, 0.12f, 0.45f}, 0.04f, 1);
             out_.interior.Append(cushion, TranslateRotateScale({x, floor + 0.06f, car_.ZAt(u) + 0.25f}));
             if (width < 0.6f) {
                 MeshData rest = MakeRoundedBox({0.24f, rest_h, 0.09f}, 0.035f, 1);
                 out_.interior.Append(rest, TranslateRotateScale({x, floor + back_h + rest_h * 0.5f + 0.02f,
-                                                                 car_.ZAt(u) - 0.04f}, {-12.f, 0.f, 0.f}));
+                                                                 car_.ZAt(u) - 0.04f},
+                                                                {-12.f, 0.f, 0.f}));
             }
         };
         const float sx = std::min(0.38f, hw * 0.45f);
@@ -350,8 +373,8 @@ private:
 
     // Lamps on one end, placed across the car by its width and as high as that end allows: on a
     // low nose they climb onto the slope of the hood.
-    MeshData Lamps(const MeshProbe& probe, LampStyle style, bool rear, float min_y, float* lamp_x, float* lamp_y,
-                   glm::vec2* lamp_size) {
+    MeshData Lamps(const MeshProbe& probe, LampStyle style, bool rear, float min_y, float* lamp_x,
+                   float* lamp_y, glm::vec2* lamp_size) {
         glm::vec2 size;
         std::vector<glm::vec2> outline = LampOutline(style, rear, &size);
         const float hw = car_.width * 0.5f;
@@ -389,12 +412,14 @@ private:
         const float plate_y = bottom + 0.17f + kPlateHeight * 0.5f;
         float lx, ly;
         glm::vec2 lsize;
-        out_.head_lamps = Lamps(probe, shape_.head, false, plate_y + kPlateHeight * 0.5f + 0.02f, &lx, &ly, &lsize);
+        out_.head_lamps =
+            Lamps(probe, shape_.head, false, plate_y + kPlateHeight * 0.5f + 0.02f, &lx, &ly, &lsize);
         // Grille between the lamps.
         const float inner = (shape_.head == LampStyle::Round ? lx - 0.19f : lx) - lsize.x * 0.5f - 0.05f;
         if (inner > 0.12f) {
             const float gh = std::min(0.16f, std::max(0.07f, lsize.y * 0.85f));
-            MeshData grille = ProjectPatch(probe, 2, -1.f, {-inner, ly - gh * 0.5f}, {inner, ly + gh * 0.5f}, 8, 2, 0.004f);
+            MeshData grille =
+                ProjectPatch(probe, 2, -1.f, {-inner, ly - gh * 0.5f}, {inner, ly + gh * 0.5f}, 8, 2, 0.004f);
             out_.trim.Append(grille);
         }
         if (auto hit = probe.Cast(2, -1.f, 0.f, plate_y))
@@ -423,7 +448,8 @@ private:
         const float bottom = base_section[kSectionPoints - 1].y;
         const float band_top = top - 0.04f;
         const float band_bottom = band_top - std::max(0.08f, 0.2f * (top - bottom));
-        const float half = loft_.SectionAt(shape_.cowl + 0.85f * (shape_.roof_front - shape_.cowl))[11].x * 0.9f;
+        const float half =
+            loft_.SectionAt(shape_.cowl + 0.85f * (shape_.roof_front - shape_.cowl))[11].x * 0.9f;
         out_.windshield_decal =
             ProjectPatch(probe, 2, -1.f, {-half, band_bottom}, {half, band_top}, 10, 2, 0.004f);
     }
@@ -439,15 +465,8 @@ private:
 
 }  // namespace
 
-BodyRegion RegionByFacing(const glm::vec3& centroid, const glm::vec3& normal, BodyRegion lid) {
-    if (std::abs(normal.x) > 0.6f && std::abs(normal.x) >= std::abs(normal.z))
-        return centroid.x < 0.f ? BodyRegion::LeftSide : BodyRegion::RightSide;
-    if (normal.y > 0.55f) return lid;
-    if (lid == BodyRegion::Hood || lid == BodyRegion::Front) return BodyRegion::Front;
-    if (lid == BodyRegion::Trunk || lid == BodyRegion::Rear) return BodyRegion::Rear;
-    return normal.z >= 0.f ? BodyRegion::Front : BodyRegion::Rear;
+CarBodyMeshes BuildCarBody(const BodyLoft& loft) {
+    return BodyBuilder(loft).Build();
 }
-
-CarBodyMeshes BuildCarBody(const BodyLoft& loft) { return BodyBuilder(loft).Build(); }
 
 }  // namespace ts

@@ -41,9 +41,6 @@ CarBodyMeshes BuildCarBody(const BodyLoft& loft);
 template <typename RegionOf>
 void ApplyAtlasUvs(MeshData& mesh, const BodyAtlasFrame& frame, RegionOf&& region_of);
 
-// The usual choice for body-kit parts: flanks by side, the rest by `lid` or the end they face.
-BodyRegion RegionByFacing(const glm::vec3& centroid, const glm::vec3& normal, BodyRegion lid);
-
 }  // namespace ts
 
 #include "assets/meshes/car_body_inl.h"

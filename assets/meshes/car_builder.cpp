@@ -22,12 +22,14 @@ constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelR
 
 // The colour each model leaves the factory in.
 Color FactoryPaint(int index) {
-    static const Color paints[] = {{0.75f, 0.08f, 0.07f, 1.f}, {0.08f, 0.22f, 0.7f, 1.f}, {0.95f, 0.55f, 0.05f, 1.f},
-                                   {0.12f, 0.4f, 0.22f, 1.f},  {0.92f, 0.92f, 0.9f, 1.f}, {0.32f, 0.33f, 0.36f, 1.f}};
+    static const Color paints[] = {{0.75f, 0.08f, 0.07f, 1.f}, {0.08f, 0.22f, 0.7f, 1.f},
+                                   {0.95f, 0.55f, 0.05f, 1.f}, {0.12f, 0.4f, 0.22f, 1.f},
+                                   {0.92f, 0.92f, 0.9f, 1.f},  {0.32f, 0.33f, 0.36f, 1.f}};
     return paints[static_cast<size_t>(index) % (sizeof(paints) / sizeof(paints[0]))];
 }
 
-std::shared_ptr<Material> Shared(Resources& resources, const char* name, std::shared_ptr<Material> (*make)(Resources&)) {
+std::shared_ptr<Material> Shared(Resources& resources, const char* name,
+                                 std::shared_ptr<Material> (*make)(Resources&)) {
     if (auto found = resources.Load<Material>(name)) return found;
     auto made = make(resources);
     made->name = name;
@@ -44,10 +46,14 @@ std::shared_ptr<Material> Lit(Color color, float gloss, float metal) {
 }
 
 std::shared_ptr<Material> TrimMaterial(Resources& r) {
-    return Shared(r, "Material/CarTrim", [](Resources&) { return Lit({0.05f, 0.05f, 0.055f, 1.f}, 0.35f, 0.f); });
+    return Shared(r, "Material/CarTrim", [](Resources&) {
+        return Lit({0.05f, 0.05f, 0.055f, 1.f}, 0.35f, 0.f);
+    });
 }
 std::shared_ptr<Material> ChromeMaterial(Resources& r) {
-    return Shared(r, "Material/CarChrome", [](Resources&) { return Lit({0.86f, 0.86f, 0.9f, 1.f}, 0.92f, 1.f); });
+    return Shared(r, "Material/CarChrome", [](Resources&) {
+        return Lit({0.86f, 0.86f, 0.9f, 1.f}, 0.92f, 1.f);
+    });
 }
 std::shared_ptr<Material> HeadLampMaterial(Resources& r) {
     return Shared(r, "Material/HeadLamp", [](Resources&) {
@@ -64,10 +70,14 @@ std::shared_ptr<Material> TailLampMaterial(Resources& r) {
     });
 }
 std::shared_ptr<Material> TyreMaterial(Resources& r) {
-    return Shared(r, "Material/Tyre", [](Resources&) { return Lit({0.06f, 0.06f, 0.065f, 1.f}, 0.15f, 0.f); });
+    return Shared(r, "Material/Tyre", [](Resources&) {
+        return Lit({0.06f, 0.06f, 0.065f, 1.f}, 0.15f, 0.f);
+    });
 }
 std::shared_ptr<Material> InteriorMaterial(Resources& r) {
-    return Shared(r, "Material/CarInterior", [](Resources&) { return Lit({0.07f, 0.07f, 0.075f, 1.f}, 0.1f, 0.f); });
+    return Shared(r, "Material/CarInterior", [](Resources&) {
+        return Lit({0.07f, 0.07f, 0.075f, 1.f}, 0.1f, 0.f);
+    });
 }
 std::shared_ptr<Material> PlateMaterial(Resources& r) {
     return Shared(r, "Material/Plate", [](Resources& res) {
@@ -117,7 +127,8 @@ CarMeshSet BuildCarMeshSet(int car_index) {
         for (int o = 0; o < KitOptionCount(slot); ++o) {
             KitPart part = BuildKitPart(loft, body, slot, o);
             set.kit[static_cast<size_t>(s)].push_back(
-                Convert(prefix + KitSlotName(slot) + std::to_string(o), {&part.paint, &part.trim, &part.chrome, &part.glow}));
+                Convert(prefix + KitSlotName(slot) + std::to_string(o),
+                        {&part.paint, &part.trim, &part.chrome, &part.glow}));
         }
     }
     MeshData tyre = MakeTyre(car.wheel_radius, car.wheel_width);
@@ -137,13 +148,14 @@ CarMeshSet BuildCarMeshSet(int car_index) {
 
 std::shared_ptr<const CarMeshSet> CarMeshes(Resources& resources, int car_index) {
     const CarModel& car = CarModelAt(car_index);
-    return resources.GetOrAdd<CarMeshSet>("CarMeshes/" + car.name,
-                                          [&] { return std::make_shared<CarMeshSet>(BuildCarMeshSet(car_index)); });
+    return resources.GetOrAdd<CarMeshSet>(
+        "CarMeshes/" + car.name, [&] { return std::make_shared<CarMeshSet>(BuildCarMeshSet(car_index)); });
 }
 
 GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     if (car_index < 0 || car_index >= CarCount()) {
-        Log::Warn(Str("car index ", car_index, " is not in the list of ", CarCount(), " cars; using the nearest"));
+        Log::Warn(
+            Str("car index ", car_index, " is not in the list of ", CarCount(), " cars; using the nearest"));
         car_index = std::clamp(car_index, 0, CarCount() - 1);
     }
     Resources& res = scene.engine().resources();
@@ -174,7 +186,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     MeshObject(scene, "Interior", b, meshes->interior, {InteriorMaterial(res)});
     MeshObject(scene, "HeadLights", b, meshes->head_lamps, {glow});
     MeshObject(scene, "TailLights", b, meshes->tail_lamps, {TailLampMaterial(res)});
-    for (auto [name, place] : {std::pair{"PlateFront", meshes->plate_front}, std::pair{"PlateRear", meshes->plate_rear}}) {
+    for (auto [name, place] :
+         {std::pair{"PlateFront", meshes->plate_front}, std::pair{"PlateRear", meshes->plate_rear}}) {
         GameObject& plate = MeshObject(scene, name, b, meshes->plate, {PlateMaterial(res)});
         plate.SetTag("Plate");
         plate.transform().SetLocalPosition(place.position);
@@ -198,7 +211,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
         const auto& options = meshes->kit[static_cast<size_t>(s)];
         for (size_t o = 0; o < options.size(); ++o) {
             std::string name = std::string(KitSlotName(slot)) + std::to_string(o);
-            GameObject& part = MeshObject(scene, name.c_str(), &slot_go.transform(), options[o], {paint, trim, chrome, glow});
+            GameObject& part = MeshObject(scene, name.c_str(), &slot_go.transform(), options[o],
+                                          {paint, trim, chrome, glow});
             part.SetActive(o == 0);
         }
     }
@@ -208,7 +222,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
         const bool left = w == 0 || w == 2;
         GameObject& wheel = scene.CreateObject(kWheelNames[w], r);
         wheel.transform().SetLocalPosition(wheel_positions[static_cast<size_t>(w)]);
-        MeshObject(scene, "Tyre", &wheel.transform(), left ? meshes->tyre_left : meshes->tyre_right, {TyreMaterial(res)});
+        MeshObject(scene, "Tyre", &wheel.transform(), left ? meshes->tyre_left : meshes->tyre_right,
+                   {TyreMaterial(res)});
         GameObject& rim_slot = scene.CreateObject("Rim", &wheel.transform());
         const auto& rims = left ? meshes->rim_left : meshes->rim_right;
         for (size_t d = 0; d < rims.size(); ++d) {

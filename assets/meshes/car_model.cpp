@@ -88,8 +88,8 @@ std::vector<CarModel> MakeCars() {
     {
         BodyShape& s = sports.shape;
         s.cowl = 1.42f, s.roof_front = 2.10f, s.roof_rear = 2.62f, s.deck = 3.85f;
-        s.nose_height = 0.50f, s.hood_height = 0.80f, s.deck_height = 0.96f, s.tail_height = 0.96f;
-        s.belt_front = 0.74f, s.belt_rear = 0.94f;
+        s.nose_height = 0.55f, s.hood_height = 0.82f, s.deck_height = 0.96f, s.tail_height = 0.96f;
+        s.belt_front = 0.78f, s.belt_rear = 0.94f;
         s.nose_round = 0.38f, s.tail_round = 0.18f, s.nose_pinch = 0.2f, s.tail_pinch = 0.06f;
         s.nose_drop = 0.12f, s.tail_drop = 0.06f;
         s.roof_width = 0.58f, s.side_bulge = 0.04f, s.shoulder_round = 0.08f, s.roof_round = 0.1f;
@@ -132,7 +132,9 @@ glm::vec3 CarModel::WheelPosition(WheelCorner corner) const {
     return {left ? -track * 0.5f : track * 0.5f, wheel_radius, front ? wheelbase * 0.5f : -wheelbase * 0.5f};
 }
 
-int CarCount() { return static_cast<int>(Cars().size()); }
+int CarCount() {
+    return static_cast<int>(Cars().size());
+}
 
 const CarModel& CarModelAt(int index) {
     assert(index >= 0 && index < CarCount());

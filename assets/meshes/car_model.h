@@ -15,39 +15,39 @@ enum class WheelCorner { FrontLeft, FrontRight, RearLeft, RearRight };
 
 // The side profile and plan of the body. Distances along the car are measured from the nose.
 struct BodyShape {
-    float cowl = 1.2f;         // windscreen base
-    float roof_front = 1.9f;   // windscreen top
-    float roof_rear = 3.4f;    // rear window top
-    float deck = 3.8f;         // rear window base
-    float nose_height = 0.7f;  // top edge of the front face
-    float hood_height = 0.95f; // hood at the windscreen base
-    float deck_height = 1.0f;  // rear lid at the rear window base
-    float tail_height = 0.98f; // top edge of the rear face
-    float belt_front = 0.9f;   // shoulder line, front and rear
+    float cowl = 1.2f;          // windscreen base
+    float roof_front = 1.9f;    // windscreen top
+    float roof_rear = 3.4f;     // rear window top
+    float deck = 3.8f;          // rear window base
+    float nose_height = 0.7f;   // top edge of the front face
+    float hood_height = 0.95f;  // hood at the windscreen base
+    float deck_height = 1.0f;   // rear lid at the rear window base
+    float tail_height = 0.98f;  // top edge of the rear face
+    float belt_front = 0.9f;    // shoulder line, front and rear
     float belt_rear = 0.95f;
     float nose_round = 0.25f;  // how far back the nose rounding reaches
     float tail_round = 0.2f;
     float nose_pinch = 0.12f;  // the front face is this much narrower on each side
     float tail_pinch = 0.08f;
-    float nose_drop = 0.12f;   // the rounding pulls the front face's top and bottom edges in
+    float nose_drop = 0.12f;  // the rounding pulls the front face's top and bottom edges in
     float tail_drop = 0.08f;
     float roof_width = 0.72f;  // roof half width as a share of the body half width
     float side_bulge = 0.02f;
     float shoulder_round = 0.06f;
     float roof_round = 0.08f;
     float hood_crown = 0.03f;
-    float arch_gap = 0.05f;    // clearance above the tyre
-    float arch_flare = 0.0f;   // extra width over the wheels
-    float b_pillar = 0.45f;    // B pillar position between roof front and rear (<0: none)
+    float arch_gap = 0.05f;   // clearance above the tyre
+    float arch_flare = 0.0f;  // extra width over the wheels
+    float b_pillar = 0.45f;   // B pillar position between roof front and rear (<0: none)
     float pillar_width = 0.09f;
-    bool quarter_glass = true; // side glass reaches into the rear window zone
-    bool bed = false;          // an open load bed behind the cab
+    bool quarter_glass = true;  // side glass reaches into the rear window zone
+    bool bed = false;           // an open load bed behind the cab
     float bed_start = 0.f;
     float bed_floor = 0.75f;
     LampStyle head = LampStyle::Rectangle;
     LampStyle tail = LampStyle::Rectangle;
-    float lamp_height = 0.0f;  // centre height of the head lamps above the bumper band (0: automatic)
-    bool roof_spoiler = false; // spoilers sit on the roof's rear edge (hatchbacks, SUVs)
+    float lamp_height = 0.0f;   // centre height of the head lamps above the bumper band (0: automatic)
+    bool roof_spoiler = false;  // spoilers sit on the roof's rear edge (hatchbacks, SUVs)
 };
 
 struct CarModel {

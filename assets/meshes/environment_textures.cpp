@@ -5,9 +5,9 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
-#include <glm/geometric.hpp>
 
 #include "assets/meshes/paint_canvas.h"
 
@@ -39,8 +39,10 @@ Texture Windows() {
                 c.GradientRect(a, b, Color(1.f, 0.85f, 0.55f, 1.f), Color(0.9f, 0.7f, 0.4f, 1.f), true);
             else
                 c.GradientRect(a, b, Color(0.35f, 0.45f, 0.55f, 1.f), Color(0.12f, 0.16f, 0.22f, 1.f), true);
-            c.FillRect({a.x, (a.y + b.y) * 0.5f - 1.5f}, {b.x, (a.y + b.y) * 0.5f + 1.5f}, Color(0.5f, 0.5f, 0.5f, 1.f));
-            c.FillRect({(a.x + b.x) * 0.5f - 1.5f, a.y}, {(a.x + b.x) * 0.5f + 1.5f, b.y}, Color(0.5f, 0.5f, 0.5f, 1.f));
+            c.FillRect({a.x, (a.y + b.y) * 0.5f - 1.5f}, {b.x, (a.y + b.y) * 0.5f + 1.5f},
+                       Color(0.5f, 0.5f, 0.5f, 1.f));
+            c.FillRect({(a.x + b.x) * 0.5f - 1.5f, a.y}, {(a.x + b.x) * 0.5f + 1.5f, b.y},
+                       Color(0.5f, 0.5f, 0.5f, 1.f));
         }
     return Finish(c, "Windows");
 }
@@ -113,23 +115,34 @@ Texture SkyGradient(bool dusk) {
 }  // namespace
 
 const char* SurfaceTextureName(SurfaceTexture which) {
-    static const char* names[kSurfaceTextureCount] = {"Windows", "Asphalt", "Grass",    "Concrete", "GarageFloor",
-                                                      "Water",   "Kerb",    "NeonGlow", "SkyDay",   "SkyDusk"};
+    static const char* names[kSurfaceTextureCount] = {"Windows",     "Asphalt", "Grass", "Concrete",
+                                                      "GarageFloor", "Water",   "Kerb",  "NeonGlow",
+                                                      "SkyDay",      "SkyDusk"};
     return names[static_cast<int>(which)];
 }
 
 Texture MakeSurfaceTexture(SurfaceTexture which) {
     switch (which) {
-        case SurfaceTexture::Windows: return Windows();
-        case SurfaceTexture::Asphalt: return Noisy("Asphalt", Color(0.3f, 0.3f, 0.32f, 1.f), 6.f, 0.18f, 11u);
-        case SurfaceTexture::Grass: return Noisy("Grass", Color(0.3f, 0.52f, 0.2f, 1.f), 10.f, 0.25f, 21u);
-        case SurfaceTexture::Concrete: return Noisy("Concrete", Color(0.66f, 0.65f, 0.62f, 1.f), 20.f, 0.08f, 31u);
-        case SurfaceTexture::GarageFloor: return GarageFloor();
-        case SurfaceTexture::Water: return Noisy("Water", Color(0.15f, 0.35f, 0.5f, 1.f), 28.f, 0.2f, 51u);
-        case SurfaceTexture::Kerb: return Kerb();
-        case SurfaceTexture::NeonGlow: return NeonGlow();
-        case SurfaceTexture::SkyDay: return SkyGradient(false);
-        case SurfaceTexture::SkyDusk: return SkyGradient(true);
+        case SurfaceTexture::Windows:
+            return Windows();
+        case SurfaceTexture::Asphalt:
+            return Noisy("Asphalt", Color(0.3f, 0.3f, 0.32f, 1.f), 6.f, 0.18f, 11u);
+        case SurfaceTexture::Grass:
+            return Noisy("Grass", Color(0.3f, 0.52f, 0.2f, 1.f), 10.f, 0.25f, 21u);
+        case SurfaceTexture::Concrete:
+            return Noisy("Concrete", Color(0.66f, 0.65f, 0.62f, 1.f), 20.f, 0.08f, 31u);
+        case SurfaceTexture::GarageFloor:
+            return GarageFloor();
+        case SurfaceTexture::Water:
+            return Noisy("Water", Color(0.15f, 0.35f, 0.5f, 1.f), 28.f, 0.2f, 51u);
+        case SurfaceTexture::Kerb:
+            return Kerb();
+        case SurfaceTexture::NeonGlow:
+            return NeonGlow();
+        case SurfaceTexture::SkyDay:
+            return SkyGradient(false);
+        case SurfaceTexture::SkyDusk:
+            return SkyGradient(true);
     }
     return Texture();
 }
@@ -137,14 +150,15 @@ Texture MakeSurfaceTexture(SurfaceTexture which) {
 Cubemap MakeSkyCubemap(bool dusk, int face_size) {
     Cubemap cube(face_size);
     cube.name = dusk ? "Env/DuskCube" : "Env/DayCube";
-    const glm::vec3 sun = glm::normalize(dusk ? glm::vec3(-0.6f, 0.12f, 0.8f) : glm::vec3(-0.4f, 0.8f, 0.45f));
+    const glm::vec3 sun =
+        glm::normalize(dusk ? glm::vec3(-0.6f, 0.12f, 0.8f) : glm::vec3(-0.4f, 0.8f, 0.45f));
     // Right and up of each face as cubemap.h gives them; forward is their cross product's opposite.
     struct Frame {
         glm::vec3 forward, right, up;
     };
-    const Frame frames[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                             {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                             {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const Frame frames[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                             {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                             {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
     for (int f = 0; f < 6; ++f) {
         Texture& face = cube.faces[static_cast<size_t>(f)];
         face.name = cube.name + "/" + std::to_string(f);

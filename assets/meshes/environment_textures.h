@@ -15,7 +15,18 @@
 
 namespace ts {
 
-enum class SurfaceTexture { Windows, Asphalt, Grass, Concrete, GarageFloor, Water, Kerb, NeonGlow, SkyDay, SkyDusk };
+enum class SurfaceTexture {
+    Windows,
+    Asphalt,
+    Grass,
+    Concrete,
+    GarageFloor,
+    Water,
+    Kerb,
+    NeonGlow,
+    SkyDay,
+    SkyDusk
+};
 inline constexpr int kSurfaceTextureCount = 10;
 
 const char* SurfaceTextureName(SurfaceTexture which);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
-#include <glm/gtc/constants.hpp>
 
 #include "assets/meshes/paint_canvas.h"
 
@@ -23,8 +23,8 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
     auto P = [&](float x, float y) { return o + glm::vec2(x, y) * s; };
     const float line = s * 0.07f;
     auto car_side = [&](float y) {
-        c.FillPolygon({P(0.08f, y + 0.18f), P(0.08f, y + 0.02f), P(0.3f, y), P(0.4f, y - 0.16f), P(0.68f, y - 0.16f),
-                       P(0.8f, y), P(0.92f, y + 0.03f), P(0.92f, y + 0.18f)},
+        c.FillPolygon({P(0.08f, y + 0.18f), P(0.08f, y + 0.02f), P(0.3f, y), P(0.4f, y - 0.16f),
+                       P(0.68f, y - 0.16f), P(0.8f, y), P(0.92f, y + 0.03f), P(0.92f, y + 0.18f)},
                       kInk);
         c.EraseCircle(P(0.27f, y + 0.2f), s * 0.1f);
         c.EraseCircle(P(0.74f, y + 0.2f), s * 0.1f);
@@ -63,19 +63,22 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
             c.FillCircle(P(0.5f, 0.5f), s * 0.08f, kInk);
             for (int k = 0; k < 5; ++k) {
                 float a = glm::two_pi<float>() * k / 5.f - glm::half_pi<float>();
-                c.StrokeLine(P(0.5f, 0.5f), P(0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a)), line, kInk);
+                c.StrokeLine(P(0.5f, 0.5f), P(0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a)), line,
+                             kInk);
             }
             break;
         }
         case 6:  // paint: a spray can
             c.FillRoundRect(P(0.32f, 0.3f), P(0.68f, 0.88f), s * 0.06f, kInk);
             c.FillRect(P(0.44f, 0.18f), P(0.56f, 0.3f), kInk);
-            for (int k = 0; k < 3; ++k) c.FillCircle(P(0.72f + 0.06f * k, 0.14f + 0.05f * (k % 2)), s * 0.025f, kInk);
+            for (int k = 0; k < 3; ++k)
+                c.FillCircle(P(0.72f + 0.06f * k, 0.14f + 0.05f * (k % 2)), s * 0.025f, kInk);
             c.ErasePolygon({P(0.38f, 0.5f), P(0.62f, 0.5f), P(0.62f, 0.6f), P(0.38f, 0.6f)});
             break;
         case 7:  // engine block
             c.FillRoundRect(P(0.18f, 0.38f), P(0.82f, 0.8f), s * 0.04f, kInk);
-            for (int k = 0; k < 3; ++k) c.FillRect(P(0.25f + 0.18f * k, 0.22f), P(0.37f + 0.18f * k, 0.36f), kInk);
+            for (int k = 0; k < 3; ++k)
+                c.FillRect(P(0.25f + 0.18f * k, 0.22f), P(0.37f + 0.18f * k, 0.36f), kInk);
             c.FillRect(P(0.06f, 0.5f), P(0.18f, 0.62f), kInk);
             c.FillRect(P(0.82f, 0.5f), P(0.94f, 0.62f), kInk);
             break;
@@ -84,7 +87,8 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
             c.FillRect(P(0.5f, 0.12f), P(0.92f, 0.3f), kInk);
             for (int k = 0; k < 6; ++k) {
                 float a = glm::two_pi<float>() * k / 6.f;
-                c.StrokeLine(P(0.5f, 0.52f), P(0.5f + 0.2f * std::cos(a + 0.5f), 0.52f + 0.2f * std::sin(a + 0.5f)),
+                c.StrokeLine(P(0.5f, 0.52f),
+                             P(0.5f + 0.2f * std::cos(a + 0.5f), 0.52f + 0.2f * std::sin(a + 0.5f)),
                              line * 0.8f, kInk);
             }
             break;
@@ -122,8 +126,8 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
             c.FillPolygon({P(0.58f, 0.3f), P(0.82f, 0.1f), P(0.9f, 0.18f), P(0.7f, 0.42f)}, kInk);
             break;
         case 14:  // back
-            c.FillPolygon({P(0.15f, 0.5f), P(0.5f, 0.18f), P(0.5f, 0.38f), P(0.85f, 0.38f), P(0.85f, 0.62f), P(0.5f, 0.62f),
-                           P(0.5f, 0.82f)},
+            c.FillPolygon({P(0.15f, 0.5f), P(0.5f, 0.18f), P(0.5f, 0.38f), P(0.85f, 0.38f), P(0.85f, 0.62f),
+                           P(0.5f, 0.62f), P(0.5f, 0.82f)},
                           kInk);
             break;
         case 15:  // buy
@@ -147,13 +151,15 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
     }
 }
 
-const char* const kNames[kIconCount] = {"Bumper", "Skirt",  "Hood",   "Roof",   "Spoiler",    "Wheel",
-                                        "Paint",  "Engine", "Turbo",  "Brake",  "Clutch",     "N2O",
-                                        "Suspension", "Livery", "Back", "Buy", "Lock", "RearBumper"};
+const char* const kNames[kIconCount] = {"Bumper",     "Skirt",  "Hood",  "Roof",  "Spoiler", "Wheel",
+                                        "Paint",      "Engine", "Turbo", "Brake", "Clutch",  "N2O",
+                                        "Suspension", "Livery", "Back",  "Buy",   "Lock",    "RearBumper"};
 
 }  // namespace
 
-const char* IconName(int index) { return kNames[std::clamp(index, 0, kIconCount - 1)]; }
+const char* IconName(int index) {
+    return kNames[std::clamp(index, 0, kIconCount - 1)];
+}
 
 int IconIndex(const char* name) {
     for (int i = 0; i < kIconCount; ++i)
@@ -175,7 +181,8 @@ Texture MakeCategoryPicture(int index) {
     const float s = kCategoryPixels;
     PaintCanvas c(kCategoryPixels, kCategoryPixels, colors::kClear);
     const float hue = static_cast<float>(index) / kIconCount;
-    const Color top(0.25f + 0.5f * std::abs(std::sin(hue * 6.28f)), 0.3f + 0.4f * std::abs(std::sin(hue * 6.28f + 2.f)),
+    const Color top(0.25f + 0.5f * std::abs(std::sin(hue * 6.28f)),
+                    0.3f + 0.4f * std::abs(std::sin(hue * 6.28f + 2.f)),
                     0.45f + 0.45f * std::abs(std::sin(hue * 6.28f + 4.f)), 1.f);
     const Color bottom(top.r * 0.35f, top.g * 0.35f, top.b * 0.35f, 1.f);
     PaintCanvas tile(kCategoryPixels, kCategoryPixels, colors::kClear);

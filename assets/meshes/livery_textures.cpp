@@ -5,9 +5,9 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
-#include <glm/gtc/constants.hpp>
 
 #include "assets/meshes/body_atlas.h"
 #include "assets/meshes/paint_canvas.h"
@@ -40,7 +40,9 @@ uint32_t Next(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
     return state >> 8;
 }
-float NextUnit(uint32_t& state) { return static_cast<float>(Next(state) & 0xffffu) / 65535.f; }
+float NextUnit(uint32_t& state) {
+    return static_cast<float>(Next(state) & 0xffffu) / 65535.f;
+}
 
 void Stripes(PaintCanvas& c, int size) {
     const Color dark(0.08f, 0.08f, 0.1f, 1.f);
@@ -58,8 +60,8 @@ void Stripes(PaintCanvas& c, int size) {
     }
 }
 
-std::vector<glm::vec2> FlameShape(glm::vec2 base, glm::vec2 along, glm::vec2 across, float length, float width,
-                                  int tongues, uint32_t seed) {
+std::vector<glm::vec2> FlameShape(glm::vec2 base, glm::vec2 along, glm::vec2 across, float length,
+                                  float width, int tongues, uint32_t seed) {
     // From a wide base the tongues lick backwards along `along`.
     std::vector<glm::vec2> pts;
     pts.push_back(base - across * width * 0.5f);
@@ -93,7 +95,9 @@ void Flames(PaintCanvas& c, int size) {
 }
 
 void Camouflage(PaintCanvas& c, int size) {
-    const Color tones[4] = {{0.55f, 0.58f, 0.4f, 1.f}, {0.3f, 0.38f, 0.22f, 1.f}, {0.45f, 0.35f, 0.22f, 1.f},
+    const Color tones[4] = {{0.55f, 0.58f, 0.4f, 1.f},
+                            {0.3f, 0.38f, 0.22f, 1.f},
+                            {0.45f, 0.35f, 0.22f, 1.f},
                             {0.15f, 0.17f, 0.12f, 1.f}};
     c.Fill(tones[0]);
     uint32_t st = 1234567u;
@@ -118,7 +122,8 @@ void Checks(PaintCanvas& c, int size) {
         for (int row = 0; row < 2; ++row)
             for (int k = 0; k < cols; ++k)
                 if ((k + row) % 2 == 0) {
-                    glm::vec2 a = At(size, r, {static_cast<float>(k) / cols, 0.62f}) + glm::vec2(0.f, row * cell);
+                    glm::vec2 a =
+                        At(size, r, {static_cast<float>(k) / cols, 0.62f}) + glm::vec2(0.f, row * cell);
                     c.FillRect(a, a + glm::vec2(cell), dark);
                 }
     }
@@ -129,7 +134,8 @@ void Checks(PaintCanvas& c, int size) {
         for (int row = 0; row < 3; ++row)
             for (int k = 0; k < cols; ++k)
                 if ((k + row) % 2 == 0) {
-                    glm::vec2 a = At(size, r, {static_cast<float>(k) / cols, 0.f}) + glm::vec2(0.f, row * cell);
+                    glm::vec2 a =
+                        At(size, r, {static_cast<float>(k) / cols, 0.f}) + glm::vec2(0.f, row * cell);
                     c.FillRect(a, a + glm::vec2(cell), dark);
                 }
     }
@@ -218,17 +224,18 @@ void Sponsor(PaintCanvas& c, int size) {
 void Lightning(PaintCanvas& c, int size) {
     const Color col(1.f, 0.8f, 0.05f, 1.f), edge(0.1f, 0.1f, 0.1f, 1.f);
     for (BodyRegion r : kSides) {
-        std::vector<glm::vec2> bolt = {At(size, r, {0.08f, 0.5f}, true), At(size, r, {0.5f, 0.55f}, true),
+        std::vector<glm::vec2> bolt = {At(size, r, {0.08f, 0.5f}, true),  At(size, r, {0.5f, 0.55f}, true),
                                        At(size, r, {0.46f, 0.62f}, true), At(size, r, {0.95f, 0.58f}, true),
-                                       At(size, r, {0.52f, 0.7f}, true), At(size, r, {0.56f, 0.63f}, true),
+                                       At(size, r, {0.52f, 0.7f}, true),  At(size, r, {0.56f, 0.63f}, true),
                                        At(size, r, {0.1f, 0.58f}, true)};
         c.StrokePolyline(bolt, RegionSize(size, r).y * 0.02f, edge, true);
         c.FillPolygon(bolt, col);
     }
-    std::vector<glm::vec2> hood = {At(size, BodyRegion::Hood, {0.55f, 0.f}), At(size, BodyRegion::Hood, {0.35f, 0.55f}),
-                                   At(size, BodyRegion::Hood, {0.5f, 0.5f}), At(size, BodyRegion::Hood, {0.4f, 1.f}),
-                                   At(size, BodyRegion::Hood, {0.7f, 0.4f}), At(size, BodyRegion::Hood, {0.55f, 0.45f}),
-                                   At(size, BodyRegion::Hood, {0.7f, 0.f})};
+    std::vector<glm::vec2> hood = {
+        At(size, BodyRegion::Hood, {0.55f, 0.f}), At(size, BodyRegion::Hood, {0.35f, 0.55f}),
+        At(size, BodyRegion::Hood, {0.5f, 0.5f}), At(size, BodyRegion::Hood, {0.4f, 1.f}),
+        At(size, BodyRegion::Hood, {0.7f, 0.4f}), At(size, BodyRegion::Hood, {0.55f, 0.45f}),
+        At(size, BodyRegion::Hood, {0.7f, 0.f})};
     c.FillPolygon(hood, col);
 }
 
@@ -244,16 +251,35 @@ Texture MakeLivery(int index, int size) {
     index = std::clamp(index, 0, kLiveryCount - 1);
     PaintCanvas c(size, size, colors::kWhite);
     switch (index) {
-        case 1: Stripes(c, size); break;
-        case 2: Flames(c, size); break;
-        case 3: Camouflage(c, size); break;
-        case 4: Checks(c, size); break;
-        case 5: RaceNumber(c, size); break;
-        case 6: Zigzag(c, size); break;
-        case 7: Fade(c, size); break;
-        case 8: Sponsor(c, size); break;
-        case 9: Lightning(c, size); break;
-        default: break;
+        case 1:
+            Stripes(c, size);
+            break;
+        case 2:
+            Flames(c, size);
+            break;
+        case 3:
+            Camouflage(c, size);
+            break;
+        case 4:
+            Checks(c, size);
+            break;
+        case 5:
+            RaceNumber(c, size);
+            break;
+        case 6:
+            Zigzag(c, size);
+            break;
+        case 7:
+            Fade(c, size);
+            break;
+        case 8:
+            Sponsor(c, size);
+            break;
+        case 9:
+            Lightning(c, size);
+            break;
+        default:
+            break;
     }
     Texture t = c.ToTexture(std::string("Livery/") + LiveryName(index));
     t.wrapMode = WrapMode::Clamp;

@@ -67,7 +67,8 @@ void MeshData::Append(const MeshData& other, const glm::mat4& m) {
     const bool mirrors = glm::determinant(glm::mat3(m)) < 0.f;
     indices.reserve(indices.size() + other.indices.size());
     for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        uint32_t a = base + other.indices[i], b = base + other.indices[i + 1], c = base + other.indices[i + 2];
+        uint32_t a = base + other.indices[i], b = base + other.indices[i + 1],
+                 c = base + other.indices[i + 2];
         if (mirrors) std::swap(b, c);
         AddTriangle(a, b, c);
     }
@@ -118,10 +119,25 @@ void MeshData::MakeFlat() {
         n = len > 1e-12f ? n / len : glm::vec3(0.f, 1.f, 0.f);
         for (int k = 0; k < 3; ++k) {
             uint32_t src = indices[i + k];
-            flat.indices.push_back(flat.AddVertex(positions[src], n, uvs.empty() ? glm::vec2(0.f) : uvs[src]));
+            flat.indices.push_back(
+                flat.AddVertex(positions[src], n, uvs.empty() ? glm::vec2(0.f) : uvs[src]));
         }
     }
     *this = std::move(flat);
+}
+
+void MeshData::DropUnusedVertices() {
+    std::vector<uint32_t> remap(positions.size(), UINT32_MAX);
+    MeshData kept;
+    for (uint32_t& i : indices) {
+        if (remap[i] == UINT32_MAX)
+            remap[i] = kept.AddVertex(positions[i], normals.empty() ? glm::vec3(0.f, 1.f, 0.f) : normals[i],
+                                      uvs.empty() ? glm::vec2(0.f) : uvs[i]);
+        i = remap[i];
+    }
+    positions = std::move(kept.positions);
+    normals = std::move(kept.normals);
+    uvs = std::move(kept.uvs);
 }
 
 Box3 MeshData::Bounds() const {
@@ -146,7 +162,8 @@ MeshData WithMirrorX(const MeshData& half) {
     return out;
 }
 
-glm::mat4 TranslateRotateScale(const glm::vec3& position, const glm::vec3& euler_degrees, const glm::vec3& scale) {
+glm::mat4 TranslateRotateScale(const glm::vec3& position, const glm::vec3& euler_degrees,
+                               const glm::vec3& scale) {
     glm::mat4 m = glm::translate(glm::mat4(1.f), position);
     m *= glm::mat4_cast(EulerToQuat(euler_degrees));
     return glm::scale(m, scale);

@@ -47,6 +47,8 @@ struct MeshData {
     void ComputeSmoothNormals();
     // Every triangle gets its own three vertices and its face normal.
     void MakeFlat();
+    // Removes vertices no triangle uses (after triangles were moved to another mesh).
+    void DropUnusedVertices();
 
     Box3 Bounds() const;
 };

@@ -17,9 +17,12 @@ bool AGrowsRight(int axis, float sign) {
     // Looking along -Z the viewer's right is -X; along +Z it is +X. Looking along -X, right is +Z;
     // along +X it is -Z. Looking down (-Y) with the car's front up, right is +X.
     switch (axis) {
-        case 0: return sign < 0.f;
-        case 1: return sign < 0.f;
-        default: return sign > 0.f;
+        case 0:
+            return sign < 0.f;
+        case 1:
+            return sign < 0.f;
+        default:
+            return sign > 0.f;
     }
 }
 
@@ -27,9 +30,12 @@ bool AGrowsRight(int axis, float sign) {
 
 glm::vec2 MeshProbe::Across(int axis, const glm::vec3& p) {
     switch (axis) {
-        case 0: return {p.z, p.y};
-        case 1: return {p.x, p.z};
-        default: return {p.x, p.y};
+        case 0:
+            return {p.z, p.y};
+        case 1:
+            return {p.x, p.z};
+        default:
+            return {p.x, p.y};
     }
 }
 
@@ -97,8 +103,8 @@ std::optional<ProbeHit> MeshProbe::Cast(int axis, float sign, float a, float b) 
     return best;
 }
 
-MeshData ProjectPatch(const MeshProbe& probe, int axis, float sign, glm::vec2 lo, glm::vec2 hi, int nx, int ny,
-                      float lift, float min_facing) {
+MeshData ProjectPatch(const MeshProbe& probe, int axis, float sign, glm::vec2 lo, glm::vec2 hi, int nx,
+                      int ny, float lift, float min_facing) {
     MeshData mesh;
     nx = std::max(nx, 1);
     ny = std::max(ny, 1);
@@ -130,7 +136,8 @@ MeshData ProjectPatch(const MeshProbe& probe, int axis, float sign, glm::vec2 lo
     toward_viewer[axis] = -sign;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const glm::vec3& p0 = mesh.positions[mesh.indices[t]];
-        glm::vec3 n = glm::cross(mesh.positions[mesh.indices[t + 1]] - p0, mesh.positions[mesh.indices[t + 2]] - p0);
+        glm::vec3 n =
+            glm::cross(mesh.positions[mesh.indices[t + 1]] - p0, mesh.positions[mesh.indices[t + 2]] - p0);
         if (glm::dot(n, toward_viewer) < 0.f) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
     }
     return mesh;

@@ -17,7 +17,7 @@ struct ProbeHit {
 };
 
 class MeshProbe {
-public:
+  public:
     // Keeps a reference: `mesh` must outlive the probe and stay unchanged.
     explicit MeshProbe(const MeshData& mesh);
 
@@ -26,7 +26,7 @@ public:
     // for Z: x, y). Returns the first surface met.
     std::optional<ProbeHit> Cast(int axis, float sign, float a, float b) const;
 
-private:
+  private:
     struct Grid {
         bool built = false;
         glm::vec2 min{0.f}, cell{1.f};
@@ -46,8 +46,8 @@ private:
 // with their cells, and so are points where the surface turns away from the cast by more than
 // `min_facing` (the cosine between its normal and the way back to the viewer), so nothing is
 // smeared along a flank.
-MeshData ProjectPatch(const MeshProbe& probe, int axis, float sign, glm::vec2 lo, glm::vec2 hi, int nx, int ny,
-                      float lift, float min_facing = 0.3f);
+MeshData ProjectPatch(const MeshProbe& probe, int axis, float sign, glm::vec2 lo, glm::vec2 hi, int nx,
+                      int ny, float lift, float min_facing = 0.3f);
 // The same over a star-shaped outline (lamps): rings from its centre out to the outline.
 MeshData ProjectOutline(const MeshProbe& probe, int axis, float sign, const std::vector<glm::vec2>& outline,
                         int rings, float lift, float min_facing = 0.3f);

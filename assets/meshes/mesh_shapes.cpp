@@ -18,11 +18,14 @@ struct Face {
 };
 // Right and up as a viewer outside the face sees them, so every face reads unmirrored.
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 };
 
-float Along(const glm::vec3& axis, const glm::vec3& v) { return std::abs(glm::dot(axis, v)); }
+float Along(const glm::vec3& axis, const glm::vec3& v) {
+    return std::abs(glm::dot(axis, v));
+}
 
 }  // namespace
 
@@ -163,8 +166,9 @@ MeshData MakeGrid(const glm::vec2& size, int nx, int nz, float uv_per_meter,
                 n = glm::normalize(glm::vec3((h(x - ex, z) - h(x + ex, z)) / (2.f * ex), 1.f,
                                              (h(x, z - ez) - h(x, z + ez)) / (2.f * ez)));
             }
-            glm::vec2 uv = uv_per_meter > 0.f ? glm::vec2(x + size.x * 0.5f, z + size.y * 0.5f) * uv_per_meter
-                                              : glm::vec2(static_cast<float>(i) / nx, static_cast<float>(j) / nz);
+            glm::vec2 uv = uv_per_meter > 0.f
+                               ? glm::vec2(x + size.x * 0.5f, z + size.y * 0.5f) * uv_per_meter
+                               : glm::vec2(static_cast<float>(i) / nx, static_cast<float>(j) / nz);
             mesh.AddVertex({x, h(x, z), z}, n, uv);
         }
     const auto w = static_cast<uint32_t>(nz + 1);

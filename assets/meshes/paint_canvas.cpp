@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
-#include <glm/geometric.hpp>
 
 #include "assets/meshes/stroke_font.h"
 
@@ -27,16 +27,20 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h ^ (h >> 16);
 }
 float HashUnit(int x, int y, uint32_t seed) {
-    return static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffffu) / 65535.f;
+    return static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffffu) /
+           65535.f;
 }
 
 }  // namespace
 
 PaintCanvas::PaintCanvas(int width, int height, Color fill)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-void PaintCanvas::Fill(const Color& c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void PaintCanvas::Fill(const Color& c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void PaintCanvas::Blend(int x, int y, const Color& c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.f) return;
@@ -95,17 +99,25 @@ void PaintCanvas::ErasePolygon(const std::vector<glm::vec2>& points) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    ForCoverage(lo, hi, [&](glm::vec2 p) { return PolygonDistance(points, p); },
-                [&](int x, int y, float coverage) { pixels_[static_cast<size_t>(y * width_ + x)].a *= 1.f - coverage; });
+    ForCoverage(
+        lo, hi, [&](glm::vec2 p) { return PolygonDistance(points, p); },
+        [&](int x, int y, float coverage) {
+            pixels_[static_cast<size_t>(y * width_ + x)].a *= 1.f - coverage;
+        });
 }
 
 void PaintCanvas::EraseCircle(glm::vec2 center, float radius) {
-    ForCoverage(center - glm::vec2(radius), center + glm::vec2(radius),
-                [&](glm::vec2 p) { return glm::distance(p, center) - radius; },
-                [&](int x, int y, float coverage) { pixels_[static_cast<size_t>(y * width_ + x)].a *= 1.f - coverage; });
+    ForCoverage(
+        center - glm::vec2(radius), center + glm::vec2(radius),
+        [&](glm::vec2 p) { return glm::distance(p, center) - radius; },
+        [&](int x, int y, float coverage) {
+            pixels_[static_cast<size_t>(y * width_ + x)].a *= 1.f - coverage;
+        });
 }
 
-void PaintCanvas::FillRect(glm::vec2 min, glm::vec2 max, const Color& c) { FillRoundRect(min, max, 0.f, c); }
+void PaintCanvas::FillRect(glm::vec2 min, glm::vec2 max, const Color& c) {
+    FillRoundRect(min, max, 0.f, c);
+}
 
 void PaintCanvas::FillRoundRect(glm::vec2 min, glm::vec2 max, float radius, const Color& c) {
     const glm::vec2 center = (min + max) * 0.5f, half = (max - min) * 0.5f;
@@ -123,8 +135,9 @@ void PaintCanvas::FillCircle(glm::vec2 center, float radius, const Color& c) {
 
 void PaintCanvas::FillRing(glm::vec2 center, float radius, float thickness, const Color& c) {
     const float outer = radius + thickness * 0.5f;
-    FillByDistance(center - glm::vec2(outer), center + glm::vec2(outer), c,
-                   [&](glm::vec2 p) { return std::abs(glm::distance(p, center) - radius) - thickness * 0.5f; });
+    FillByDistance(center - glm::vec2(outer), center + glm::vec2(outer), c, [&](glm::vec2 p) {
+        return std::abs(glm::distance(p, center) - radius) - thickness * 0.5f;
+    });
 }
 
 void PaintCanvas::FillPolygon(const std::vector<glm::vec2>& points, const Color& c) {
@@ -143,7 +156,8 @@ void PaintCanvas::StrokeLine(glm::vec2 a, glm::vec2 b, float width, const Color&
                    [&](glm::vec2 p) { return SegmentDistance(p, a, b) - r; });
 }
 
-void PaintCanvas::StrokePolyline(const std::vector<glm::vec2>& points, float width, const Color& c, bool closed) {
+void PaintCanvas::StrokePolyline(const std::vector<glm::vec2>& points, float width, const Color& c,
+                                 bool closed) {
     if (points.size() < 2) return;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const auto& p : points) {
@@ -161,9 +175,12 @@ void PaintCanvas::StrokePolyline(const std::vector<glm::vec2>& points, float wid
     });
 }
 
-void PaintCanvas::GradientRect(glm::vec2 min, glm::vec2 max, const Color& from, const Color& to, bool vertical) {
-    const int x0 = std::max(0, static_cast<int>(min.x)), x1 = std::min(width_, static_cast<int>(std::ceil(max.x)));
-    const int y0 = std::max(0, static_cast<int>(min.y)), y1 = std::min(height_, static_cast<int>(std::ceil(max.y)));
+void PaintCanvas::GradientRect(glm::vec2 min, glm::vec2 max, const Color& from, const Color& to,
+                               bool vertical) {
+    const int x0 = std::max(0, static_cast<int>(min.x)),
+              x1 = std::min(width_, static_cast<int>(std::ceil(max.x)));
+    const int y0 = std::max(0, static_cast<int>(min.y)),
+              y1 = std::min(height_, static_cast<int>(std::ceil(max.y)));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float t = vertical ? (static_cast<float>(y) + 0.5f - min.y) / std::max(max.y - min.y, 1e-3f)
@@ -191,9 +208,12 @@ void PaintCanvas::Noise(float cell, float amount, uint32_t seed) {
         }
 }
 
-float PaintCanvas::TextWidth(std::string_view text, float height) { return StrokeTextWidth(text) * height; }
+float PaintCanvas::TextWidth(std::string_view text, float height) {
+    return StrokeTextWidth(text) * height;
+}
 
-float PaintCanvas::Text(std::string_view text, glm::vec2 at, float height, float stroke, const Color& c, int align) {
+float PaintCanvas::Text(std::string_view text, glm::vec2 at, float height, float stroke, const Color& c,
+                        int align) {
     const float width = TextWidth(text, height);
     float x = align < 0 ? at.x : align == 0 ? at.x - width * 0.5f : at.x - width;
     std::vector<std::vector<glm::vec2>> lines;

@@ -15,7 +15,7 @@
 namespace ts {
 
 class PaintCanvas {
-public:
+  public:
     PaintCanvas(int width, int height, Color fill = colors::kClear);
 
     int width() const { return width_; }
@@ -33,7 +33,8 @@ public:
     void ErasePolygon(const std::vector<glm::vec2>& points);
     void EraseCircle(glm::vec2 center, float radius);
     void StrokeLine(glm::vec2 a, glm::vec2 b, float width, const Color& c);
-    void StrokePolyline(const std::vector<glm::vec2>& points, float width, const Color& c, bool closed = false);
+    void StrokePolyline(const std::vector<glm::vec2>& points, float width, const Color& c,
+                        bool closed = false);
     // Vertical (top to bottom) or horizontal (left to right) blend of two colours over a rectangle.
     void GradientRect(glm::vec2 min, glm::vec2 max, const Color& from, const Color& to, bool vertical);
     // Darkens or lightens each pixel by smooth value noise in -amount..amount (deterministic).
@@ -42,14 +43,15 @@ public:
     // Block capitals, digits and a little punctuation drawn as strokes (stroke_font.h). `height` is
     // the cap height; `at.y` is the middle of the caps and `at.x` their left end, centre or right
     // end for `align` -1, 0, 1. Returns the drawn width.
-    float Text(std::string_view text, glm::vec2 at, float height, float stroke, const Color& c, int align = 0);
+    float Text(std::string_view text, glm::vec2 at, float height, float stroke, const Color& c,
+               int align = 0);
     static float TextWidth(std::string_view text, float height);
 
     void Blend(int x, int y, const Color& c, float coverage);
     // The picture as a texture (rows top first).
     Texture ToTexture(std::string name) const;
 
-private:
+  private:
     template <typename Distance>
     void FillByDistance(glm::vec2 min, glm::vec2 max, const Color& c, Distance&& distance);
     template <typename Distance, typename Apply>

@@ -30,7 +30,8 @@ Texture MakePlate(int index) {
             c.FillRoundRect({5, 5}, {62, h - 5}, 7, Color(0.1f, 0.25f, 0.7f, 1.f));
             for (int k = 0; k < 12; ++k) {
                 float a = 6.2831853f * k / 12.f;
-                c.FillCircle({33.f + 17.f * std::cos(a), 40.f + 17.f * std::sin(a)}, 3.f, Color(1.f, 0.85f, 0.1f, 1.f));
+                c.FillCircle({33.f + 17.f * std::cos(a), 40.f + 17.f * std::sin(a)}, 3.f,
+                             Color(1.f, 0.85f, 0.1f, 1.f));
             }
             c.Text("TS", {33.f, 90.f}, 20.f, 3.5f, colors::kWhite);
             break;
@@ -56,8 +57,10 @@ Texture MakePlate(int index) {
             for (int row = 0; row < 6; ++row)
                 for (int col = 0; col < 3; ++col)
                     if ((row + col) % 2 == 0) {
-                        c.FillRect({6 + col * cell, row * cell}, {6 + (col + 1) * cell, (row + 1) * cell}, kInk);
-                        c.FillRect({w - 6 - (col + 1) * cell, row * cell}, {w - 6 - col * cell, (row + 1) * cell}, kInk);
+                        c.FillRect({6 + col * cell, row * cell}, {6 + (col + 1) * cell, (row + 1) * cell},
+                                   kInk);
+                        c.FillRect({w - 6 - (col + 1) * cell, row * cell},
+                                   {w - 6 - col * cell, (row + 1) * cell}, kInk);
                     }
             break;
         }
@@ -68,7 +71,8 @@ Texture MakePlate(int index) {
 }
 
 const char* WindshieldDecalName(int index) {
-    static const char* names[kWindshieldDecalCount] = {"Torque", "SunStrip", "Street", "Logo", "Turbo", "Checker"};
+    static const char* names[kWindshieldDecalCount] = {"Torque", "SunStrip", "Street",
+                                                       "Logo",   "Turbo",    "Checker"};
     return names[std::clamp(index, 0, kWindshieldDecalCount - 1)];
 }
 
@@ -90,7 +94,10 @@ Texture MakeWindshieldDecal(int index) {
             c.FillRect({0, 2}, {w, band - 2}, Color(0.05f, 0.05f, 0.08f, 0.92f));
             c.Text("TORQUE", mid, band * 0.55f, band * 0.11f, colors::kWhite);
             break;
-        case 1: c.GradientRect({0, 0}, {w, band * 1.4f}, Color(0.05f, 0.1f, 0.3f, 0.9f), Color(0.05f, 0.1f, 0.3f, 0.f), true); break;
+        case 1:
+            c.GradientRect({0, 0}, {w, band * 1.4f}, Color(0.05f, 0.1f, 0.3f, 0.9f),
+                           Color(0.05f, 0.1f, 0.3f, 0.f), true);
+            break;
         case 2:
             c.FillRect({0, 2}, {w, band - 2}, Color(0.97f, 0.97f, 0.97f, 0.92f));
             c.Text("STREET RACING", mid, band * 0.45f, band * 0.09f, Color(0.85f, 0.1f, 0.1f, 1.f));
@@ -98,8 +105,10 @@ Texture MakeWindshieldDecal(int index) {
         case 3: {
             c.FillRect({0, band * 0.3f}, {w, band * 0.7f}, Color(0.05f, 0.05f, 0.05f, 0.85f));
             for (float s : {-1.f, 1.f}) {
-                std::vector<glm::vec2> wing = {{mid.x + s * 40.f, mid.y - 14.f}, {mid.x + s * 150.f, mid.y - 22.f},
-                                               {mid.x + s * 120.f, mid.y - 4.f}, {mid.x + s * 40.f, mid.y + 8.f}};
+                std::vector<glm::vec2> wing = {{mid.x + s * 40.f, mid.y - 14.f},
+                                               {mid.x + s * 150.f, mid.y - 22.f},
+                                               {mid.x + s * 120.f, mid.y - 4.f},
+                                               {mid.x + s * 40.f, mid.y + 8.f}};
                 c.FillPolygon(wing, Color(0.9f, 0.75f, 0.2f, 1.f));
             }
             c.FillCircle(mid, band * 0.42f, Color(0.9f, 0.75f, 0.2f, 1.f));
@@ -121,7 +130,8 @@ Texture MakeWindshieldDecal(int index) {
             for (int row = 0; row < 4; ++row)
                 for (int col = 0; col * cell < w; ++col)
                     c.FillRect({col * cell, row * cell}, {(col + 1) * cell, (row + 1) * cell},
-                               (row + col) % 2 ? Color(0.97f, 0.97f, 0.97f, 0.95f) : Color(0.03f, 0.03f, 0.03f, 0.95f));
+                               (row + col) % 2 ? Color(0.97f, 0.97f, 0.97f, 0.95f)
+                                               : Color(0.03f, 0.03f, 0.03f, 0.95f));
             c.FillRect({w * 0.3f, band * 0.15f}, {w * 0.7f, band * 0.85f}, Color(0.03f, 0.03f, 0.03f, 1.f));
             c.Text("RACE", mid, band * 0.45f, band * 0.09f, colors::kWhite);
             break;

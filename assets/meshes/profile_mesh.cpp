@@ -122,8 +122,8 @@ void EmitRingSurface(MeshData& mesh, const Ring& ring, int stations, Place&& pla
         }
 }
 
-void AddCap(MeshData& mesh, std::span<const glm::vec2> outline, const glm::mat4& place, const glm::vec3& normal,
-            bool reverse) {
+void AddCap(MeshData& mesh, std::span<const glm::vec2> outline, const glm::mat4& place,
+            const glm::vec3& normal, bool reverse) {
     std::vector<uint32_t> tris = TriangulatePolygon(outline);
     if (tris.empty()) return;
     glm::vec2 lo(1e30f), hi(-1e30f);
@@ -165,9 +165,12 @@ std::vector<uint32_t> TriangulatePolygon(std::span<const glm::vec2> polygon) {
     auto cross = [](const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
         return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     };
+    // A point on the ear's edges blocks it too (a reflex vertex touching the diagonal), unless it
+    // is one of the ear's own corners repeated.
     auto inside = [&](const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+        if (p == a || p == b || p == c) return false;
         float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        return d1 > 1e-9f && d2 > 1e-9f && d3 > 1e-9f;
+        return d1 >= -1e-9f && d2 >= -1e-9f && d3 >= -1e-9f;
     };
     size_t guard = 0;
     while (remaining.size() > 3 && guard < n * n) {
@@ -249,7 +252,8 @@ MeshData MakeExtrusion(std::span<const glm::vec2> outline, float depth, bool cap
     return mesh;
 }
 
-MeshData MakeLathe(std::span<const glm::vec2> profile, int segments, float sweep_degrees, CreaseOptions crease) {
+MeshData MakeLathe(std::span<const glm::vec2> profile, int segments, float sweep_degrees,
+                   CreaseOptions crease) {
     MeshData mesh;
     segments = std::max(segments, 3);
     Ring ring = BuildRing(profile, false, crease.crease_degrees);
@@ -327,14 +331,16 @@ MeshData MakeLoft(std::span<const LoftSection> sections, bool caps) {
     for (uint32_t k = 0; k < rings; ++k)
         for (size_t j = 0; j < n; ++j) {
             const glm::vec2 p = used[k]->outline[j];
-            mesh.AddVertex({p.x, p.y, used[k]->z}, glm::vec3(0.f),
-                           {static_cast<float>(j) / static_cast<float>(n), static_cast<float>(k) / (rings - 1)});
+            mesh.AddVertex(
+                {p.x, p.y, used[k]->z}, glm::vec3(0.f),
+                {static_cast<float>(j) / static_cast<float>(n), static_cast<float>(k) / (rings - 1)});
         }
     for (uint32_t k = 0; k + 1 < rings; ++k)
         for (uint32_t j = 0; j < n; ++j) {
             const uint32_t j1 = (j + 1) % static_cast<uint32_t>(n);
             const uint32_t a = k * static_cast<uint32_t>(n) + j, b = k * static_cast<uint32_t>(n) + j1;
-            const uint32_t c = (k + 1) * static_cast<uint32_t>(n) + j1, d = (k + 1) * static_cast<uint32_t>(n) + j;
+            const uint32_t c = (k + 1) * static_cast<uint32_t>(n) + j1,
+                           d = (k + 1) * static_cast<uint32_t>(n) + j;
             mesh.AddTriangle(a, b, c);
             mesh.AddTriangle(a, c, d);
         }
@@ -342,8 +348,10 @@ MeshData MakeLoft(std::span<const LoftSection> sections, bool caps) {
     std::vector<uint32_t> kept;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const glm::vec3& a = mesh.positions[mesh.indices[t]];
-        glm::vec3 nrm = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
-        if (glm::dot(nrm, nrm) > 1e-14f) kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+        glm::vec3 nrm =
+            glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+        if (glm::dot(nrm, nrm) > 1e-14f)
+            kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
     }
     mesh.indices = std::move(kept);
     mesh.ComputeSmoothNormals();
@@ -362,7 +370,8 @@ MeshData MakeLoft(std::span<const LoftSection> sections, bool caps) {
 
 MeshData MakeTube(std::span<const glm::vec3> path, float radius, int sides, bool caps) {
     glm::vec3 along = path.size() >= 2 ? path.back() - path.front() : glm::vec3(0.f, 0.f, 1.f);
-    glm::vec3 up = std::abs(glm::normalize(along).y) > 0.9f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    glm::vec3 up =
+        std::abs(glm::normalize(along).y) > 0.9f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
     std::vector<glm::vec2> circle = CircleOutline(radius, sides);
     return MakeSweep(circle, path, up, caps, CreaseOptions{360.f / static_cast<float>(sides) + 1.f});
 }
@@ -393,7 +402,8 @@ std::vector<glm::vec2> RoundedRectOutline(const glm::vec2& size, float radius, i
             continue;
         }
         for (int i = 0; i <= corner_segments; ++i) {
-            float a = glm::radians(start + 90.f * static_cast<float>(i) / static_cast<float>(corner_segments));
+            float a =
+                glm::radians(start + 90.f * static_cast<float>(i) / static_cast<float>(corner_segments));
             out.push_back(centers[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
         }
     }

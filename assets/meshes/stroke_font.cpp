@@ -14,50 +14,94 @@ constexpr float kCap = 6.f;
 
 const char* Glyph(char c) {
     switch (c) {
-        case 'A': return "0,6 0,2 2,0 4,2 4,6|0,3.6 4,3.6";
-        case 'B': return "0,6 0,0 3,0 4,1 4,2 3,3 0,3|3,3 4,4 4,5 3,6 0,6";
-        case 'C': return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5";
-        case 'D': return "0,0 0,6 2.5,6 4,4.5 4,1.5 2.5,0 0,0";
-        case 'E': return "4,0 0,0 0,6 4,6|0,3 3,3";
-        case 'F': return "4,0 0,0 0,6|0,3 3,3";
-        case 'G': return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,3.5 2.5,3.5";
-        case 'H': return "0,0 0,6|4,0 4,6|0,3 4,3";
-        case 'I': return "1,0 3,0|2,0 2,6|1,6 3,6";
-        case 'J': return "4,0 4,5 3,6 1,6 0,5";
-        case 'K': return "0,0 0,6|4,0 0,3.6|1.4,2.7 4,6";
-        case 'L': return "0,0 0,6 4,6";
-        case 'M': return "0,6 0,0 2,3 4,0 4,6";
-        case 'N': return "0,6 0,0 4,6 4,0";
-        case 'O': return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0";
-        case 'P': return "0,6 0,0 3,0 4,1 4,2 3,3 0,3";
-        case 'Q': return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0|2.5,4.5 4,6";
-        case 'R': return "0,6 0,0 3,0 4,1 4,2 3,3 0,3|2,3 4,6";
-        case 'S': return "4,1 3,0 1,0 0,1 0,2 1,3 3,3 4,4 4,5 3,6 1,6 0,5";
-        case 'T': return "0,0 4,0|2,0 2,6";
-        case 'U': return "0,0 0,5 1,6 3,6 4,5 4,0";
-        case 'V': return "0,0 2,6 4,0";
-        case 'W': return "0,0 1,6 2,3 3,6 4,0";
-        case 'X': return "0,0 4,6|4,0 0,6";
-        case 'Y': return "0,0 2,3 4,0|2,3 2,6";
-        case 'Z': return "0,0 4,0 0,6 4,6";
-        case '0': return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0|0.6,4.8 3.4,1.2";
-        case '1': return "1,1 2,0 2,6|1,6 3,6";
-        case '2': return "0,1 1,0 3,0 4,1 4,2 0,6 4,6";
-        case '3': return "0,1 1,0 3,0 4,1 4,2 3,3 1.5,3|3,3 4,4 4,5 3,6 1,6 0,5";
-        case '4': return "3,6 3,0 0,4 4,4";
-        case '5': return "4,0 0,0 0,3 3,3 4,4 4,5 3,6 0,6";
-        case '6': return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,4 3,3 0,3";
-        case '7': return "0,0 4,0 1.5,6";
-        case '8': return "1,0 3,0 4,1 4,2 3,3 1,3 0,2 0,1 1,0|1,3 0,4 0,5 1,6 3,6 4,5 4,4 3,3";
-        case '9': return "4,3 1,3 0,2 0,1 1,0 3,0 4,1 4,5 3,6 1,6 0,5";
-        case '-': return "1,3 3,3";
-        case '.': return "2,5.7 2,6";
-        case '!': return "2,0 2,4|2,5.7 2,6";
-        case '$': return "4,1 3,0.5 1,0.5 0,1.5 1,3 3,3 4,4.5 3,5.5 1,5.5 0,4.8|2,-0.3 2,6.3";
-        case '/': return "0,6 4,0";
-        case '+': return "2,1.5 2,4.5|0.5,3 3.5,3";
-        case ':': return "2,1.7 2,2|2,4.7 2,5";
-        default: return nullptr;
+        case 'A':
+            return "0,6 0,2 2,0 4,2 4,6|0,3.6 4,3.6";
+        case 'B':
+            return "0,6 0,0 3,0 4,1 4,2 3,3 0,3|3,3 4,4 4,5 3,6 0,6";
+        case 'C':
+            return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5";
+        case 'D':
+            return "0,0 0,6 2.5,6 4,4.5 4,1.5 2.5,0 0,0";
+        case 'E':
+            return "4,0 0,0 0,6 4,6|0,3 3,3";
+        case 'F':
+            return "4,0 0,0 0,6|0,3 3,3";
+        case 'G':
+            return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,3.5 2.5,3.5";
+        case 'H':
+            return "0,0 0,6|4,0 4,6|0,3 4,3";
+        case 'I':
+            return "1,0 3,0|2,0 2,6|1,6 3,6";
+        case 'J':
+            return "4,0 4,5 3,6 1,6 0,5";
+        case 'K':
+            return "0,0 0,6|4,0 0,3.6|1.4,2.7 4,6";
+        case 'L':
+            return "0,0 0,6 4,6";
+        case 'M':
+            return "0,6 0,0 2,3 4,0 4,6";
+        case 'N':
+            return "0,6 0,0 4,6 4,0";
+        case 'O':
+            return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0";
+        case 'P':
+            return "0,6 0,0 3,0 4,1 4,2 3,3 0,3";
+        case 'Q':
+            return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0|2.5,4.5 4,6";
+        case 'R':
+            return "0,6 0,0 3,0 4,1 4,2 3,3 0,3|2,3 4,6";
+        case 'S':
+            return "4,1 3,0 1,0 0,1 0,2 1,3 3,3 4,4 4,5 3,6 1,6 0,5";
+        case 'T':
+            return "0,0 4,0|2,0 2,6";
+        case 'U':
+            return "0,0 0,5 1,6 3,6 4,5 4,0";
+        case 'V':
+            return "0,0 2,6 4,0";
+        case 'W':
+            return "0,0 1,6 2,3 3,6 4,0";
+        case 'X':
+            return "0,0 4,6|4,0 0,6";
+        case 'Y':
+            return "0,0 2,3 4,0|2,3 2,6";
+        case 'Z':
+            return "0,0 4,0 0,6 4,6";
+        case '0':
+            return "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0|0.6,4.8 3.4,1.2";
+        case '1':
+            return "1,1 2,0 2,6|1,6 3,6";
+        case '2':
+            return "0,1 1,0 3,0 4,1 4,2 0,6 4,6";
+        case '3':
+            return "0,1 1,0 3,0 4,1 4,2 3,3 1.5,3|3,3 4,4 4,5 3,6 1,6 0,5";
+        case '4':
+            return "3,6 3,0 0,4 4,4";
+        case '5':
+            return "4,0 0,0 0,3 3,3 4,4 4,5 3,6 0,6";
+        case '6':
+            return "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,4 3,3 0,3";
+        case '7':
+            return "0,0 4,0 1.5,6";
+        case '8':
+            return "1,0 3,0 4,1 4,2 3,3 1,3 0,2 0,1 1,0|1,3 0,4 0,5 1,6 3,6 4,5 4,4 3,3";
+        case '9':
+            return "4,3 1,3 0,2 0,1 1,0 3,0 4,1 4,5 3,6 1,6 0,5";
+        case '-':
+            return "1,3 3,3";
+        case '.':
+            return "2,5.7 2,6";
+        case '!':
+            return "2,0 2,4|2,5.7 2,6";
+        case '$':
+            return "4,1 3,0.5 1,0.5 0,1.5 1,3 3,3 4,4.5 3,5.5 1,5.5 0,4.8|2,-0.3 2,6.3";
+        case '/':
+            return "0,6 4,0";
+        case '+':
+            return "2,1.5 2,4.5|0.5,3 3.5,3";
+        case ':':
+            return "2,1.7 2,2|2,4.7 2,5";
+        default:
+            return nullptr;
     }
 }
 
@@ -65,7 +109,8 @@ const char* Glyph(char c) {
 
 float StrokeTextWidth(std::string_view text) {
     float units = 0.f;
-    for (char c : text) units += Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) ? kAdvance : kSpace;
+    for (char c : text)
+        units += Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) ? kAdvance : kSpace;
     if (!text.empty()) units -= 1.f;
     return units / kCap;
 }

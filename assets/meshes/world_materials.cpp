@@ -21,32 +21,57 @@ struct Recipe {
 Recipe RecipeOf(WorldPaint paint) {
     const Color none(0.f, 0.f, 0.f, 1.f);
     switch (paint) {
-        case WorldPaint::Asphalt: return {"Asphalt", {1, 1, 1, 1}, 0.15f, 0.f, "Env/Asphalt", none, "Standard"};
-        case WorldPaint::LaneWhite: return {"LaneWhite", {0.95f, 0.95f, 0.92f, 1}, 0.3f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::LaneYellow: return {"LaneYellow", {0.95f, 0.75f, 0.1f, 1}, 0.3f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Kerb: return {"Kerb", {1, 1, 1, 1}, 0.2f, 0.f, "Env/Kerb", none, "Standard"};
-        case WorldPaint::Concrete: return {"Concrete", {1, 1, 1, 1}, 0.1f, 0.f, "Env/Concrete", none, "Standard"};
-        case WorldPaint::Grass: return {"Grass", {1, 1, 1, 1}, 0.05f, 0.f, "Env/Grass", none, "Standard"};
-        case WorldPaint::Water: return {"Water", {0.35f, 0.6f, 0.75f, 0.8f}, 0.95f, 0.f, "Env/Water", none, "Glass"};
-        case WorldPaint::GarageFloor: return {"GarageFloor", {1, 1, 1, 1}, 0.55f, 0.f, "Env/GarageFloor", none, "Standard"};
-        case WorldPaint::GarageWall: return {"GarageWall", {0.62f, 0.64f, 0.68f, 1}, 0.2f, 0.f, "Env/Concrete", none, "Standard"};
-        case WorldPaint::Metal: return {"Metal", {0.7f, 0.72f, 0.75f, 1}, 0.7f, 0.9f, nullptr, none, "Standard"};
-        case WorldPaint::DarkMetal: return {"DarkMetal", {0.18f, 0.19f, 0.2f, 1}, 0.5f, 0.6f, nullptr, none, "Standard"};
-        case WorldPaint::Rubber: return {"Rubber", {0.06f, 0.06f, 0.065f, 1}, 0.15f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Glass: return {"Glass", {0.15f, 0.2f, 0.26f, 0.55f}, 0.95f, 0.f, nullptr, none, "Glass"};
-        case WorldPaint::Lamp: return {"Lamp", {1, 0.97f, 0.85f, 1}, 0.5f, 0.f, nullptr, {1.f, 0.92f, 0.7f, 1}, "Standard"};
-        case WorldPaint::Bark: return {"Bark", {0.33f, 0.22f, 0.14f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Leaves: return {"Leaves", {0.25f, 0.5f, 0.2f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Pine: return {"Pine", {0.12f, 0.34f, 0.18f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::ConeOrange: return {"ConeOrange", {1.f, 0.42f, 0.05f, 1}, 0.4f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::White: return {"White", {0.92f, 0.92f, 0.9f, 1}, 0.4f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Red: return {"Red", {0.78f, 0.1f, 0.08f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Yellow: return {"Yellow", {0.95f, 0.75f, 0.1f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Blue: return {"Blue", {0.12f, 0.3f, 0.7f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Hull: return {"Hull", {0.9f, 0.9f, 0.92f, 1}, 0.6f, 0.f, nullptr, none, "Standard"};
-        case WorldPaint::Wood: return {"Wood", {0.55f, 0.4f, 0.25f, 1}, 0.2f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Asphalt:
+            return {"Asphalt", {1, 1, 1, 1}, 0.15f, 0.f, "Env/Asphalt", none, "Standard"};
+        case WorldPaint::LaneWhite:
+            return {"LaneWhite", {0.95f, 0.95f, 0.92f, 1}, 0.3f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::LaneYellow:
+            return {"LaneYellow", {0.95f, 0.75f, 0.1f, 1}, 0.3f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Kerb:
+            return {"Kerb", {1, 1, 1, 1}, 0.2f, 0.f, "Env/Kerb", none, "Standard"};
+        case WorldPaint::Concrete:
+            return {"Concrete", {1, 1, 1, 1}, 0.1f, 0.f, "Env/Concrete", none, "Standard"};
+        case WorldPaint::Grass:
+            return {"Grass", {1, 1, 1, 1}, 0.05f, 0.f, "Env/Grass", none, "Standard"};
+        case WorldPaint::Water:
+            return {"Water", {0.35f, 0.6f, 0.75f, 0.8f}, 0.95f, 0.f, "Env/Water", none, "Glass"};
+        case WorldPaint::GarageFloor:
+            return {"GarageFloor", {1, 1, 1, 1}, 0.55f, 0.f, "Env/GarageFloor", none, "Standard"};
+        case WorldPaint::GarageWall:
+            return {"GarageWall", {0.62f, 0.64f, 0.68f, 1}, 0.2f, 0.f, "Env/Concrete", none, "Standard"};
+        case WorldPaint::Metal:
+            return {"Metal", {0.7f, 0.72f, 0.75f, 1}, 0.7f, 0.9f, nullptr, none, "Standard"};
+        case WorldPaint::DarkMetal:
+            return {"DarkMetal", {0.18f, 0.19f, 0.2f, 1}, 0.5f, 0.6f, nullptr, none, "Standard"};
+        case WorldPaint::Rubber:
+            return {"Rubber", {0.06f, 0.06f, 0.065f, 1}, 0.15f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Glass:
+            return {"Glass", {0.15f, 0.2f, 0.26f, 0.55f}, 0.95f, 0.f, nullptr, none, "Glass"};
+        case WorldPaint::Lamp:
+            return {"Lamp", {1, 0.97f, 0.85f, 1}, 0.5f, 0.f, nullptr, {1.f, 0.92f, 0.7f, 1}, "Standard"};
+        case WorldPaint::Bark:
+            return {"Bark", {0.33f, 0.22f, 0.14f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Leaves:
+            return {"Leaves", {0.25f, 0.5f, 0.2f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Pine:
+            return {"Pine", {0.12f, 0.34f, 0.18f, 1}, 0.1f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::ConeOrange:
+            return {"ConeOrange", {1.f, 0.42f, 0.05f, 1}, 0.4f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::White:
+            return {"White", {0.92f, 0.92f, 0.9f, 1}, 0.4f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Red:
+            return {"Red", {0.78f, 0.1f, 0.08f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Yellow:
+            return {"Yellow", {0.95f, 0.75f, 0.1f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Blue:
+            return {"Blue", {0.12f, 0.3f, 0.7f, 1}, 0.5f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Hull:
+            return {"Hull", {0.9f, 0.9f, 0.92f, 1}, 0.6f, 0.f, nullptr, none, "Standard"};
+        case WorldPaint::Wood:
+            return {"Wood", {0.55f, 0.4f, 0.25f, 1}, 0.2f, 0.f, nullptr, none, "Standard"};
         case WorldPaint::CheckpointGlow:
-            return {"CheckpointGlow", {0.1f, 0.9f, 1.f, 1}, 0.5f, 0.f, nullptr, {0.1f, 0.85f, 1.f, 1}, "Standard"};
+            return {"CheckpointGlow", {0.1f, 0.9f, 1.f, 1},  0.5f,      0.f,
+                    nullptr,          {0.1f, 0.85f, 1.f, 1}, "Standard"};
     }
     return {"White", {1, 1, 1, 1}, 0.4f, 0.f, nullptr, none, "Standard"};
 }

@@ -9,7 +9,8 @@
 namespace ts::world {
 
 GameObject& Piece(Scene& scene, Transform* parent, const char* name, const std::string& key,
-                  const std::function<std::vector<MeshData>()>& make, std::vector<std::shared_ptr<Material>> materials) {
+                  const std::function<std::vector<MeshData>()>& make,
+                  std::vector<std::shared_ptr<Material>> materials) {
     Resources& res = scene.engine().resources();
     auto mesh = res.GetOrAdd<Mesh>("World/" + key, [&] {
         std::vector<MeshData> parts = make();
@@ -24,13 +25,15 @@ GameObject& Piece(Scene& scene, Transform* parent, const char* name, const std::
 }
 
 GameObject& Piece(Scene& scene, Transform* parent, const char* name, const std::string& key,
-                  const std::function<std::vector<MeshData>()>& make, std::initializer_list<WorldPaint> paints) {
+                  const std::function<std::vector<MeshData>()>& make,
+                  std::initializer_list<WorldPaint> paints) {
     std::vector<std::shared_ptr<Material>> materials;
     for (WorldPaint p : paints) materials.push_back(WorldMaterial(scene.engine().resources(), p));
     return Piece(scene, parent, name, key, make, std::move(materials));
 }
 
-void AddBox(MeshData& mesh, const glm::vec3& size, const glm::vec3& center, const glm::vec3& euler, float uv_per_meter) {
+void AddBox(MeshData& mesh, const glm::vec3& size, const glm::vec3& center, const glm::vec3& euler,
+            float uv_per_meter) {
     mesh.Append(MakeBox(size, uv_per_meter), TranslateRotateScale(center, euler));
 }
 

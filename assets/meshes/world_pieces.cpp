@@ -31,7 +31,8 @@ struct RoadPath {
 };
 
 RoadPath StraightPath(float length) {
-    return {length, [](float s) { return glm::vec3(0.f, 0.f, s); }, [](float) { return glm::vec3(1.f, 0.f, 0.f); }};
+    return {length, [](float s) { return glm::vec3(0.f, 0.f, s); },
+            [](float) { return glm::vec3(1.f, 0.f, 0.f); }};
 }
 RoadPath CurvePath(float radius) {
     return {radius * glm::half_pi<float>(),
@@ -74,7 +75,8 @@ Parts RoadParts(const RoadPath& path) {
     MeshData white, yellow, kerb;
     white.Append(Ribbon(path, -h + 0.25f, -h + 0.4f, 0.f, path.length, 0.03f, 1.f));
     white.Append(Ribbon(path, h - 0.4f, h - 0.25f, 0.f, path.length, 0.03f, 1.f));
-    for (float s = 1.f; s + 3.f <= path.length; s += 6.f) yellow.Append(Ribbon(path, -0.08f, 0.08f, s, s + 3.f, 0.03f, 1.f));
+    for (float s = 1.f; s + 3.f <= path.length; s += 6.f)
+        yellow.Append(Ribbon(path, -0.08f, 0.08f, s, s + 3.f, 0.03f, 1.f));
     // Kerbs: a low block along each edge, its stripes running along the road.
     for (float side : {-1.f, 1.f}) {
         std::vector<glm::vec3> line;
@@ -84,8 +86,9 @@ Parts RoadParts(const RoadPath& path) {
             line.push_back(path.at(s) + path.side(s) * side * (h + 0.2f));
         }
         if (side < 0.f) std::reverse(line.begin(), line.end());
-        MeshData block = MakeSweep(std::vector<glm::vec2>{{-0.22f, 0.f}, {0.2f, 0.f}, {0.22f, 0.1f}, {-0.2f, 0.14f}},
-                                   line, {0.f, 1.f, 0.f});
+        MeshData block =
+            MakeSweep(std::vector<glm::vec2>{{-0.22f, 0.f}, {0.2f, 0.f}, {0.22f, 0.1f}, {-0.2f, 0.14f}}, line,
+                      {0.f, 1.f, 0.f});
         for (auto& uv : block.uvs) uv = {uv.y * 0.5f, uv.x};
         kerb.Append(block);
     }
@@ -115,11 +118,13 @@ Parts JunctionParts() {
 }  // namespace
 
 GameObject& BuildGarageRoom(Scene& scene, Transform* parent) {
-    Resources& res = scene.engine().resources();
     GameObject& root = scene.CreateObject("GarageRoom", parent);
     Transform* r = &root.transform();
     const float size = 16.f, height = 5.f;
-    Piece(scene, r, "Floor", "GarageFloor", [&] { return Parts{MakeGrid({size, size}, 8, 8, 0.25f)}; },
+    Piece(scene, r, "Floor", "GarageFloor",
+          [&] {
+              return Parts{MakeGrid({size, size}, 8, 8, 0.25f)};
+          },
           {WorldPaint::GarageFloor});
     Piece(scene, r, "Walls", "GarageWalls",
           [&] {
@@ -139,7 +144,8 @@ GameObject& BuildGarageRoom(Scene& scene, Transform* parent) {
           {WorldPaint::GarageWall, WorldPaint::DarkMetal});
     Piece(scene, r, "Turntable", "GarageTurntable",
           [] {
-              MeshData top = MakeLathe(std::vector<glm::vec2>{{3.f, 0.f}, {3.f, 0.08f}, {2.92f, 0.12f}, {0.f, 0.12f}}, 48);
+              MeshData top = MakeLathe(
+                  std::vector<glm::vec2>{{3.f, 0.f}, {3.f, 0.08f}, {2.92f, 0.12f}, {0.f, 0.12f}}, 48);
               MeshData ring = MakeLathe(std::vector<glm::vec2>{{2.8f, 0.121f}, {2.6f, 0.121f}}, 48);
               return Parts{top, ring};
           },
@@ -148,7 +154,8 @@ GameObject& BuildGarageRoom(Scene& scene, Transform* parent) {
                                [&] {
                                    MeshData panels;
                                    for (float x : {-4.f, 4.f})
-                                       for (float z : {-4.f, 4.f}) AddBox(panels, {2.4f, 0.06f, 0.5f}, {x, height - 0.03f, z});
+                                       for (float z : {-4.f, 4.f})
+                                           AddBox(panels, {2.4f, 0.06f, 0.5f}, {x, height - 0.03f, z});
                                    return Parts{panels};
                                },
                                {WorldPaint::Lamp});
@@ -161,20 +168,20 @@ GameObject& BuildGarageRoom(Scene& scene, Transform* parent) {
         light.intensity = 1.1f;
         light.color = {1.f, 0.96f, 0.9f, 1.f};
     }
-    (void)res;
     return root;
 }
 
 GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent) {
     const char* names[] = {"RoadStraight", "RoadCurve", "RoadJunction"};
     const int i = static_cast<int>(piece);
-    GameObject& go = Piece(scene, parent, names[i], names[i],
-                           [piece] {
-                               if (piece == RoadPiece::Junction) return JunctionParts();
-                               return RoadParts(piece == RoadPiece::Straight ? StraightPath(kRoadLength)
-                                                                             : CurvePath(kCurveRadius));
-                           },
-                           {WorldPaint::Asphalt, WorldPaint::LaneWhite, WorldPaint::LaneYellow, WorldPaint::Kerb});
+    GameObject& go =
+        Piece(scene, parent, names[i], names[i],
+              [piece] {
+                  if (piece == RoadPiece::Junction) return JunctionParts();
+                  return RoadParts(piece == RoadPiece::Straight ? StraightPath(kRoadLength)
+                                                                : CurvePath(kCurveRadius));
+              },
+              {WorldPaint::Asphalt, WorldPaint::LaneWhite, WorldPaint::LaneYellow, WorldPaint::Kerb});
     go.SetTag("Road");
     return go;
 }
@@ -198,14 +205,17 @@ GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float s
 
 GameObject& BuildWater(Scene& scene, float size, Transform* parent) {
     GameObject& go = Piece(scene, parent, "Water", "Water" + std::to_string(static_cast<int>(size)),
-                           [size] { return Parts{MakeGrid({size, size}, 8, 8, 0.05f)}; }, {WorldPaint::Water});
+                           [size] {
+                               return Parts{MakeGrid({size, size}, 8, 8, 0.05f)};
+                           },
+                           {WorldPaint::Water});
     go.SetTag("Water");
     return go;
 }
 
 BuildingStyle BuildingPreset(int index) {
     static const BuildingStyle presets[kBuildingPresetCount] = {
-        {3, 12.f, 10.f, 0, false}, {6, 14.f, 12.f, 1, true}, {10, 16.f, 14.f, 2, true},
+        {3, 12.f, 10.f, 0, false}, {6, 14.f, 12.f, 1, true},  {10, 16.f, 14.f, 2, true},
         {2, 20.f, 12.f, 3, false}, {16, 18.f, 18.f, 4, true}, {5, 10.f, 10.f, 5, true}};
     return presets[((index % kBuildingPresetCount) + kBuildingPresetCount) % kBuildingPresetCount];
 }
@@ -213,51 +223,61 @@ BuildingStyle BuildingPreset(int index) {
 GameObject& BuildBuilding(Scene& scene, const BuildingStyle& style, Transform* parent) {
     Resources& res = scene.engine().resources();
     const float height = static_cast<float>(std::max(style.floors, 1)) * 3.2f;
-    const std::string key = "Building" + std::to_string(style.floors) + "_" + std::to_string(static_cast<int>(style.width)) +
-                            "_" + std::to_string(static_cast<int>(style.depth)) + (style.roof_box ? "r" : "");
-    return Piece(scene, parent, "Building", key,
-                 [=] {
-                     // One picture tile holds four floors of four windows.
-                     MeshData body = MakeBox({style.width, height, style.depth}, 1.f / 12.8f);
-                     body.Transform(TranslateRotateScale({0.f, height * 0.5f, 0.f}));
-                     MeshData walls, roof, dark;
-                     walls.positions = body.positions;
-                     walls.normals = body.normals;
-                     walls.uvs = body.uvs;
-                     for (size_t t = 0; t + 2 < body.indices.size(); t += 3) {
-                         bool flat = std::abs(body.normals[body.indices[t]].y) > 0.5f;
-                         if (!flat) walls.indices.insert(walls.indices.end(), body.indices.begin() + t, body.indices.begin() + t + 3);
-                     }
-                     AddBox(roof, {style.width, 0.2f, style.depth}, {0.f, height + 0.1f, 0.f}, {}, 0.25f);
-                     const float hw = style.width * 0.5f, hd = style.depth * 0.5f;
-                     for (float s : {-1.f, 1.f}) {
-                         AddBox(roof, {style.width + 0.3f, 0.6f, 0.3f}, {0.f, height + 0.3f, s * (hd + 0.0f)}, {}, 0.25f);
-                         AddBox(roof, {0.3f, 0.6f, style.depth + 0.3f}, {s * (hw + 0.0f), height + 0.3f, 0.f}, {}, 0.25f);
-                     }
-                     if (style.roof_box)
-                         AddBox(roof, {style.width * 0.3f, 2.4f, style.depth * 0.3f}, {hw * 0.3f, height + 1.2f, -hd * 0.2f}, {}, 0.25f);
-                     AddBox(dark, {2.2f, 2.6f, 0.1f}, {0.f, 1.3f, hd + 0.05f});
-                     AddBox(dark, {style.width + 0.1f, 0.5f, style.depth + 0.1f}, {0.f, 0.25f, 0.f});
-                     return Parts{walls, roof, dark};
-                 },
-                 std::vector<std::shared_ptr<Material>>{FacadeMaterial(res, style.colour), WorldMaterial(res, WorldPaint::Concrete),
-                                                        WorldMaterial(res, WorldPaint::DarkMetal)});
+    const std::string key = "Building" + std::to_string(style.floors) + "_" +
+                            std::to_string(static_cast<int>(style.width)) + "_" +
+                            std::to_string(static_cast<int>(style.depth)) + (style.roof_box ? "r" : "");
+    return Piece(
+        scene, parent, "Building", key,
+        [=] {
+            // One picture tile holds four floors of four windows.
+            MeshData body = MakeBox({style.width, height, style.depth}, 1.f / 12.8f);
+            body.Transform(TranslateRotateScale({0.f, height * 0.5f, 0.f}));
+            MeshData walls, roof, dark;
+            walls.positions = body.positions;
+            walls.normals = body.normals;
+            walls.uvs = body.uvs;
+            for (size_t t = 0; t + 2 < body.indices.size(); t += 3) {
+                bool flat = std::abs(body.normals[body.indices[t]].y) > 0.5f;
+                if (!flat)
+                    walls.indices.insert(walls.indices.end(), body.indices.begin() + t,
+                                         body.indices.begin() + t + 3);
+            }
+            walls.DropUnusedVertices();
+            AddBox(roof, {style.width, 0.2f, style.depth}, {0.f, height + 0.1f, 0.f}, {}, 0.25f);
+            const float hw = style.width * 0.5f, hd = style.depth * 0.5f;
+            for (float s : {-1.f, 1.f}) {
+                AddBox(roof, {style.width + 0.3f, 0.6f, 0.3f}, {0.f, height + 0.3f, s * (hd + 0.0f)}, {},
+                       0.25f);
+                AddBox(roof, {0.3f, 0.6f, style.depth + 0.3f}, {s * (hw + 0.0f), height + 0.3f, 0.f}, {},
+                       0.25f);
+            }
+            if (style.roof_box)
+                AddBox(roof, {style.width * 0.3f, 2.4f, style.depth * 0.3f},
+                       {hw * 0.3f, height + 1.2f, -hd * 0.2f}, {}, 0.25f);
+            AddBox(dark, {2.2f, 2.6f, 0.1f}, {0.f, 1.3f, hd + 0.05f});
+            AddBox(dark, {style.width + 0.1f, 0.5f, style.depth + 0.1f}, {0.f, 0.25f, 0.f});
+            return Parts{walls, roof, dark};
+        },
+        std::vector<std::shared_ptr<Material>>{FacadeMaterial(res, style.colour),
+                                               WorldMaterial(res, WorldPaint::Concrete),
+                                               WorldMaterial(res, WorldPaint::DarkMetal)});
 }
 
 GameObject& BuildStreetLight(Scene& scene, Transform* parent) {
-    GameObject& go = Piece(scene, parent, "StreetLight", "StreetLight",
-                           [] {
-                               MeshData metal = MakeCone(0.11f, 0.07f, 7.f, 10);
-                               metal.Transform(TranslateRotateScale({0.f, 3.5f, 0.f}));
-                               metal.Append(MakeTube(std::vector<glm::vec3>{{0.f, 6.8f, 0.f}, {0.8f, 7.05f, 0.f}, {1.6f, 7.1f, 0.f}},
-                                                     0.05f, 8));
-                               MeshData head, lamp;
-                               AddBox(head, {0.7f, 0.14f, 0.34f}, {1.7f, 7.12f, 0.f});
-                               AddBox(lamp, {0.56f, 0.02f, 0.24f}, {1.7f, 7.04f, 0.f});
-                               AddBox(head, {0.4f, 0.3f, 0.4f}, {0.f, 0.15f, 0.f});
-                               return Parts{metal, head, lamp};
-                           },
-                           {WorldPaint::Metal, WorldPaint::DarkMetal, WorldPaint::Lamp});
+    GameObject& go = Piece(
+        scene, parent, "StreetLight", "StreetLight",
+        [] {
+            MeshData metal = MakeCone(0.11f, 0.07f, 7.f, 10);
+            metal.Transform(TranslateRotateScale({0.f, 3.5f, 0.f}));
+            metal.Append(MakeTube(
+                std::vector<glm::vec3>{{0.f, 6.8f, 0.f}, {0.8f, 7.05f, 0.f}, {1.6f, 7.1f, 0.f}}, 0.05f, 8));
+            MeshData head, lamp;
+            AddBox(head, {0.7f, 0.14f, 0.34f}, {1.7f, 7.12f, 0.f});
+            AddBox(lamp, {0.56f, 0.02f, 0.24f}, {1.7f, 7.04f, 0.f});
+            AddBox(head, {0.4f, 0.3f, 0.4f}, {0.f, 0.15f, 0.f});
+            return Parts{metal, head, lamp};
+        },
+        {WorldPaint::Metal, WorldPaint::DarkMetal, WorldPaint::Lamp});
     GameObject& lamp = scene.CreateObject("Lamp", &go.transform());
     lamp.transform().SetLocalPosition({1.7f, 6.9f, 0.f});
     auto& light = lamp.AddComponent<Light>();
@@ -270,26 +290,30 @@ GameObject& BuildStreetLight(Scene& scene, Transform* parent) {
 
 GameObject& BuildTree(Scene& scene, TreeKind kind, Transform* parent) {
     if (kind == TreeKind::Pine)
-        return Piece(scene, parent, "Tree", "TreePine",
-                     [] {
-                         MeshData trunk = MakeCone(0.2f, 0.1f, 2.f, 8);
-                         trunk.Transform(TranslateRotateScale({0.f, 1.f, 0.f}));
-                         MeshData needles;
-                         for (int k = 0; k < 3; ++k) {
-                             float r = 2.f - 0.5f * k, y = 1.6f + 1.5f * k;
-                             needles.Append(MakeCone(r, 0.f, 2.6f, 10), TranslateRotateScale({0.f, y + 1.3f, 0.f}));
-                         }
-                         return Parts{trunk, needles};
-                     },
-                     {WorldPaint::Bark, WorldPaint::Pine});
+        return Piece(
+            scene, parent, "Tree", "TreePine",
+            [] {
+                MeshData trunk = MakeCone(0.2f, 0.1f, 2.f, 8);
+                trunk.Transform(TranslateRotateScale({0.f, 1.f, 0.f}));
+                MeshData needles;
+                for (int k = 0; k < 3; ++k) {
+                    float r = 2.f - 0.5f * k, y = 1.6f + 1.5f * k;
+                    needles.Append(MakeCone(r, 0.f, 2.6f, 10), TranslateRotateScale({0.f, y + 1.3f, 0.f}));
+                }
+                return Parts{trunk, needles};
+            },
+            {WorldPaint::Bark, WorldPaint::Pine});
     return Piece(scene, parent, "Tree", "TreeRound",
                  [] {
                      MeshData trunk = MakeCone(0.22f, 0.13f, 2.6f, 8);
                      trunk.Transform(TranslateRotateScale({0.f, 1.3f, 0.f}));
                      MeshData leaves;
-                     const glm::vec4 blobs[4] = {{0.f, 3.6f, 0.f, 1.7f}, {0.9f, 3.1f, 0.4f, 1.2f}, {-0.8f, 3.2f, -0.5f, 1.2f},
+                     const glm::vec4 blobs[4] = {{0.f, 3.6f, 0.f, 1.7f},
+                                                 {0.9f, 3.1f, 0.4f, 1.2f},
+                                                 {-0.8f, 3.2f, -0.5f, 1.2f},
                                                  {0.1f, 4.5f, -0.2f, 1.1f}};
-                     for (const auto& b : blobs) leaves.Append(MakeSphere(b.w, 10, 6), TranslateRotateScale({b.x, b.y, b.z}));
+                     for (const auto& b : blobs)
+                         leaves.Append(MakeSphere(b.w, 10, 6), TranslateRotateScale({b.x, b.y, b.z}));
                      return Parts{trunk, leaves};
                  },
                  {WorldPaint::Bark, WorldPaint::Leaves});
@@ -302,7 +326,8 @@ GameObject& BuildCheckpoint(Scene& scene, CheckpointKind kind, Transform* parent
                          MeshData ring = MakeTorus(4.5f, 0.22f, 40, 8);
                          ring.Transform(TranslateRotateScale({0.f, 4.8f, 0.f}, {90.f, 0.f, 0.f}));
                          MeshData posts;
-                         for (float s : {-1.f, 1.f}) AddBox(posts, {0.3f, 0.5f, 0.3f}, {s * 1.5f, 0.25f, 0.f});
+                         for (float s : {-1.f, 1.f})
+                             AddBox(posts, {0.3f, 0.5f, 0.3f}, {s * 1.5f, 0.25f, 0.f});
                          posts.Append(MakeCylinder(0.08f, 0.35f, 8), TranslateRotateScale({0.f, 0.15f, 0.f}));
                          return Parts{ring, posts};
                      },
@@ -327,7 +352,8 @@ GameObject& BuildDoor(Scene& scene, Transform* parent) {
     GameObject& frame = Piece(scene, parent, "Door", "DoorFrame",
                               [] {
                                   MeshData m;
-                                  for (float s : {-1.f, 1.f}) AddBox(m, {0.12f, 2.3f, 0.2f}, {s * 0.56f, 1.15f, 0.f});
+                                  for (float s : {-1.f, 1.f})
+                                      AddBox(m, {0.12f, 2.3f, 0.2f}, {s * 0.56f, 1.15f, 0.f});
                                   AddBox(m, {1.24f, 0.12f, 0.2f}, {0.f, 2.24f, 0.f});
                                   return Parts{m};
                               },
@@ -354,15 +380,16 @@ GameObject& BuildGate(Scene& scene, Transform* parent) {
                                  return Parts{posts, dark};
                              },
                              {WorldPaint::Yellow, WorldPaint::DarkMetal});
-    GameObject& bar = Piece(scene, &gate.transform(), "GateBar", "GateBar",
-                            [] {
-                                MeshData red, white, weight;
-                                for (int k = 0; k < 8; ++k)
-                                    AddBox(k % 2 ? white : red, {0.5f, 0.1f, 0.08f}, {0.25f + 0.5f * k, 0.f, 0.f});
-                                AddBox(weight, {0.4f, 0.25f, 0.2f}, {-0.35f, 0.f, 0.f});
-                                return Parts{red, white, weight};
-                            },
-                            {WorldPaint::Red, WorldPaint::White, WorldPaint::DarkMetal});
+    GameObject& bar =
+        Piece(scene, &gate.transform(), "GateBar", "GateBar",
+              [] {
+                  MeshData red, white, weight;
+                  for (int k = 0; k < 8; ++k)
+                      AddBox(k % 2 ? white : red, {0.5f, 0.1f, 0.08f}, {0.25f + 0.5f * k, 0.f, 0.f});
+                  AddBox(weight, {0.4f, 0.25f, 0.2f}, {-0.35f, 0.f, 0.f});
+                  return Parts{red, white, weight};
+              },
+              {WorldPaint::Red, WorldPaint::White, WorldPaint::DarkMetal});
     bar.transform().SetLocalPosition({0.f, 1.0f, 0.f});
     return gate;
 }
@@ -370,8 +397,12 @@ GameObject& BuildGate(Scene& scene, Transform* parent) {
 GameObject& BuildCone(Scene& scene, Transform* parent) {
     return Piece(scene, parent, "Cone", "TrafficCone",
                  [] {
-                     MeshData orange = MakeLathe(std::vector<glm::vec2>{{0.17f, 0.04f}, {0.13f, 0.3f}, {0.11f, 0.3f},
-                                                                        {0.08f, 0.5f}, {0.06f, 0.5f}, {0.03f, 0.7f},
+                     MeshData orange = MakeLathe(std::vector<glm::vec2>{{0.17f, 0.04f},
+                                                                        {0.13f, 0.3f},
+                                                                        {0.11f, 0.3f},
+                                                                        {0.08f, 0.5f},
+                                                                        {0.06f, 0.5f},
+                                                                        {0.03f, 0.7f},
                                                                         {0.f, 0.7f}},
                                                  16, 360.f, CreaseOptions{50.f});
                      MeshData white = MakeLathe(std::vector<glm::vec2>{{0.131f, 0.3f}, {0.081f, 0.5f}}, 16);
@@ -387,8 +418,9 @@ GameObject& BuildBarrier(Scene& scene, BarrierKind kind, Transform* parent) {
         return Piece(scene, parent, "Barrier", "BarrierConcrete",
                      [] {
                          // A jersey barrier's profile, across the barrier (x) and up.
-                         std::vector<glm::vec2> profile = {{0.3f, 0.f}, {0.3f, 0.08f}, {0.15f, 0.3f}, {0.1f, 0.81f},
-                                                           {-0.1f, 0.81f}, {-0.15f, 0.3f}, {-0.3f, 0.08f}, {-0.3f, 0.f}};
+                         std::vector<glm::vec2> profile = {{0.3f, 0.f},    {0.3f, 0.08f},  {0.15f, 0.3f},
+                                                           {0.1f, 0.81f},  {-0.1f, 0.81f}, {-0.15f, 0.3f},
+                                                           {-0.3f, 0.08f}, {-0.3f, 0.f}};
                          MeshData m = MakeExtrusion(profile, 2.f, true, CreaseOptions{20.f});
                          for (auto& uv : m.uvs) uv *= 2.f;
                          return Parts{m};
@@ -398,7 +430,8 @@ GameObject& BuildBarrier(Scene& scene, BarrierKind kind, Transform* parent) {
                  [] {
                      MeshData red, white, legs;
                      for (int k = 0; k < 6; ++k)
-                         AddBox(k % 2 ? white : red, {0.3f, 0.25f, 0.04f}, {-0.75f + 0.3f * k, 0.85f, 0.f}, {0.f, 0.f, 0.f});
+                         AddBox(k % 2 ? white : red, {0.3f, 0.25f, 0.04f}, {-0.75f + 0.3f * k, 0.85f, 0.f},
+                                {0.f, 0.f, 0.f});
                      for (float s : {-1.f, 1.f}) {
                          AddBox(legs, {0.05f, 1.f, 0.05f}, {s * 0.8f, 0.5f, 0.f});
                          AddBox(legs, {0.06f, 0.05f, 0.6f}, {s * 0.8f, 0.025f, 0.f});

@@ -1,0 +1,63 @@
+#pragma once
+// Which garage screen is up: shows its panel and hides the others, shows the garage's menu bar only
+// on the catalogue, glides the camera pivot to the screen's view and eases the orbit distance. The
+// stand turns on the catalogue; on a tuning screen it eases to the angle that faces the part being
+// tuned towards the camera and holds still, so the part stays in view.
+
+#include <string>
+#include <vector>
+
+#include "cameras/camera_move.h"
+#include "cameras/move_camera_pivot.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
+#include "presentation/car_container_animation.h"
+
+namespace ts {
+
+enum class GarageScreen { Catalogue, BodyKit, Paint, Suspension, Performance };
+
+class GarageScreens : public Component {
+  public:
+    struct View {
+        Ref<GameObject> panel;
+        std::string title;
+        int pivotPreset = -1;  // -1: the pivot's starting position
+        float distance = 8.f;  // orbit radius eased towards
+        float standAngle = 0.f;  // degrees about the stand's vertical axis; only read when not turning
+        bool standTurns = false;
+    };
+
+    std::vector<View> views;  // one per GarageScreen, in its order
+    Ref<GameObject> MenuBar;
+    // While this is up (the damage notice) the menu bar stays hidden.
+    Ref<GameObject> MenuBlocker;
+    Ref<Text> Title;
+    Ref<MoveCameraPivot> Pivot;
+    Ref<CameraMove> Orbit;
+    Ref<GameObject> Stand;
+    Ref<CarContainerAnimation> StandTurn;
+    float TurnRate = 0.25f;  // the stand's turn on the catalogue, degrees per frame
+    float Ease = 3.f;        // share of the remaining angle and distance covered per second
+
+    GarageScreen current() const { return current_; }
+
+    void Start() override;
+    void Update() override;
+
+    void Show(GarageScreen screen);
+    // Turns the view of the current screen to one part of the car (a body-kit category); the next
+    // Show goes back to the screen's own view.
+    void Aim(int pivot_preset, float distance, float stand_angle);
+    // Shows the menu bar again after something hid it (the damage notice closing).
+    void RestoreMenuBar();
+
+  private:
+    void ApplyAim();
+
+    GarageScreen current_ = GarageScreen::Catalogue;
+    View aim_;
+};
+
+}  // namespace ts

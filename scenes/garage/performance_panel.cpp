@@ -1,0 +1,133 @@
+#include <array>
+
+#include "scenes/garage/garage_panels.h"
+#include "scenes/garage/garage_views.h"
+#include "scenes/ui_builder.h"
+
+namespace ts {
+
+using namespace ui_builder;
+using namespace garage_layout;
+
+namespace {
+
+struct Category {
+    const char* icon;
+    const char* caption;
+    const char* picture;
+};
+
+// In the performance screen's category order.
+constexpr std::array<Category, 5> kCategories = {{
+    {"Icon/Engine", "Engine", "Category/Engine"},
+    {"Icon/Turbo", "Turbo", "Category/Turbo"},
+    {"Icon/Brake", "Brake", "Category/Brake"},
+    {"Icon/Clutch", "Clutch", "Category/Clutch"},
+    {"Icon/N2O", "N2O", "Category/N2O"},
+}};
+
+// Full scale of the figure bars: above the strongest car with every stage fitted.
+constexpr float kMaxTorque = 1400.f;
+constexpr float kMaxHorsePower = 1000.f;
+constexpr float kMaxBrakeTorque = 4000.f;
+
+}  // namespace
+
+GameObject& BuildPerformancePanel(GarageUi& ui) {
+    GameObject& root = ScreenRoot(ui, "PerformancePanel");
+    PerformanceTuning& perf = ui.performance;
+    Ref<PerformanceTuning> pt = &perf;
+    Ref<GarageScreens> screens = &ui.screens;
+    Ref<ButtonSound> clicks = &ui.clicks;
+
+    GameObject& panel = SidePanel(ui, root, "PerformanceSide", true, kSidePanelWidth, false);
+    perf.CategoryImage.clear();
+    for (const Category& category : kCategories) perf.CategoryImage.emplace_back(category.picture);
+
+    auto chosen = std::make_shared<std::vector<Ref<Image>>>();
+    constexpr float kIcon = 64.f, kGap = 6.f;
+    for (size_t i = 0; i < kCategories.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const float x = (static_cast<float>(i) - 2.f) * (kIcon + kGap);
+        Button& button = MakeIconButton(
+            ui.scene, panel, "StageCategory" + std::to_string(i), kCategories[i].icon, kCategories[i].caption,
+            {0.5f, 1.f}, {x, -16.f}, {kIcon, kIcon + 14.f}, [pt, clicks, chosen, index] {
+                if (!pt) return;
+                if (clicks) clicks->MakeSound(0);
+                // As the arrows do: a stage previewed in the category left goes back to the fitted one.
+                pt->CategorySelected = index;
+                pt->LoadPurchasedTuning();
+                pt->Load();
+                pt->UpdateAllValues();
+                if (auto* picture = pt->CategoryImageUI.get())
+                    picture->sprite = pt->CategoryImage[static_cast<size_t>(index)];
+                MarkChosen(*chosen, index);
+            });
+        chosen->push_back(button.GetComponent<Image>());
+    }
+    MarkChosen(*chosen, perf.CategorySelected);
+
+    Image& picture = MakeImage(ui.scene, panel, "StageCategoryPicture", kCategories[0].picture, {0.5f, 1.f},
+                               {0.f, -108.f}, {110.f, 110.f});
+    perf.CategoryImageUI = &picture;
+
+    RowButton(ui, panel, "StagePreviousButton", "<", 236.f, {80.f, 64.f}, -130.f, [pt] {
+        if (pt) pt->PreviousLevel();
+    });
+    Text& level = RowLabel(ui, panel, "StageLevelText", "Stage 0", 30.f, 244.f, 170.f);
+    level.bold = true;
+    perf.LevelText = &level;
+    RowButton(ui, panel, "StageNextButton", ">", 236.f, {80.f, 64.f}, 130.f, [pt] {
+        if (pt) pt->NextLevel();
+    });
+    Text& price = RowLabel(ui, panel, "StagePriceText", "", 28.f, 308.f, 340.f);
+    price.color = kButtonColor;
+    price.bold = true;
+    perf.PerformancePrice = &price;
+
+    Button& buy = RowButton(ui, panel, "StageBuyButton", "Buy", 352.f, {320.f, 64.f}, 0.f, [pt] {
+        if (pt) pt->BuyPerformance();
+    });
+    Button& fit = RowButton(ui, panel, "StageFitButton", "Fit", 352.f, {320.f, 64.f}, 0.f, [pt] {
+        if (pt) pt->FitPerformance();
+    });
+    fit.GetComponent<Image>()->color = {0.18f, 0.62f, 0.32f, 1.f};
+    perf.Buy = &buy.gameObject();
+    perf.Fit = &fit.gameObject();
+    perf.NotMoney = ui.notMoney;
+
+    // The car's figures as bars the player reads but cannot drag.
+    struct Bar {
+        const char* name;
+        const char* caption;
+        float max;
+        Ref<Slider> PerformanceTuning::*field;
+    };
+    const Bar bars[] = {{"TorqueBar", "Torque", kMaxTorque, &PerformanceTuning::CarTorqueUI},
+                        {"PowerBar", "Power", kMaxHorsePower, &PerformanceTuning::CarHpUI},
+                        {"BrakeBar", "Brakes", kMaxBrakeTorque, &PerformanceTuning::CarBrakeUI}};
+    float top = 432.f;
+    for (const Bar& bar : bars) {
+        Slider& slider = SliderRow(ui, panel, bar.name, bar.caption, top, 0.f, bar.max, nullptr);
+        slider.interactable = false;
+        slider.GetComponent<UiRect>()->SetAnchoredRect({1.f, 1.f}, {1.f, 1.f}, {-22.f, -top}, {230.f, 36.f});
+        perf.*bar.field = &slider;
+        top += 40.f;
+    }
+    RowButton(
+        ui, panel, "StageBackButton", "Back", top + 8.f, {320.f, kTouch}, 0.f,
+        [pt, clicks, screens] {
+            if (clicks) clicks->MakeSound(0);
+            // A stage previewed and not fitted is dropped.
+            if (pt) {
+                pt->LoadPurchasedTuning();
+                pt->Load();
+                pt->UpdateAllValues();
+            }
+            if (screens) screens->Show(GarageScreen::Catalogue);
+        },
+        true);
+    return root;
+}
+
+}  // namespace ts
