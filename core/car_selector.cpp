@@ -1,18 +1,11 @@
 #include "core/car_selector.h"
 
 #include "core/money.h"
+#include "core/scene_refs.h"
 #include "core/wrap_step.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
-namespace {
-void SetText(const Ref<Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-}  // namespace
 
 void CarSelector::Awake() {
     // Loaded here as well as at start, so the tuning screens on this object read the stored car

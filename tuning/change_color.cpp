@@ -1,5 +1,6 @@
 #include "tuning/change_color.h"
 
+#include "core/scene_refs.h"
 #include "core/wrap_step.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -15,10 +16,6 @@ void Show(const Ref<Slider>& slider, float value) {
     // Showing a loaded value must not feed back through the slider's callback: a slider whose range
     // is narrower than the stored value would otherwise rewrite the preview with its clamped value.
     if (slider) slider->SetValueWithoutNotify(value);
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 }  // namespace

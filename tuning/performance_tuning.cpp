@@ -1,6 +1,7 @@
 #include "tuning/performance_tuning.h"
 
 #include "core/money.h"
+#include "core/scene_refs.h"
 #include "core/wrap_step.h"
 #include "platform/engine/engine.h"
 
@@ -8,13 +9,6 @@ namespace ts {
 namespace {
 
 using PT = PerformanceTuning;
-
-void SetText(const Ref<Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 template <typename StageRecord>
 StageRecord* StageAt(std::vector<StageRecord>& list, int index) {

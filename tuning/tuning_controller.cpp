@@ -1,18 +1,12 @@
 #include "tuning/tuning_controller.h"
 
 #include "core/money.h"
+#include "core/scene_refs.h"
 #include "core/wrap_step.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
 namespace {
-
-void SetText(const Ref<Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 template <typename Entry>
 Entry* EntryAt(std::vector<Entry>& list, int index) {

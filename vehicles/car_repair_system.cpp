@@ -1,18 +1,11 @@
 #include "vehicles/car_repair_system.h"
 
 #include "core/money.h"
+#include "core/scene_refs.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
-namespace {
-void SetText(const Ref<Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-}  // namespace
 
 void CarRepairSystem::Start() {
     if (CarSelector* catalogue = GetComponent<CarSelector>()) CarSelectorScript = catalogue;
