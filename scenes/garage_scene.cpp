@@ -16,6 +16,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -54,11 +55,13 @@ std::vector<GameObject*> KitPartObjects(GameObject& car, keys::BodyPart part, in
     const auto slot = static_cast<KitSlot>(static_cast<int>(part));
     auto pick = [&](const char* wheel) -> GameObject* {
         std::vector<GameObject*> options = BodyKitOptions(car, slot, wheel);
-        return entry >= 0 && entry < static_cast<int>(options.size()) ? options[static_cast<size_t>(entry)] : nullptr;
+        return entry >= 0 && entry < static_cast<int>(options.size()) ? options[static_cast<size_t>(entry)]
+                                                                      : nullptr;
     };
     // Wheel sets come in the order the body-kit rows keep them: front right, rear right, front left,
     // rear left.
-    if (part == keys::BodyPart::Wheels) return {pick("WheelFR"), pick("WheelRR"), pick("WheelFL"), pick("WheelRL")};
+    if (part == keys::BodyPart::Wheels)
+        return {pick("WheelFR"), pick("WheelRR"), pick("WheelFL"), pick("WheelRL")};
     GameObject* object = pick("WheelFL");
     return object ? std::vector<GameObject*>{object} : std::vector<GameObject*>{};
 }
@@ -81,13 +84,14 @@ void FillPaint(ChangeColor& paint, Engine& engine, const std::vector<GameObject*
     paint.Plates = PlateTextures(res);
     paint.Decals = WindshieldDecalTextures(res);
     paint.CompleteAlpha = AssetTexture(res, "Windshield/None");
-    paint.LiveryFolder = engine.dataDirectory().empty() ? std::filesystem::path{}
-                                                        : engine.dataDirectory() / "Livery";
+    paint.LiveryFolder =
+        engine.dataDirectory().empty() ? std::filesystem::path{} : engine.dataDirectory() / "Livery";
     paint.ButtonSound = LoadSound(engine, "ButtonClick");
     paint.SprayLoadSound = LoadSound(engine, "Spray");
 }
 
-void FillDetails(DetailsTuning1& details, const GarageContent& content, const std::vector<GameObject*>& cars) {
+void FillDetails(DetailsTuning1& details, const GarageContent& content,
+                 const std::vector<GameObject*>& cars) {
     for (size_t i = 0; i < cars.size(); ++i) {
         Transform& t = cars[i]->transform();
         DetailsTuning1::Cars& row = details.car.emplace_back();
@@ -103,7 +107,9 @@ void FillDetails(DetailsTuning1& details, const GarageContent& content, const st
         row.Body = part("Body");
         row.Tuning = part("Tuning");
         // Stock is where the builder put each part.
-        auto stock = [](GameObject* object) { return object ? object->transform().localPosition() : glm::vec3(0.f); };
+        auto stock = [](GameObject* object) {
+            return object ? object->transform().localPosition() : glm::vec3(0.f);
+        };
         row.StockWheelFL = stock(row.WheelFL.get());
         row.StockWheelFR = stock(row.WheelFR.get());
         row.StockWheelRL = stock(row.WheelRL.get());
@@ -112,6 +118,46 @@ void FillDetails(DetailsTuning1& details, const GarageContent& content, const st
         row.StockTuning = stock(row.Tuning.get());
     }
     details.UpIsY = true;
+}
+
+// The front wheel on the side the close-up faces, averaged over the cars: the stand holds every car
+// at the same angle.
+glm::vec3 CloseUpWheel(const std::vector<GameObject*>& cars) {
+    glm::vec3 sum{0.f};
+    int count = 0;
+    for (GameObject* car : cars)
+        for (const char* name : {"WheelFL", "WheelFR"}) {
+            Transform* wheel = car->transform().Find(name);
+            if (!wheel) continue;
+            const glm::vec3 p = car->transform().localPosition() + wheel->localPosition();
+            if (p.x < 0.f) {
+                sum += p;
+                ++count;
+            }
+        }
+    return count > 0 ? sum / static_cast<float>(count) : glm::vec3(-0.8f, 0.35f, 1.3f);
+}
+
+// Key and rim lights over the stand, so dark paint still shows its shape.
+void AddGarageLights(Scene& scene) {
+    struct Lamp {
+        const char* name;
+        Color color;
+        float intensity;
+        glm::vec3 position;
+    };
+    const Lamp lamps[] = {{"KeyLight", {1.f, 0.97f, 0.92f, 1.f}, 2.6f, {0.f, 4.2f, -3.5f}},
+                          {"RimLight", {0.55f, 0.7f, 1.f, 1.f}, 2.2f, {0.f, 3.2f, 4.5f}},
+                          {"FillLight", {1.f, 0.85f, 0.7f, 1.f}, 1.4f, {-4.5f, 1.6f, -1.f}}};
+    for (const Lamp& lamp : lamps) {
+        GameObject& object = scene.CreateObject(lamp.name);
+        object.transform().SetPosition(lamp.position);
+        Light& light = object.AddComponent<Light>();
+        light.type = LightType::Point;
+        light.color = lamp.color;
+        light.intensity = lamp.intensity;
+        light.range = 14.f;
+    }
 }
 
 template <typename Screen>
@@ -139,20 +185,24 @@ void BuildGarageScene(Scene& scene) {
 
     // --- The stand, every catalogue car on it, and each car's damaged look.
     std::vector<int> models;
-    for (size_t i = 0; i < content.cars.size(); ++i) models.push_back(std::min(static_cast<int>(i), CarCount() - 1));
+    for (size_t i = 0; i < content.cars.size(); ++i)
+        models.push_back(std::min(static_cast<int>(i), CarCount() - 1));
     Showroom room = BuildShowroom(scene, models);
+    AddGarageLights(scene);
     std::vector<GameObject*> damage_looks;
     for (GameObject* car : room.cars) damage_looks.push_back(&BuildDamageLook(scene, *car));
 
     // --- The camera: an orbit round a pivot that glides to each screen's view.
-    GameObject& pivot = scene.CreateObject("CameraPivot");
-    pivot.transform().SetPosition(ShowcasePivot());
+    GameObject& pivot = scene.CreateObject("CameraPivot", &room.stand->transform());
+    pivot.transform().SetLocalPosition(ShowcasePivot());
+    GameObject& orbit_target = scene.CreateObject("OrbitTarget");
+    orbit_target.transform().SetPosition(pivot.transform().position());
     GameObject& camera = room.camera->gameObject();
     room.camera->fieldOfView = CameraZoom::kNormalFieldOfView;
     CameraMove& orbit = camera.AddComponent<CameraMove>();
     orbit.isGarage = true;
-    orbit.target = &pivot;
-    orbit.distance = ViewOf(CarView::Showcase, nullptr, "").distance;
+    orbit.target = &orbit_target;
+    orbit.distance = ViewOf(CarView::Showcase, PanelSide::Both, nullptr, "").distance;
     orbit.minDistance = 2.8f;
     orbit.maxDistance = 11.f;
     orbit.cameraSpeed = 1;
@@ -163,7 +213,7 @@ void BuildGarageScene(Scene& scene) {
     GameObject& rig = scene.CreateObject("CameraRig");
     MoveCameraPivot& glide = rig.AddComponent<MoveCameraPivot>();
     glide.CameraPivot = &pivot;
-    glide.Positions = CarViewPivotPresets();
+    glide.Positions = CarViewPivotPresets(CloseUpWheel(room.cars));
     glide.Smooth = 2.5f;
     DragCamera& drag = rig.AddComponent<DragCamera>();
     drag.cm = &orbit;
@@ -198,6 +248,10 @@ void BuildGarageScene(Scene& scene) {
     GiveShopSounds(body_kit, engine);
     FillPerformance(performance, content);
     GiveShopSounds(performance, engine);
+    // With no balance stored yet every shop counts the catalogue's starting money, so the one
+    // balance on the screen never changes with the screen.
+    body_kit.Money = catalogue.StartMoney;
+    performance.Money = catalogue.StartMoney;
     FillRepair(repair, content, damage_looks);
     repair.ButtonSound = LoadSound(engine, "ButtonClick");
     repair.RepairSound = LoadSound(engine, "Fit");
@@ -255,11 +309,12 @@ void BuildGarageScene(Scene& scene) {
     GameObject& notice = BuildDamageNotice(ui);
     repair.MainMenu = &menu_bar;
 
-    screens.views = {ViewOf(CarView::Showcase, &catalogue_panel, "GARAGE"),
-                     ViewOf(CarView::Side, &body_kit_panel, "BODY KIT"),
-                     ViewOf(CarView::Front, &paint_panel, "PAINT"),
-                     ViewOf(CarView::Wheel, &suspension_panel, "SUSPENSION"),
-                     ViewOf(CarView::Rear, &performance_panel, "PERFORMANCE")};
+    screens.views = {ViewOf(CarView::Showcase, PanelSide::Both, &catalogue_panel, "GARAGE"),
+                     ViewOf(CarView::Side, PanelSide::Left, &body_kit_panel, "BODY KIT"),
+                     ViewOf(CarView::Front, PanelSide::Right, &paint_panel, "PAINT"),
+                     ViewOf(CarView::Wheel, PanelSide::Left, &suspension_panel, "SUSPENSION"),
+                     ViewOf(CarView::Rear, PanelSide::Left, &performance_panel, "PERFORMANCE")};
+    screens.OrbitTarget = &orbit_target;
     screens.MenuBar = &menu_bar;
     screens.MenuBlocker = &notice;
     screens.Title = canvas.transform().Find("GarageTitle")->gameObject().GetComponent<Text>();

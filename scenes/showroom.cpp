@@ -37,8 +37,8 @@ std::shared_ptr<Material> Surface(const char* name, Color color, float gloss, fl
     return material;
 }
 
-void AddLight(Scene& scene, const char* name, LightType type, Color color, float intensity, glm::vec3 position,
-              glm::vec3 euler, float range = 12.f) {
+void AddLight(Scene& scene, const char* name, LightType type, Color color, float intensity,
+              glm::vec3 position, glm::vec3 euler, float range = 12.f) {
     GameObject& object = scene.CreateObject(name);
     object.transform().SetPosition(position);
     object.transform().SetEulerAngles(euler);
@@ -66,9 +66,8 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     look.fogColor = {0.07f, 0.08f, 0.10f, 1.f};
     look.fogStartDistance = 9.f;
     look.fogEndDistance = 30.f;
-    look.reflection = resources.GetOrAdd<Cubemap>("Sky/Dusk", [] {
-        return std::make_shared<Cubemap>(MakeSkyCubemap(true));
-    });
+    look.reflection = resources.GetOrAdd<Cubemap>(
+        "Sky/Dusk", [] { return std::make_shared<Cubemap>(MakeSkyCubemap(true)); });
 
     Showroom room;
     GameObject& camera_object = scene.CreateObject("Main Camera");
@@ -80,18 +79,20 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     room.camera->clearFlags = CameraClearFlags::SolidColor;
     room.camera->backgroundColor = look.fogColor;
 
-    AddLight(scene, "Sun", LightType::Directional, {1.f, 0.95f, 0.88f, 1.f}, 1.05f, {0.f, 6.f, 0.f}, {52.f, -35.f, 0.f});
+    AddLight(scene, "Sun", LightType::Directional, {1.f, 0.95f, 0.88f, 1.f}, 1.05f, {0.f, 6.f, 0.f},
+             {52.f, -35.f, 0.f});
     AddLight(scene, "WarmLight", LightType::Point, {1.f, 0.62f, 0.32f, 1.f}, 2.2f, {-3.5f, 2.6f, 2.5f}, {});
     AddLight(scene, "CoolLight", LightType::Point, {0.35f, 0.55f, 1.f, 1.f}, 2.f, {3.2f, 2.2f, -3.8f}, {});
 
-    auto floor_mesh = resources.GetOrAdd<Mesh>("Showroom/Floor", [] { return ToMesh("Floor", MakeGrid({60.f, 60.f}, 1, 1)); });
+    auto floor_mesh = resources.GetOrAdd<Mesh>("Showroom/Floor", [] {
+        return ToMesh("Floor", MakeGrid({60.f, 60.f}, 1, 1));
+    });
     MakeMeshObject(scene, "Floor", floor_mesh, Surface("Floor", {0.10f, 0.10f, 0.11f, 1.f}, 0.55f, 0.f));
 
-    auto stand_mesh = resources.GetOrAdd<Mesh>("Showroom/Stand", [] {
-        return ToMesh("Stand", MakeCylinder(kStandRadius, kStandHeight, 64));
-    });
-    GameObject& stand = MakeMeshObject(scene, "Stand", stand_mesh,
-                                       Surface("Stand", {0.32f, 0.33f, 0.36f, 1.f}, 0.75f, 0.6f));
+    auto stand_mesh = resources.GetOrAdd<Mesh>(
+        "Showroom/Stand", [] { return ToMesh("Stand", MakeCylinder(kStandRadius, kStandHeight, 64)); });
+    GameObject& stand =
+        MakeMeshObject(scene, "Stand", stand_mesh, Surface("Stand", {0.32f, 0.33f, 0.36f, 1.f}, 0.75f, 0.6f));
     stand.transform().SetPosition({0.f, kStandHeight * 0.5f, 0.f});
     stand.AddComponent<CarContainerAnimation>().RotationIntensity = 0.25f;
     room.stand = &stand;

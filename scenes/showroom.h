@@ -11,10 +11,10 @@ class GameObject;
 class Scene;
 
 struct Showroom {
-    GameObject* stand = nullptr;   // turns; the car sits on it
-    GameObject* car = nullptr;               // the first car built
-    std::vector<GameObject*> cars;           // every car built, in the order asked for
-    Camera* camera = nullptr;      // tagged "MainCamera"
+    GameObject* stand = nullptr;    // turns; the car sits on it
+    GameObject* car = nullptr;      // the first car built
+    std::vector<GameObject*> cars;  // every car built, in the order asked for
+    Camera* camera = nullptr;       // tagged "MainCamera"
 };
 
 Showroom BuildShowroom(Scene& scene, int car_index);

@@ -47,9 +47,9 @@ Button& MakeButton(Scene& scene, GameObject& parent, std::string name, std::stri
     return button;
 }
 
-Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::string sprite, std::string caption,
-                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, std::function<void()> on_click,
-                       glm::vec4 color) {
+Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::string sprite,
+                       std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       std::function<void()> on_click, glm::vec4 color) {
     GameObject& object = scene.CreateObject(std::move(name), &parent.transform());
     Place(object, anchor, anchor, position, size);
     object.AddComponent<Image>().color = color;
@@ -58,10 +58,11 @@ Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::
     const bool captioned = !caption.empty();
     const float caption_height = captioned ? std::min(26.f, size.y * 0.3f) : 0.f;
     const float icon = std::min(size.x, size.y - caption_height) * 0.72f;
-    MakeImage(scene, object, "Icon", std::move(sprite), {0.5f, 0.5f}, {0.f, caption_height * 0.5f}, {icon, icon});
+    MakeImage(scene, object, "Icon", std::move(sprite), {0.5f, 0.5f}, {0.f, caption_height * 0.5f},
+              {icon, icon});
     if (captioned)
-        MakeLabel(scene, object, "Text", std::move(caption), caption_height * 0.68f, {0.5f, 0.f},
-                  {0.f, 4.f}, {size.x, caption_height})
+        MakeLabel(scene, object, "Text", std::move(caption), caption_height * 0.68f, {0.5f, 0.f}, {0.f, 4.f},
+                  {size.x, caption_height})
             .bold = true;
     return button;
 }
@@ -96,9 +97,8 @@ Toggle& MakeToggle(Scene& scene, GameObject& parent, std::string name, std::stri
     Toggle& toggle = object.AddComponent<Toggle>();
     if (on_change) toggle.onValueChanged.AddListener(std::move(on_change));
     // The box sits at the left, a square of the toggle's height; the label fills the rest.
-    MakeLabel(scene, object, "Text", std::move(label), size.y * 0.42f, {0.f, 0.5f},
-              {size.y + 8.f, 0.f}, {size.x - size.y - 8.f, size.y},
-              TextAlignment::MiddleLeft);
+    MakeLabel(scene, object, "Text", std::move(label), size.y * 0.42f, {0.f, 0.5f}, {size.y + 8.f, 0.f},
+              {size.x - size.y - 8.f, size.y}, TextAlignment::MiddleLeft);
     return toggle;
 }
 

@@ -39,9 +39,9 @@ Button& MakeButton(Scene& scene, GameObject& parent, std::string name, std::stri
                    glm::vec2 position, glm::vec2 size, std::function<void()> on_click);
 // A button showing a picture (a texture resource name) above a short caption; an empty caption
 // gives the picture the whole button.
-Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::string sprite, std::string caption,
-                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, std::function<void()> on_click,
-                       glm::vec4 color = kQuietButtonColor);
+Button& MakeIconButton(Scene& scene, GameObject& parent, std::string name, std::string sprite,
+                       std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       std::function<void()> on_click, glm::vec4 color = kQuietButtonColor);
 // A picture (or a plain rectangle for an empty sprite) that lets clicks through.
 Image& MakeImage(Scene& scene, GameObject& parent, std::string name, std::string sprite, glm::vec2 anchor,
                  glm::vec2 position, glm::vec2 size, glm::vec4 color = {1.f, 1.f, 1.f, 1.f});

@@ -33,14 +33,22 @@ constexpr std::array<Category, 7> kCategories = {{
 // The entry of the current category shown on the car.
 int ShownEntry(const TuningController& kit) {
     switch (kit.CategorySelected) {
-        case 0: return kit.FrontBumperSelected;
-        case 1: return kit.RearBumperSelected;
-        case 2: return kit.SideSkirtSelected;
-        case 3: return kit.HoodSelected;
-        case 4: return kit.RoofSelected;
-        case 5: return kit.SpoilerSelected;
-        case 6: return kit.WheelSelected;
-        default: return 0;
+        case 0:
+            return kit.FrontBumperSelected;
+        case 1:
+            return kit.RearBumperSelected;
+        case 2:
+            return kit.SideSkirtSelected;
+        case 3:
+            return kit.HoodSelected;
+        case 4:
+            return kit.RoofSelected;
+        case 5:
+            return kit.SpoilerSelected;
+        case 6:
+            return kit.WheelSelected;
+        default:
+            return 0;
     }
 }
 
@@ -89,7 +97,7 @@ GameObject& BuildBodyKitPanel(GarageUi& ui) {
                 k->UpdateAllValues();
                 MarkChosen(*chosen, index);
                 refresh();
-                if (screens) AimAt(*screens, kCategories[static_cast<size_t>(index)].view);
+                if (screens) AimAt(*screens, kCategories[static_cast<size_t>(index)].view, PanelSide::Left);
             });
         chosen->push_back(button.GetComponent<Image>());
     }

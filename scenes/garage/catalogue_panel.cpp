@@ -57,8 +57,8 @@ GameObject& BuildCataloguePanel(GarageUi& ui) {
     for (size_t i = 0; i < cat.car.size(); ++i) {
         const int index = static_cast<int>(i);
         RowButton(
-            ui, list, "CarListButton" + std::to_string(i), cat.car[i].name, 56.f + row * static_cast<float>(i),
-            {220.f, row - 8.f}, 0.f,
+            ui, list, "CarListButton" + std::to_string(i), cat.car[i].name,
+            56.f + row * static_cast<float>(i), {220.f, row - 8.f}, 0.f,
             [c, clicks, index] {
                 if (clicks) clicks->MakeSound(0);
                 if (c) c->SetCarFromList(index);

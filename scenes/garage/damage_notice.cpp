@@ -10,9 +10,10 @@ GameObject& BuildDamageNotice(GarageUi& ui) {
     GameObject& notice = ui.scene.CreateObject("DamageNotice", &ui.canvas.transform());
     Place(notice, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {620.f, 230.f});
     notice.AddComponent<Image>().color = {0.12f, 0.05f, 0.04f, 0.92f};
-    MakeImage(ui.scene, notice, "DamageIcon", "Icon/Engine", {0.f, 1.f}, {24.f, -24.f}, {64.f, 64.f}, kButtonColor);
-    MakeLabel(ui.scene, notice, "DamageTitle", "Your car is damaged", 30.f, {0.f, 1.f}, {104.f, -30.f}, {480.f, 44.f},
-              TextAlignment::MiddleLeft)
+    MakeImage(ui.scene, notice, "DamageIcon", "Icon/Engine", {0.f, 1.f}, {24.f, -24.f}, {64.f, 64.f},
+              kButtonColor);
+    MakeLabel(ui.scene, notice, "DamageTitle", "Your car is damaged", 30.f, {0.f, 1.f}, {104.f, -30.f},
+              {480.f, 44.f}, TextAlignment::MiddleLeft)
         .bold = true;
 
     CarRepairSystem& repair = ui.repair;

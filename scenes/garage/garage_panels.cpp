@@ -29,8 +29,8 @@ GameObject& SidePanel(GarageUi& ui, GameObject& parent, std::string name, bool l
     rect.offsetMax = {x0 + width, -kTopBar};
     panel.AddComponent<Image>().color = kPanelColor;
     // An accent strip along the inner edge ties the panels to the buttons' colour.
-    Image& strip = MakeImage(ui.scene, panel, "Accent", "", {left ? 1.f : 0.f, 0.5f}, {0.f, 0.f}, {4.f, 4000.f},
-                             kButtonColor);
+    Image& strip = MakeImage(ui.scene, panel, "Accent", "", {left ? 1.f : 0.f, 0.5f}, {0.f, 0.f},
+                             {4.f, 4000.f}, kButtonColor);
     strip.gameObject().GetComponent<UiRect>()->anchorMin.y = 0.f;
     strip.gameObject().GetComponent<UiRect>()->anchorMax.y = 1.f;
     strip.gameObject().GetComponent<UiRect>()->offsetMin.y = 0.f;
@@ -38,24 +38,24 @@ GameObject& SidePanel(GarageUi& ui, GameObject& parent, std::string name, bool l
     return panel;
 }
 
-Text& RowLabel(GarageUi& ui, GameObject& parent, std::string name, std::string text, float font_size, float top,
-               float width, float x) {
+Text& RowLabel(GarageUi& ui, GameObject& parent, std::string name, std::string text, float font_size,
+               float top, float width, float x) {
     return MakeLabel(ui.scene, parent, std::move(name), std::move(text), font_size, {0.5f, 1.f}, {x, -top},
                      {width, font_size * 1.5f});
 }
 
-Button& RowButton(GarageUi& ui, GameObject& parent, std::string name, std::string label, float top, glm::vec2 size,
-                  float x, std::function<void()> on_click, bool quiet) {
-    Button& button =
-        MakeButton(ui.scene, parent, std::move(name), std::move(label), {0.5f, 1.f}, {x, -top}, size, std::move(on_click));
+Button& RowButton(GarageUi& ui, GameObject& parent, std::string name, std::string label, float top,
+                  glm::vec2 size, float x, std::function<void()> on_click, bool quiet) {
+    Button& button = MakeButton(ui.scene, parent, std::move(name), std::move(label), {0.5f, 1.f}, {x, -top},
+                                size, std::move(on_click));
     if (quiet) button.GetComponent<Image>()->color = kQuietButtonColor;
     return button;
 }
 
-Slider& SliderRow(GarageUi& ui, GameObject& parent, std::string name, std::string caption, float top, float min_value,
-                  float max_value, std::function<void(float)> on_change) {
-    Text& label = MakeLabel(ui.scene, parent, name + "Caption", std::move(caption), 19.f, {0.f, 1.f}, {20.f, -top},
-                            {120.f, 44.f}, TextAlignment::MiddleLeft);
+Slider& SliderRow(GarageUi& ui, GameObject& parent, std::string name, std::string caption, float top,
+                  float min_value, float max_value, std::function<void(float)> on_change) {
+    Text& label = MakeLabel(ui.scene, parent, name + "Caption", std::move(caption), 19.f, {0.f, 1.f},
+                            {20.f, -top}, {120.f, 44.f}, TextAlignment::MiddleLeft);
     label.color = kMutedTextColor;
     return MakeSlider(ui.scene, parent, std::move(name), {1.f, 1.f}, {-22.f, -top}, {200.f, 44.f}, min_value,
                       max_value, std::move(on_change));
@@ -82,18 +82,21 @@ Text& BuildGarageTopBar(GarageUi& ui) {
     GameObject& wallet = ui.scene.CreateObject("Wallet", &ui.canvas.transform());
     Place(wallet, {1.f, 1.f}, {1.f, 1.f}, {-kEdge, -14.f}, {260.f, kTouch});
     wallet.AddComponent<Image>().color = kQuietButtonColor;
-    MakeImage(ui.scene, wallet, "WalletIcon", "Icon/Buy", {0.f, 0.5f}, {14.f, 0.f}, {40.f, 40.f}, kButtonColor);
-    Text& money = MakeLabel(ui.scene, wallet, "MoneyText", "", 28.f, {1.f, 0.5f}, {-16.f, 0.f}, {190.f, kTouch},
-                            TextAlignment::MiddleRight);
+    MakeImage(ui.scene, wallet, "WalletIcon", "Icon/Buy", {0.f, 0.5f}, {14.f, 0.f}, {40.f, 40.f},
+              kButtonColor);
+    Text& money = MakeLabel(ui.scene, wallet, "MoneyText", "", 28.f, {1.f, 0.5f}, {-16.f, 0.f},
+                            {190.f, kTouch}, TextAlignment::MiddleRight);
     money.bold = true;
 
     Ref<ButtonSetup> exit = &ui.canvas.AddComponent<ButtonSetup>();
     Ref<ButtonSound> clicks = &ui.clicks;
     // Where the player's thumb expects "back": the top-left corner.
-    MakeButton(ui.scene, ui.canvas, "BackButton", "Menu", {0.f, 1.f}, {110.f, -50.f}, {180.f, kTouch}, [exit, clicks] {
-        if (clicks) clicks->MakeSound(0);
-        if (exit) exit->ExitButton();
-    });
+    Button& back = MakeButton(ui.scene, ui.canvas, "BackButton", "Menu", {0.f, 1.f}, {110.f, -50.f},
+                              {180.f, kTouch}, [exit, clicks] {
+                                  if (clicks) clicks->MakeSound(0);
+                                  if (exit) exit->ExitButton();
+                              });
+    Place(back.gameObject(), {0.f, 1.f}, {0.5f, 0.5f}, {110.f, -42.f}, {180.f, kTouch});
     return money;
 }
 
@@ -104,8 +107,10 @@ GameObject& BuildNotMoneyPanel(GarageUi& ui) {
     GameObject& box = ui.scene.CreateObject("NotMoneyBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 260.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    MakeImage(ui.scene, box, "NotMoneyIcon", "Icon/Lock", {0.5f, 1.f}, {0.f, -24.f}, {64.f, 64.f}, kButtonColor);
-    MakeLabel(ui.scene, box, "NotMoneyTitle", "Not enough money", 34.f, {0.5f, 1.f}, {0.f, -96.f}, {480.f, 48.f})
+    MakeImage(ui.scene, box, "NotMoneyIcon", "Icon/Lock", {0.5f, 1.f}, {0.f, -24.f}, {64.f, 64.f},
+              kButtonColor);
+    MakeLabel(ui.scene, box, "NotMoneyTitle", "Not enough money", 34.f, {0.5f, 1.f}, {0.f, -96.f},
+              {480.f, 48.f})
         .bold = true;
     Ref<GameObject> panel_ref = &panel;
     Ref<CarSelector> catalogue = &ui.catalogue;
@@ -128,10 +133,11 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         const char* caption;
         GarageScreen screen;
     };
-    constexpr Entry kEntries[] = {{"MenuBodyKitButton", "Icon/Bumper", "Body kit", GarageScreen::BodyKit},
-                                  {"MenuPaintButton", "Icon/Paint", "Paint", GarageScreen::Paint},
-                                  {"MenuSuspensionButton", "Icon/Suspension", "Suspension", GarageScreen::Suspension},
-                                  {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance}};
+    constexpr Entry kEntries[] = {
+        {"MenuBodyKitButton", "Icon/Bumper", "Body kit", GarageScreen::BodyKit},
+        {"MenuPaintButton", "Icon/Paint", "Paint", GarageScreen::Paint},
+        {"MenuSuspensionButton", "Icon/Suspension", "Suspension", GarageScreen::Suspension},
+        {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance}};
     constexpr int kCount = static_cast<int>(std::size(kEntries));
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});
@@ -143,8 +149,8 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         const Entry& e = kEntries[i];
         const float x = -width * 0.5f + kGap + kButtonWidth * 0.5f + i * (kButtonWidth + kGap);
         const GarageScreen screen = e.screen;
-        MakeIconButton(ui.scene, bar, e.name, e.icon, e.caption, {0.5f, 0.5f}, {x, 0.f}, {kButtonWidth, kButtonHeight},
-                       [screens, clicks, paint, screen] {
+        MakeIconButton(ui.scene, bar, e.name, e.icon, e.caption, {0.5f, 0.5f}, {x, 0.f},
+                       {kButtonWidth, kButtonHeight}, [screens, clicks, paint, screen] {
                            // The paint shop greets the player with the spray can's rattle.
                            if (screen == GarageScreen::Paint && paint)
                                paint->PaintStart();

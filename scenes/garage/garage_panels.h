@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/car_selector.h"
+#include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
-#include "platform/engine/scene.h"
 #include "platform/ui/text.h"
 #include "presentation/button_sound.h"
 #include "scenes/garage/garage_screens.h"
@@ -42,10 +42,10 @@ struct GarageUi {
 // Reference-pixel sizes shared by the screens (1280 x 720 reference, y up).
 namespace garage_layout {
 inline constexpr float kSidePanelWidth = 380.f;
-inline constexpr float kEdge = 16.f;        // gap between a panel and the screen edge
-inline constexpr float kTopBar = 84.f;      // room kept free at the top for the title and money
-inline constexpr float kMenuBar = 118.f;    // room kept free at the bottom for the menu bar
-inline constexpr float kTouch = 56.f;       // the smallest button side
+inline constexpr float kEdge = 16.f;      // gap between a panel and the screen edge
+inline constexpr float kTopBar = 84.f;    // room kept free at the top for the title and money
+inline constexpr float kMenuBar = 118.f;  // room kept free at the bottom for the menu bar
+inline constexpr float kTouch = 56.f;     // the smallest button side
 
 // A screen's root: fills the canvas, draws nothing and lets clicks through to the 3D view.
 GameObject& ScreenRoot(GarageUi& ui, std::string name);
@@ -53,14 +53,14 @@ GameObject& ScreenRoot(GarageUi& ui, std::string name);
 GameObject& SidePanel(GarageUi& ui, GameObject& parent, std::string name, bool left, float width,
                       bool above_menu_bar);
 // A label whose top edge sits `top` reference pixels below the top of `parent`, centred.
-Text& RowLabel(GarageUi& ui, GameObject& parent, std::string name, std::string text, float font_size, float top,
-               float width, float x = 0.f);
+Text& RowLabel(GarageUi& ui, GameObject& parent, std::string name, std::string text, float font_size,
+               float top, float width, float x = 0.f);
 // A button placed like RowLabel.
-Button& RowButton(GarageUi& ui, GameObject& parent, std::string name, std::string label, float top, glm::vec2 size,
-                  float x, std::function<void()> on_click, bool quiet = false);
+Button& RowButton(GarageUi& ui, GameObject& parent, std::string name, std::string label, float top,
+                  glm::vec2 size, float x, std::function<void()> on_click, bool quiet = false);
 // A captioned horizontal slider in a row of a side panel.
-Slider& SliderRow(GarageUi& ui, GameObject& parent, std::string name, std::string caption, float top, float min_value,
-                  float max_value, std::function<void(float)> on_change);
+Slider& SliderRow(GarageUi& ui, GameObject& parent, std::string name, std::string caption, float top,
+                  float min_value, float max_value, std::function<void(float)> on_change);
 // The accent colour for the chosen one of a row of choice buttons, the quiet colour for the rest.
 void MarkChosen(const std::vector<Ref<Image>>& buttons, int chosen);
 }  // namespace garage_layout

@@ -11,6 +11,7 @@ namespace ts {
 
 void GarageScreens::Start() {
     Show(current_);
+    side_shift_ = aim_.sideShift;
 }
 
 void GarageScreens::Show(GarageScreen screen) {
@@ -25,8 +26,9 @@ void GarageScreens::Show(GarageScreen screen) {
     ApplyAim();
 }
 
-void GarageScreens::Aim(int pivot_preset, float distance, float stand_angle) {
+void GarageScreens::Aim(int pivot_preset, float distance, float stand_angle, float side_shift) {
     aim_.pivotPreset = pivot_preset;
+    aim_.sideShift = side_shift;
     aim_.distance = distance;
     aim_.standAngle = stand_angle;
     aim_.standTurns = false;
@@ -54,6 +56,12 @@ void GarageScreens::Update() {
     const View* view = &aim_;
     const float step = 1.f - std::exp(-Ease * engine().time().deltaTime);
     if (Orbit) Orbit->distance += (view->distance - Orbit->distance) * step;
+    side_shift_ += (view->sideShift - side_shift_) * step;
+    if (OrbitTarget && Pivot && Pivot->CameraPivot && Orbit) {
+        const glm::vec3 right = Orbit->transform().rotation() * glm::vec3(1.f, 0.f, 0.f);
+        OrbitTarget->transform().SetPosition(Pivot->CameraPivot->transform().position() -
+                                             right * (side_shift_ * Orbit->distance));
+    }
     if (Stand && !view->standTurns) {
         // The yaw is read off the forward axis: Euler angles read back from a turned stand may come
         // out as an equivalent triple with a flipped pitch and roll.

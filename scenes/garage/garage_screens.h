@@ -23,10 +23,13 @@ class GarageScreens : public Component {
     struct View {
         Ref<GameObject> panel;
         std::string title;
-        int pivotPreset = -1;  // -1: the pivot's starting position
-        float distance = 8.f;  // orbit radius eased towards
+        int pivotPreset = -1;    // -1: the pivot's starting position
+        float distance = 8.f;    // orbit radius eased towards
         float standAngle = 0.f;  // degrees about the stand's vertical axis; only read when not turning
         bool standTurns = false;
+        // Moves the car sideways on the screen, out from under a side panel: a share of the orbit
+        // distance, positive to the right.
+        float sideShift = 0.f;
     };
 
     std::vector<View> views;  // one per GarageScreen, in its order
@@ -35,6 +38,9 @@ class GarageScreens : public Component {
     Ref<GameObject> MenuBlocker;
     Ref<Text> Title;
     Ref<MoveCameraPivot> Pivot;
+    // The orbit camera circles this object; it follows the pivot, moved along the camera's right
+    // axis by the view's side shift.
+    Ref<GameObject> OrbitTarget;
     Ref<CameraMove> Orbit;
     Ref<GameObject> Stand;
     Ref<CarContainerAnimation> StandTurn;
@@ -49,7 +55,7 @@ class GarageScreens : public Component {
     void Show(GarageScreen screen);
     // Turns the view of the current screen to one part of the car (a body-kit category); the next
     // Show goes back to the screen's own view.
-    void Aim(int pivot_preset, float distance, float stand_angle);
+    void Aim(int pivot_preset, float distance, float stand_angle, float side_shift);
     // Shows the menu bar again after something hid it (the damage notice closing).
     void RestoreMenuBar();
 
@@ -58,6 +64,7 @@ class GarageScreens : public Component {
 
     GarageScreen current_ = GarageScreen::Catalogue;
     View aim_;
+    float side_shift_ = 0.f;  // eased towards the view's
 };
 
 }  // namespace ts

@@ -13,12 +13,12 @@ struct ViewSetting {
 
 // Indexed by CarView. The showcase keeps the stand turning; its angle is unused.
 constexpr std::array<ViewSetting, 6> kSettings = {{
-    {{0.f, 0.62f, 0.f}, 7.6f, 0.f},
-    {{0.f, 0.55f, 0.f}, 5.8f, 215.f},
-    {{0.f, 0.5f, 0.f}, 6.f, 270.f},
-    {{0.f, 0.5f, 0.f}, 5.8f, 25.f},
-    {{-0.2f, 0.38f, 0.f}, 3.4f, 250.f},
-    {{0.f, 0.95f, 0.f}, 6.f, 200.f},
+    {{0.f, 0.56f, 0.f}, 8.2f, 0.f},
+    {{0.f, 0.5f, 0.f}, 6.4f, 215.f},
+    {{0.f, 0.45f, 0.f}, 6.6f, 270.f},
+    {{0.f, 0.45f, 0.f}, 6.4f, 25.f},
+    {{0.f, 0.3f, 0.f}, 2.6f, 245.f},
+    {{0.f, 0.9f, 0.f}, 6.6f, 200.f},
 }};
 
 }  // namespace
@@ -27,13 +27,28 @@ glm::vec3 ShowcasePivot() {
     return kSettings[0].pivot;
 }
 
-std::vector<glm::vec3> CarViewPivotPresets() {
+// Shares of the orbit distance that put the car in the middle of the room a panel leaves (a 45
+// degree view on a 16:9 screen).
+float SideShift(PanelSide side) {
+    switch (side) {
+        case PanelSide::Left:
+            return 0.23f;
+        case PanelSide::Right:
+            return -0.26f;
+        case PanelSide::Both:
+            return 0.07f;
+    }
+    return 0.f;
+}
+
+std::vector<glm::vec3> CarViewPivotPresets(glm::vec3 wheel) {
     std::vector<glm::vec3> presets;
-    for (size_t i = 1; i < kSettings.size(); ++i) presets.push_back(kSettings[i].pivot);
+    for (size_t i = 1; i < kSettings.size(); ++i)
+        presets.push_back(static_cast<CarView>(i) == CarView::Wheel ? wheel : kSettings[i].pivot);
     return presets;
 }
 
-GarageScreens::View ViewOf(CarView view, Ref<GameObject> panel, std::string title) {
+GarageScreens::View ViewOf(CarView view, PanelSide side, Ref<GameObject> panel, std::string title) {
     const ViewSetting& s = kSettings[static_cast<size_t>(view)];
     GarageScreens::View out;
     out.panel = panel;
@@ -42,12 +57,13 @@ GarageScreens::View ViewOf(CarView view, Ref<GameObject> panel, std::string titl
     out.distance = s.distance;
     out.standAngle = s.standAngle;
     out.standTurns = view == CarView::Showcase;
+    out.sideShift = SideShift(side);
     return out;
 }
 
-void AimAt(GarageScreens& screens, CarView view) {
+void AimAt(GarageScreens& screens, CarView view, PanelSide side) {
     const ViewSetting& s = kSettings[static_cast<size_t>(view)];
-    screens.Aim(static_cast<int>(view) - 1, s.distance, s.standAngle);
+    screens.Aim(static_cast<int>(view) - 1, s.distance, s.standAngle, SideShift(side));
 }
 
 }  // namespace ts

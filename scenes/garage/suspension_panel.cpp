@@ -43,8 +43,8 @@ GameObject& BuildSuspensionPanel(GarageUi& ui) {
         Text& caption = RowLabel(ui, panel, std::string(row.name) + "Caption", row.caption, 19.f, top, 340.f);
         caption.color = kMutedTextColor;
         caption.alignment = TextAlignment::MiddleLeft;
-        Slider& slider = MakeSlider(ui.scene, panel, row.name, {0.5f, 1.f}, {0.f, -(top + 26.f)}, {330.f, 44.f},
-                                    -row.range, row.range, nullptr);
+        Slider& slider = MakeSlider(ui.scene, panel, row.name, {0.5f, 1.f}, {0.f, -(top + 26.f)},
+                                    {330.f, 44.f}, -row.range, row.range, nullptr);
         slider.SetValueWithoutNotify(0.f);
         details.*row.field = &slider;
         top += 76.f;

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/car_selector.h"
+#include "platform/engine/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+#include "scenes/game_scenes.h"
+#include "scenes/garage/garage_screens.h"
+#include "tuning/change_color.h"
+#include "tuning/details_tuning1.h"
+#include "tuning/performance_tuning.h"
+#include "tuning/tuning_controller.h"
+#include "vehicles/car_repair_system.h"
+
+namespace ts {
+namespace {
+
+// The real garage, built headless on an in-memory store that a test may fill first.
+struct GarageScene : ::testing::Test {
+    Engine engine{EngineConfig{7}};
+
+    void SetUp() override { CarSelector::ResetStatics(); }
+
+    void Boot() {
+        RegisterGameScenes(engine);
+        ASSERT_TRUE(engine.Boot(kGarageScene));
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60);
+    }
+    Scene& scene() { return engine.activeScene(); }
+    GameObject& Object(const std::string& name) {
+        GameObject* o = scene().FindIncludingInactive(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    template <typename T>
+    T& Get(const std::string& name) {
+        T* c = Object(name).GetComponent<T>();
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    template <typename T>
+    T& Manager() {
+        return *Object("GarageManager").GetComponent<T>();
+    }
+    void Press(const std::string& name) {
+        ASSERT_TRUE(Get<Button>(name).Press()) << name << " is hidden or not interactable";
+        Frames(1);
+    }
+    void Slide(const std::string& name, float value) {
+        ASSERT_TRUE(Get<Slider>(name).SetValue(value)) << name;
+        Frames(1);
+    }
+    bool Active(const std::string& name) { return Object(name).activeInHierarchy(); }
+    std::string Label(const std::string& name) {
+        GameObject& o = Object(name);
+        Text* text = o.GetComponent<Text>() ? o.GetComponent<Text>() : o.GetComponentInChildren<Text>(true);
+        return text ? text->text : "<no label>";
+    }
+    // The car models on the stand that are shown.
+    std::vector<GameObject*> ShownCars() {
+        std::vector<GameObject*> shown;
+        for (const CarSelector::Cars& row : Manager<CarSelector>().car)
+            if (row.carObj && row.carObj->activeSelf()) shown.push_back(row.carObj.get());
+        return shown;
+    }
+};
+
+TEST_F(GarageScene, EveryScreenStartsOnTheStoredCar) {
+    engine.store().WriteInt("CarSelected", 2);
+    engine.store().WriteFloat("2RedMat", 0.5f);
+    engine.store().WriteInt("2HoodSelected", 1);
+    engine.store().WriteInt("2_TurboLevelSelected_", 1);
+    engine.store().WriteFloat("Roadster_FrontCamber", 4.f);
+    Boot();
+
+    EXPECT_EQ(Manager<CarSelector>().CarSelected, 2);
+    EXPECT_EQ(Manager<ChangeColor>().CarSelected, 2);
+    EXPECT_EQ(Manager<TuningController>().TuningCarSelected, 2);
+    EXPECT_EQ(Manager<PerformanceTuning>().CarSelected, 2);
+    EXPECT_EQ(Manager<DetailsTuning1>().CarSelected, 2);
+    EXPECT_EQ(Manager<CarRepairSystem>().CarSelected, 2);
+    // Each screen loaded that car's stored values onto the model and the controls.
+    GameObject* roadster = Manager<CarSelector>().car[2].carObj.get();
+    ASSERT_NE(roadster, nullptr);
+    auto* body = roadster->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
+    EXPECT_FLOAT_EQ(body->material()->GetColor(props::kColor).r, 0.5f);
+    EXPECT_FLOAT_EQ(Get<Slider>("PaintRedSlider").value(), 0.5f);
+    EXPECT_EQ(Manager<TuningController>().HoodSelected, 1);
+    EXPECT_EQ(Manager<PerformanceTuning>().TurboLevelSelected, 1);
+    EXPECT_FLOAT_EQ(Get<Slider>("FrontCamberSlider").value(), 4.f);
+    EXPECT_EQ(Label("CarNameText"), "Roadster");
+}
+
+TEST_F(GarageScene, BrowsingShowsExactlyOneCar) {
+    Boot();
+    const int cars = static_cast<int>(Manager<CarSelector>().car.size());
+    ASSERT_GT(cars, 1);
+    for (int step = 0; step <= cars; ++step) {
+        const std::vector<GameObject*> shown = ShownCars();
+        ASSERT_EQ(shown.size(), 1u) << "after " << step << " presses";
+        EXPECT_EQ(shown[0], Manager<CarSelector>().car[step % cars].carObj.get());
+        EXPECT_EQ(Label("CarNameText"), Manager<CarSelector>().car[step % cars].name);
+        Press("CarNextButton");
+    }
+    Press("CarListButton3");
+    ASSERT_EQ(ShownCars().size(), 1u);
+    EXPECT_EQ(Manager<CarSelector>().CarSelected, 3);
+    // Every screen follows the shown car.
+    EXPECT_EQ(Manager<TuningController>().TuningCarSelected, 3);
+    EXPECT_EQ(Manager<ChangeColor>().CarSelected, 3);
+    Press("CarPreviousButton");
+    Press("CarStoredButton");
+    EXPECT_EQ(Manager<CarSelector>().CarSelected, 0);
+}
+
+TEST_F(GarageScene, MenuBarOpensEachScreenAndItsBackButtonReturns) {
+    Boot();
+    struct Case {
+        const char* open;
+        const char* panel;
+        const char* back;
+        GarageScreen screen;
+    };
+    const Case cases[] = {
+        {"MenuBodyKitButton", "BodyKitPanel", "KitBackButton", GarageScreen::BodyKit},
+        {"MenuPaintButton", "PaintPanel", "PaintBackButton", GarageScreen::Paint},
+        {"MenuSuspensionButton", "SuspensionPanel", "SuspensionBackButton", GarageScreen::Suspension},
+        {"MenuPerformanceButton", "PerformancePanel", "StageBackButton", GarageScreen::Performance},
+    };
+    const char* panels[] = {"CataloguePanel", "BodyKitPanel", "PaintPanel", "SuspensionPanel",
+                            "PerformancePanel"};
+    ASSERT_TRUE(Active("CataloguePanel"));
+    for (const Case& c : cases) {
+        Press(c.open);
+        for (const char* panel : panels) EXPECT_EQ(Active(panel), std::string(panel) == c.panel) << c.open;
+        EXPECT_FALSE(Active("GarageMenuBar")) << c.open;
+        EXPECT_EQ(Get<GarageScreens>("GarageScreens").current(), c.screen);
+        Press(c.back);
+        EXPECT_TRUE(Active("CataloguePanel")) << c.back;
+        EXPECT_TRUE(Active("GarageMenuBar")) << c.back;
+    }
+}
+
+TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
+    engine.store().WriteInt("Money", 100000);
+    Boot();
+    auto& kit = Manager<TuningController>();
+    auto& paint = Manager<ChangeColor>();
+    auto& perf = Manager<PerformanceTuning>();
+    auto& details = Manager<DetailsTuning1>();
+
+    Press("MenuBodyKitButton");
+    for (int category : {6, 3, 0}) {
+        Press("KitCategory" + std::to_string(category));
+        EXPECT_EQ(kit.CategorySelected, category);
+    }
+    Press("KitNextButton");
+    EXPECT_EQ(kit.FrontBumperSelected, 1);
+    EXPECT_EQ(Label("KitEntryText"), "Kit 1");
+    EXPECT_TRUE(Active("KitBuyButton"));
+    Press("KitBuyButton");
+    EXPECT_EQ(engine.store().ReadInt("0FrontBumperSelected", 0), 1);
+    Press("KitPreviousButton");
+    Press("KitBackButton");
+    // The preview dropped: the fitted bumper is back on the car.
+    EXPECT_EQ(kit.FrontBumperSelected, 1);
+
+    Press("MenuPaintButton");
+    Slide("PaintGreenSlider", 0.75f);
+    EXPECT_FLOAT_EQ(paint.G, 0.75f);
+    Slide("PaintMetalSlider", 0.3f);
+    EXPECT_FLOAT_EQ(paint.Metallic, 0.3f);
+    Press("LiveryButton3");
+    EXPECT_EQ(paint.SelectedLivery, 3);
+    EXPECT_EQ(engine.store().ReadInt("0Livery", 0), 3);
+    Press("PaintSectionButton");
+    EXPECT_EQ(paint.Section, 2);
+    EXPECT_TRUE(Active("PaintDetailsSection"));
+    Slide("NeonBlueSlider", 1.f);
+    EXPECT_FLOAT_EQ(paint.nB, 1.f);
+    Slide("RimRedSlider", 0.2f);
+    EXPECT_FLOAT_EQ(paint.w1R, 0.2f);
+    Slide("GlassOpacitySlider", 0.4f);
+    EXPECT_FLOAT_EQ(paint.gA, 0.4f);
+    Press("PlateNextButton");
+    EXPECT_EQ(paint.PlateIndex, 1);
+    Press("DecalNextButton");
+    EXPECT_EQ(paint.DecalsIndex, 1);
+    ASSERT_TRUE(Get<InputField>("PlateTextInput").SetText("GRG 1"));
+    ASSERT_TRUE(Get<InputField>("PlateTextInput").SubmitText());
+    Press("PaintConfirmButton");
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat("0GreenMat", 0.f), 0.75f);
+    EXPECT_EQ(engine.store().ReadString("Plate_Text0", ""), "GRG 1");
+    Press("PaintBackButton");
+
+    Press("MenuSuspensionButton");
+    const char* sliders[] = {"FrontCamberSlider", "RearCamberSlider",  "FrontOffsetSlider",
+                             "RearOffsetSlider",  "FrontHeightSlider", "RearHeightSlider"};
+    for (const char* name : sliders) Slide(name, 0.05f);
+    EXPECT_FLOAT_EQ(details.FrontCamber, 0.05f);
+    EXPECT_FLOAT_EQ(details.BackCamber, 0.05f);
+    EXPECT_FLOAT_EQ(details.FrontOffset, 0.05f);
+    EXPECT_FLOAT_EQ(details.BackOffset, 0.05f);
+    EXPECT_FLOAT_EQ(details.FrontHeight, 0.05f);
+    EXPECT_FLOAT_EQ(details.BackHeight, 0.05f);
+    Press("SuspensionBackButton");
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Coupe_BackHeight", 0.f), 0.05f);
+
+    Press("MenuPerformanceButton");
+    for (int category : {4, 2}) {
+        Press("StageCategory" + std::to_string(category));
+        EXPECT_EQ(perf.CategorySelected, category);
+    }
+    Press("StageNextButton");
+    EXPECT_EQ(Label("StageLevelText"), "Stage 1");
+    Press("StageBuyButton");
+    EXPECT_EQ(engine.store().ReadInt("0_BrakeLevelSelected_", 0), 1);
+    const float stock_brakes = 1500.f;
+    EXPECT_GT(Get<Slider>("BrakeBar").value(), stock_brakes);
+    EXPECT_FALSE(Get<Slider>("BrakeBar").SetValue(0.f)) << "the figure bars are read-only";
+}
+
+TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {
+    engine.store().WriteInt("Money", 10);
+    Boot();
+    Press("CarBuyButton");
+    EXPECT_TRUE(Active("NotMoneyPanel"));
+    Press("NotMoneyCloseButton");
+    EXPECT_FALSE(Active("NotMoneyPanel"));
+
+    Press("MenuPerformanceButton");
+    Press("StageNextButton");
+    Press("StageBuyButton");
+    EXPECT_TRUE(Active("NotMoneyPanel"));
+    Press("NotMoneyCloseButton");
+    EXPECT_EQ(engine.store().ReadInt("Money", 0), 10);
+}
+
+TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {
+    engine.store().WriteFloat("Coupe_Life", 20.f);
+    engine.store().WriteInt("Money", 9000);
+    Boot();
+    EXPECT_TRUE(Active("DamageNotice"));
+    EXPECT_FALSE(Active("GarageMenuBar"));
+    EXPECT_EQ(Label("RepairPriceText"), "4000");
+    Press("RepairButton");
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Coupe_Life", 0.f), 100.f);
+    Press("RepairBackButton");
+    EXPECT_FALSE(Active("DamageNotice"));
+    EXPECT_TRUE(Active("GarageMenuBar"));
+}
+
+TEST_F(GarageScene, BackButtonLoadsTheMenu) {
+    Boot();
+    Press("BackButton");
+    Frames(2);
+    EXPECT_EQ(engine.scenes().activeSceneName(), kMenuScene);
+}
+
+}  // namespace
+}  // namespace ts
