@@ -126,12 +126,12 @@ std::vector<BadTable> BadTables() {
          "content/repair.json: cars: expected 6 rows, one per car of content/cars.json, got 5"},
         {"AnotherCarsName",
          [](ContentSources& s) { Edit(s.repair, [](Json& d) { d["cars"][2]["CarName"] = "Roadstr"; }); },
-         "content/repair.json: cars[2].CarName: expected \"Roadster\", the name of cars[2] in "
+         "content/repair.json: cars[2].CarName: expected \"Muscle\", the name of cars[2] in "
          "content/cars.json, "
          "got \"Roadstr\""},
         {"TwoCarsOfOneName",
-         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][4]["name"] = "Coupe"; }); },
-         "content/cars.json: cars[4].name: \"Coupe\" is already the name of cars[0]"},
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][4]["name"] = "Hatch"; }); },
+         "content/cars.json: cars[4].name: \"Hatch\" is already the name of cars[0]"},
         {"AnEmptyName", [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][0]["name"] = ""; }); },
          "content/cars.json: cars[0].name: expected a non-empty text, got \"\""},
         {"TwoDamagePrices",

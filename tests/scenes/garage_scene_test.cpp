@@ -78,7 +78,7 @@ TEST_F(GarageScene, EveryScreenStartsOnTheStoredCar) {
     engine.store().WriteFloat("2RedMat", 0.5f);
     engine.store().WriteInt("2HoodSelected", 1);
     engine.store().WriteInt("2_TurboLevelSelected_", 1);
-    engine.store().WriteFloat("Roadster_FrontCamber", 4.f);
+    engine.store().WriteFloat("Muscle_FrontCamber", 4.f);
     Boot();
 
     EXPECT_EQ(Manager<CarSelector>().CarSelected, 2);
@@ -96,7 +96,7 @@ TEST_F(GarageScene, EveryScreenStartsOnTheStoredCar) {
     EXPECT_EQ(Manager<TuningController>().HoodSelected, 1);
     EXPECT_EQ(Manager<PerformanceTuning>().TurboLevelSelected, 1);
     EXPECT_FLOAT_EQ(Get<Slider>("FrontCamberSlider").value(), 4.f);
-    EXPECT_EQ(Label("CarNameText"), "Roadster");
+    EXPECT_EQ(Label("CarNameText"), "Muscle");
 }
 
 TEST_F(GarageScene, BrowsingShowsExactlyOneCar) {
@@ -212,7 +212,7 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
     EXPECT_FLOAT_EQ(details.FrontHeight, 0.05f);
     EXPECT_FLOAT_EQ(details.BackHeight, 0.05f);
     Press("SuspensionBackButton");
-    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Coupe_BackHeight", 0.f), 0.05f);
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Hatch_BackHeight", 0.f), 0.05f);
 
     Press("MenuPerformanceButton");
     for (int category : {4, 2}) {
@@ -245,14 +245,14 @@ TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {
 }
 
 TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {
-    engine.store().WriteFloat("Coupe_Life", 20.f);
+    engine.store().WriteFloat("Hatch_Life", 20.f);
     engine.store().WriteInt("Money", 9000);
     Boot();
     EXPECT_TRUE(Active("DamageNotice"));
     EXPECT_FALSE(Active("GarageMenuBar"));
     EXPECT_EQ(Label("RepairPriceText"), "4000");
     Press("RepairButton");
-    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Coupe_Life", 0.f), 100.f);
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat("Hatch_Life", 0.f), 100.f);
     Press("RepairBackButton");
     EXPECT_FALSE(Active("DamageNotice"));
     EXPECT_TRUE(Active("GarageMenuBar"));
