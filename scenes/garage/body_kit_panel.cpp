@@ -142,8 +142,8 @@ GameObject& BuildBodyKitPanel(GarageUi& ui) {
         true);
 
     // The picture of the current category, kept up to date by the component, beside the title.
-    Image& picture = MakeImage(ui.scene, root, "KitCategoryPicture", kCategories[0].picture, {0.f, 0.f},
-                               {kEdge + kSidePanelWidth + 16.f + 60.f, kEdge + 60.f}, {120.f, 120.f});
+    Image& picture = MakeImage(ui.scene, root, "KitCategoryPicture", kCategories[0].picture, {0.f, 1.f},
+                               {kEdge + kSidePanelWidth + 16.f + 50.f, -150.f}, {100.f, 100.f});
     kit.CategoryImageUI = &picture;
     return root;
 }
