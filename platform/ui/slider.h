@@ -5,6 +5,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/event.h"
 #include "platform/ui/widget.h"
@@ -19,6 +20,9 @@ class Slider : public Widget {
     float maxValue = 1.f;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
+    // The filled part of the track; alpha 0 (the default) leaves it to the theme's accent colour.
+    // Colour-channel sliders use it so red, green and blue read at a glance.
+    glm::vec4 fillColor{0.f, 0.f, 0.f, 0.f};
     // Fires with the new value whenever it changes, whoever changed it (except the WithoutNotify
     // setter).
     Event<float> onValueChanged;

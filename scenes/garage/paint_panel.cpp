@@ -23,11 +23,14 @@ std::array<Slider*, 3> ColourRow(GarageUi& ui, GameObject& parent, const std::st
                             {20.f, -top}, {96.f, 44.f}, TextAlignment::MiddleLeft);
     label.color = kMutedTextColor;
     static constexpr std::array<const char*, 3> kChannels = {"Red", "Green", "Blue"};
+    static constexpr std::array<glm::vec4, 3> kChannelColours = {
+        glm::vec4{0.92f, 0.22f, 0.2f, 1.f}, glm::vec4{0.25f, 0.8f, 0.3f, 1.f}, glm::vec4{0.25f, 0.5f, 0.95f, 1.f}};
     std::array<Slider*, 3> sliders{};
     for (size_t i = 0; i < 3; ++i) {
         const float x = 120.f + static_cast<float>(i) * 98.f;
         sliders[i] = &MakeSlider(ui.scene, parent, name + kChannels[i] + "Slider", {0.f, 1.f}, {x, -top},
                                  {88.f, 44.f}, 0.f, 1.f, std::move(setters[i]));
+        sliders[i]->fillColor = kChannelColours[i];
     }
     return sliders;
 }

@@ -223,7 +223,8 @@ void UiPainter::PaintSlider(ImDrawList& list, const Slider& slider, const UiDraw
     const float round = thickness * 0.5f;
     list.AddRectFilled(V(track.min()), V(track.max()), Col(WithAlpha(theme.track, a)), round);
     if (fill.width > 0.f && fill.height > 0.f)
-        list.AddRectFilled(V(fill.min()), V(fill.max()), Col(WithAlpha(theme.accent, a)), round);
+        list.AddRectFilled(V(fill.min()), V(fill.max()),
+                           Col(WithAlpha(slider.fillColor.a > 0.f ? slider.fillColor : theme.accent, a)), round);
     glm::vec4 knob = WithAlpha(Tinted(theme.handle, &slider, state), item.alpha);
     list.AddCircleFilled(V(handle.x, handle.y + radius * 0.08f), radius,
                          Col({0.f, 0.f, 0.f, 0.35f * knob.a}));
