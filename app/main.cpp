@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // From here on an interrupt or a terminate request ends the loop normally, so the save is
+    // committed (a request during start-up takes effect before the first frame).
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
     // The save: a folder that cannot be made or a file that cannot be read never stops the game.
     std::vector<std::string> notices;
     std::unique_ptr<PersistentStore> store;
@@ -149,9 +154,6 @@ int main(int argc, char** argv) {
         std::cerr << "torque-street: there is no scene named '" << first_scene << "'\n";
         return kExitUsage;
     }
-
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -26,6 +26,7 @@
 #include "scenes/garage/damage_look.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
+#include "scenes/garage/livery_panel.h"
 #include "scenes/garage/orbit_drag_gate.h"
 #include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
@@ -305,6 +306,7 @@ void BuildGarageScene(Scene& scene) {
     GameObject& paint_panel = BuildPaintPanel(ui);
     GameObject& suspension_panel = BuildSuspensionPanel(ui);
     GameObject& performance_panel = BuildPerformancePanel(ui);
+    const LiveryScreen livery = BuildLiveryPanel(ui, room.cars);
     GameObject& menu_bar = BuildGarageMenuBar(ui);
     GameObject& notice = BuildDamageNotice(ui);
     repair.MainMenu = &menu_bar;
@@ -313,7 +315,8 @@ void BuildGarageScene(Scene& scene) {
                      ViewOf(CarView::Side, PanelSide::Left, &body_kit_panel, "BODY KIT"),
                      ViewOf(CarView::Front, PanelSide::Right, &paint_panel, "PAINT"),
                      ViewOf(CarView::Wheel, PanelSide::Left, &suspension_panel, "SUSPENSION"),
-                     ViewOf(CarView::Rear, PanelSide::Left, &performance_panel, "PERFORMANCE")};
+                     ViewOf(CarView::Rear, PanelSide::Left, &performance_panel, "PERFORMANCE"),
+                     ViewOf(CarView::Side, PanelSide::Both, livery.panel, "LIVERY")};
     screens.OrbitTarget = &orbit_target;
     screens.MenuBar = &menu_bar;
     screens.MenuBlocker = &notice;

@@ -46,7 +46,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string* error
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                token.text += line[i++];
         }
         out.push_back(std::move(token));
     }
@@ -106,12 +107,18 @@ std::string FormatValue(const Value& value) {
 
 std::string_view CompareText(Compare c) {
     switch (c) {
-        case Compare::Equal: return "==";
-        case Compare::NotEqual: return "!=";
-        case Compare::Less: return "<";
-        case Compare::LessEqual: return "<=";
-        case Compare::Greater: return ">";
-        case Compare::GreaterEqual: return ">=";
+        case Compare::Equal:
+            return "==";
+        case Compare::NotEqual:
+            return "!=";
+        case Compare::Less:
+            return "<";
+        case Compare::LessEqual:
+            return "<=";
+        case Compare::Greater:
+            return ">";
+        case Compare::GreaterEqual:
+            return ">=";
     }
     return "?";
 }
@@ -157,8 +164,10 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
     if (verb == "key") {
         if (!need(3, "key down|up|press KEY")) return std::nullopt;
         KeyStep step{t[2].text, KeyStep::Press};
-        if (t[1].text == "down") step.kind = KeyStep::Down;
-        else if (t[1].text == "up") step.kind = KeyStep::Up;
+        if (t[1].text == "down")
+            step.kind = KeyStep::Down;
+        else if (t[1].text == "up")
+            step.kind = KeyStep::Up;
         else if (t[1].text != "press") {
             *error = "key needs down, up or press, not '" + t[1].text + "'";
             return std::nullopt;
@@ -217,7 +226,7 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
         return TypeWidget{t[1].text, text};
     }
     if (verb == "store") {
-        if (!need(4, "store KEY = VALUE") ) return std::nullopt;
+        if (!need(4, "store KEY = VALUE")) return std::nullopt;
         if (t[2].text != "=") {
             *error = "expected '=' after the key";
             return std::nullopt;
@@ -269,6 +278,15 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
     if (verb == "screenshot") {
         if (!need(2, "screenshot FILE")) return std::nullopt;
         return Screenshot{t[1].text};
+    }
+    if (verb == "echo") {
+        if (t.size() < 2) {
+            *error = "expected: echo TEXT";
+            return std::nullopt;
+        }
+        std::string text = t[1].text;
+        for (size_t i = 2; i < t.size(); ++i) text += " " + t[i].text;
+        return EchoStep{text};
     }
     if (verb == "quit") {
         if (!need(1, "quit")) return std::nullopt;

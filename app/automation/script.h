@@ -10,6 +10,7 @@
 //   expect store Money == 45000 | expect text MoneyText == "45000 $" | expect active NotMoneyPanel
 //   expect inactive Loading | expect scene Garage | expect fill LoadingBar >= 0.5
 //   screenshot FILE | quit
+//   echo TEXT                        (the rest of the line, or a quoted text, to stdout at once)
 // Values: an integer, a float with a decimal point, or quoted text ("\"" and "\\" escape).
 // Widgets and objects are named by object name or by a path of names from a root ("Canvas/Buy").
 
@@ -27,28 +28,80 @@ std::string FormatValue(const Value& value);
 enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 std::string_view CompareText(Compare c);
 
-struct WaitFrames { int frames; };
-struct WaitSeconds { double seconds; };
-struct KeyStep { std::string key; enum Kind { Down, Up, Press } kind; };
-struct Click { float x, y; };
-struct Drag { float x1, y1, x2, y2; };
-struct PressWidget { std::string target; };
-struct SlideWidget { std::string target; float value; };
-struct ToggleWidget { std::string target; bool on; };
-struct ChooseWidget { std::string target; int index; };
-struct TypeWidget { std::string target; std::string text; };
-struct SetStore { std::string key; Value value; };
-struct ExpectStore { std::string key; Compare compare; Value value; };
-struct ExpectText { std::string target; Compare compare; std::string text; };
-struct ExpectActive { std::string target; bool active; };
-struct ExpectScene { std::string name; };
-struct ExpectFill { std::string target; Compare compare; float value; };
-struct Screenshot { std::string path; };
+struct WaitFrames {
+    int frames;
+};
+struct WaitSeconds {
+    double seconds;
+};
+struct KeyStep {
+    std::string key;
+    enum Kind { Down, Up, Press } kind;
+};
+struct Click {
+    float x, y;
+};
+struct Drag {
+    float x1, y1, x2, y2;
+};
+struct PressWidget {
+    std::string target;
+};
+struct SlideWidget {
+    std::string target;
+    float value;
+};
+struct ToggleWidget {
+    std::string target;
+    bool on;
+};
+struct ChooseWidget {
+    std::string target;
+    int index;
+};
+struct TypeWidget {
+    std::string target;
+    std::string text;
+};
+struct SetStore {
+    std::string key;
+    Value value;
+};
+struct ExpectStore {
+    std::string key;
+    Compare compare;
+    Value value;
+};
+struct ExpectText {
+    std::string target;
+    Compare compare;
+    std::string text;
+};
+struct ExpectActive {
+    std::string target;
+    bool active;
+};
+struct ExpectScene {
+    std::string name;
+};
+struct ExpectFill {
+    std::string target;
+    Compare compare;
+    float value;
+};
+struct Screenshot {
+    std::string path;
+};
 struct QuitStep {};
+// Written to stdout when reached: the frames before it have ended, so their store writes are
+// committed (tools/crash_test.sh relies on that).
+struct EchoStep {
+    std::string text;
+};
 
-using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget, ToggleWidget,
-                            ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText, ExpectActive, ExpectScene,
-                            ExpectFill, Screenshot, QuitStep>;
+using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
+                            ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
+                            ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep>;
 
 struct Step {
     int line = 0;

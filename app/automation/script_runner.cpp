@@ -18,12 +18,18 @@ namespace {
 template <typename T>
 bool Holds(Compare c, const T& actual, const T& expected) {
     switch (c) {
-        case Compare::Equal: return actual == expected;
-        case Compare::NotEqual: return actual != expected;
-        case Compare::Less: return actual < expected;
-        case Compare::LessEqual: return actual <= expected;
-        case Compare::Greater: return actual > expected;
-        case Compare::GreaterEqual: return actual >= expected;
+        case Compare::Equal:
+            return actual == expected;
+        case Compare::NotEqual:
+            return actual != expected;
+        case Compare::Less:
+            return actual < expected;
+        case Compare::LessEqual:
+            return actual <= expected;
+        case Compare::Greater:
+            return actual > expected;
+        case Compare::GreaterEqual:
+            return actual >= expected;
     }
     return false;
 }
@@ -33,17 +39,25 @@ bool HoldsFloat(Compare c, float actual, float expected) {
     float tolerance = 1e-4f * std::max(1.f, std::abs(expected));
     bool equal = std::abs(actual - expected) <= tolerance;
     switch (c) {
-        case Compare::Equal: return equal;
-        case Compare::NotEqual: return !equal;
-        case Compare::Less: return actual < expected && !equal;
-        case Compare::LessEqual: return actual < expected || equal;
-        case Compare::Greater: return actual > expected && !equal;
-        case Compare::GreaterEqual: return actual > expected || equal;
+        case Compare::Equal:
+            return equal;
+        case Compare::NotEqual:
+            return !equal;
+        case Compare::Less:
+            return actual < expected && !equal;
+        case Compare::LessEqual:
+            return actual < expected || equal;
+        case Compare::Greater:
+            return actual > expected && !equal;
+        case Compare::GreaterEqual:
+            return actual > expected || equal;
     }
     return false;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string Describe(const std::optional<StoreValue>& v) {
     if (!v) return "no value";
@@ -82,8 +96,8 @@ GameObject* ScriptRunner::FindObject(const Step& step, const std::string& name) 
 ScriptRunner::State ScriptRunner::RunSetup() {
     while (state_ == State::Running && next_ < script_.steps.size()) {
         const Step& step = script_.steps[next_];
-        bool setup_step = std::holds_alternative<SetStore>(step.action) ||
-                          std::holds_alternative<ExpectStore>(step.action);
+        bool setup_step =
+            std::holds_alternative<SetStore>(step.action) || std::holds_alternative<ExpectStore>(step.action);
         if (!setup_step) break;
         ++next_;
         Run(step);
@@ -172,21 +186,24 @@ bool ScriptRunner::Run(const Step& step) {
                 if (!o) return false;
                 auto* button = o->GetComponent<Button>();
                 if (!button) return Fail(step, "'" + a.target + "' has no button");
-                if (!button->Press()) return Fail(step, "'" + a.target + "' is not active or not interactable");
+                if (!button->Press())
+                    return Fail(step, "'" + a.target + "' is not active or not interactable");
                 return true;
             } else if constexpr (std::is_same_v<A, SlideWidget>) {
                 GameObject* o = FindObject(step, a.target);
                 if (!o) return false;
                 auto* slider = o->GetComponent<Slider>();
                 if (!slider) return Fail(step, "'" + a.target + "' has no slider");
-                if (!slider->SetValue(a.value)) return Fail(step, "'" + a.target + "' is not active or not interactable");
+                if (!slider->SetValue(a.value))
+                    return Fail(step, "'" + a.target + "' is not active or not interactable");
                 return true;
             } else if constexpr (std::is_same_v<A, ToggleWidget>) {
                 GameObject* o = FindObject(step, a.target);
                 if (!o) return false;
                 auto* toggle = o->GetComponent<Toggle>();
                 if (!toggle) return Fail(step, "'" + a.target + "' has no toggle");
-                if (!toggle->SetIsOn(a.on)) return Fail(step, "'" + a.target + "' is not active or not interactable");
+                if (!toggle->SetIsOn(a.on))
+                    return Fail(step, "'" + a.target + "' is not active or not interactable");
                 return true;
             } else if constexpr (std::is_same_v<A, ChooseWidget>) {
                 GameObject* o = FindObject(step, a.target);
@@ -208,16 +225,20 @@ bool ScriptRunner::Run(const Step& step) {
                     return Fail(step, "'" + a.target + "' is not active or not interactable");
                 return true;
             } else if constexpr (std::is_same_v<A, SetStore>) {
-                if (auto* i = std::get_if<int>(&a.value)) store.WriteInt(a.key, *i);
-                else if (auto* f = std::get_if<float>(&a.value)) store.WriteFloat(a.key, *f);
-                else store.WriteString(a.key, std::get<std::string>(a.value));
+                if (auto* i = std::get_if<int>(&a.value))
+                    store.WriteInt(a.key, *i);
+                else if (auto* f = std::get_if<float>(&a.value))
+                    store.WriteFloat(a.key, *f);
+                else
+                    store.WriteString(a.key, std::get<std::string>(a.value));
                 return true;
             } else if constexpr (std::is_same_v<A, ExpectStore>) {
                 std::optional<StoreValue> actual = store.Peek(a.key);
                 bool ok = false;
                 if (actual) {
                     if (auto* ei = std::get_if<int>(&a.value)) {
-                        if (auto* ai = std::get_if<int32_t>(&*actual)) ok = Holds<int64_t>(a.compare, *ai, *ei);
+                        if (auto* ai = std::get_if<int32_t>(&*actual))
+                            ok = Holds<int64_t>(a.compare, *ai, *ei);
                     } else if (auto* ef = std::get_if<float>(&a.value)) {
                         if (auto* af = std::get_if<float>(&*actual)) ok = HoldsFloat(a.compare, *af, *ef);
                     } else if (auto* as = std::get_if<std::string>(&*actual)) {
@@ -258,6 +279,10 @@ bool ScriptRunner::Run(const Step& step) {
                 if (!screenshot_) return Fail(step, "screenshots need a window (run without --headless)");
                 std::string why = screenshot_(a.path);
                 if (!why.empty()) return Fail(step, why);
+                return true;
+            } else if constexpr (std::is_same_v<A, EchoStep>) {
+                // Flushed now: a reader watching the output may see the process killed next.
+                *echo_ << a.text << std::endl;
                 return true;
             } else if constexpr (std::is_same_v<A, QuitStep>) {
                 quit_ = true;

@@ -7,6 +7,7 @@
 // reads. The first failing step ends the script with a message naming its line.
 
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -20,12 +21,15 @@ class GameObject;
 namespace ts::automation {
 
 class ScriptRunner {
-public:
+  public:
     enum class State { Running, Finished, Failed };
-    using ScreenshotHook = std::function<std::string(const std::string& path)>;  // "" when written, else why not
+    using ScreenshotHook =
+        std::function<std::string(const std::string& path)>;  // "" when written, else why not
 
     ScriptRunner(Engine& engine, Script script);
     void SetScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+    // Where echo steps write; stdout unless set.
+    void SetEchoOutput(std::ostream& out) { echo_ = &out; }
 
     // Steps before the first one that needs a scene or frames (store set-up, key holds).
     State RunSetup();
@@ -36,7 +40,7 @@ public:
     int stepsRun() const { return static_cast<int>(next_); }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     // Returns false when the step failed (failure_ set).
     bool Run(const Step& step);
     bool Fail(const Step& step, const std::string& why);
@@ -46,6 +50,7 @@ private:
     Engine& engine_;
     Script script_;
     ScreenshotHook screenshot_;
+    std::ostream* echo_ = &std::cout;
     size_t next_ = 0;
     State state_ = State::Running;
     std::string failure_;

@@ -16,6 +16,7 @@ struct Time {
     double time = 0.0;                   // scaled seconds since the engine started
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
+    double fixedRemainder = 0.0;         // scaled time owed to the next physics step (interpolation)
     double realtimeSinceStartup = 0.0;
     int64_t frameCount = 0;
     bool inFixedTimeStep = false;

@@ -93,6 +93,7 @@ void Engine::Frame(float real_delta_time) {
             time_.deltaTime = scaled;
         }
         if (steps == max_steps) fixed_accumulator_ = std::min(fixed_accumulator_, double(time_.fixedDeltaTime));
+        time_.fixedRemainder = fixed_accumulator_;
     }
 
     // 6. UI input
@@ -127,6 +128,9 @@ void Engine::Frame(float real_delta_time) {
 
 void Engine::FlushStore() {
     if (store_->Flush()) return;
+    // A read-only save folder was announced when the store opened; saying it again on the first
+    // save would only repeat it.
+    if (store_->ReadOnly()) return;
     if (!store_failure_reported_) {
         store_failure_reported_ = true;
         Notify(store_->LastError());

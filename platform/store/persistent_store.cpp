@@ -460,11 +460,13 @@ PersistentStore::AttachResult PersistentStore::Validate(bool* fresh, std::string
     }
 
     {
-        Query check(db_, "PRAGMA quick_check");
+        // Not quick_check: it passes rows out of key order, and on such a file a write can land
+        // beside the old row instead of replacing it, so the old value comes back next time.
+        Query check(db_, "PRAGMA integrity_check");
         int rc = check.Step();
         if (rc != SQLITE_ROW) return failed(rc);
         if (std::string verdict = check.Text(0); verdict != "ok") {
-            Log::Warn(Str("store: quick_check of ", file_, ": ", verdict));
+            Log::Warn(Str("store: integrity_check of ", file_, ": ", verdict));
             *reason = "it is damaged";
             return AttachResult::Bad;
         }

@@ -137,7 +137,8 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         {"MenuBodyKitButton", "Icon/Bumper", "Body kit", GarageScreen::BodyKit},
         {"MenuPaintButton", "Icon/Paint", "Paint", GarageScreen::Paint},
         {"MenuSuspensionButton", "Icon/Suspension", "Suspension", GarageScreen::Suspension},
-        {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance}};
+        {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance},
+        {"MenuLiveryButton", "Icon/Livery", "Livery", GarageScreen::Livery}};
     constexpr int kCount = static_cast<int>(std::size(kEntries));
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});

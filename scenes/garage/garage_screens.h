@@ -16,7 +16,7 @@
 
 namespace ts {
 
-enum class GarageScreen { Catalogue, BodyKit, Paint, Suspension, Performance };
+enum class GarageScreen { Catalogue, BodyKit, Paint, Suspension, Performance, Livery };
 
 class GarageScreens : public Component {
   public:

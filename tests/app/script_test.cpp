@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "app/automation/script.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
@@ -48,11 +51,12 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
         const char* line;
         const char* message_part;
     };
-    for (Bad bad : {Bad{"jump 3", "unknown step 'jump'"}, Bad{"wait soon", "not a number of frames"},
-                    Bad{"key press Hyperspace", "unknown key"}, Bad{"store Money 5", "expected: store KEY = VALUE"},
-                    Bad{"store Money = 5x", "is not an integer"}, Bad{"expect text A > \"b\"", "== or != only"},
-                    Bad{"toggle T maybe", "on or off"}, Bad{"type Field \"open", "unterminated"},
-                    Bad{"expect store Money ~ 3", "is not one of"}}) {
+    for (Bad bad :
+         {Bad{"jump 3", "unknown step 'jump'"}, Bad{"wait soon", "not a number of frames"},
+          Bad{"key press Hyperspace", "unknown key"}, Bad{"store Money 5", "expected: store KEY = VALUE"},
+          Bad{"store Money = 5x", "is not an integer"}, Bad{"expect text A > \"b\"", "== or != only"},
+          Bad{"toggle T maybe", "on or off"}, Bad{"type Field \"open", "unterminated"},
+          Bad{"expect store Money ~ 3", "is not one of"}, Bad{"echo", "expected: echo TEXT"}}) {
         Script b = ParseScript(std::string("wait 1\n") + bad.line);
         ASSERT_EQ(b.errors.size(), 1u) << bad.line;
         EXPECT_EQ(b.errors[0].line, 2);
@@ -64,18 +68,18 @@ struct RunnerTest : ::testing::Test {
     Engine engine{EngineConfig{1}};
     int clicks = 0;
     void SetUp() override {
-        engine.scenes().Register({"Menu", [this](Scene& s) {
-                                      auto& canvas = s.CreateObject("Canvas");
-                                      canvas.AddComponent<Canvas>();
-                                      auto& b = s.CreateObject("Buy", &canvas.transform());
-                                      b.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                                               {200, 100});
-                                      b.AddComponent<Button>().onClick.AddListener([this] {
-                                          ++clicks;
-                                          engine.store().WriteInt("Money", engine.store().ReadInt("Money") - 1);
-                                      });
-                                      s.CreateObject("Label", &b.transform()).AddComponent<Text>().text = "Buy";
-                                  }});
+        engine.scenes().Register(
+            {"Menu", [this](Scene& s) {
+                 auto& canvas = s.CreateObject("Canvas");
+                 canvas.AddComponent<Canvas>();
+                 auto& b = s.CreateObject("Buy", &canvas.transform());
+                 b.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+                 b.AddComponent<Button>().onClick.AddListener([this] {
+                     ++clicks;
+                     engine.store().WriteInt("Money", engine.store().ReadInt("Money") - 1);
+                 });
+                 s.CreateObject("Label", &b.transform()).AddComponent<Text>().text = "Buy";
+             }});
     }
     // Runs like the game does: set-up steps, boot, then a tick before every frame.
     ScriptRunner::State Run(const std::string& text, ScriptRunner** out = nullptr, int max_frames = 600) {
@@ -93,15 +97,15 @@ struct RunnerTest : ::testing::Test {
 };
 
 TEST_F(RunnerTest, SetUpValuesComeBeforeTheSceneAndClicksReachWidgets) {
-    auto state = Run(
-        "store Money = 10\n"
-        "wait 1\n"
-        "press Buy\n"
-        "click 640 360\n"
-        "click 10 10\n"
-        "expect store Money == 8\n"
-        "expect text Buy == \"Buy\"\n"
-        "expect active Canvas/Buy\n");
+    auto state =
+        Run("store Money = 10\n"
+            "wait 1\n"
+            "press Buy\n"
+            "click 640 360\n"
+            "click 10 10\n"
+            "expect store Money == 8\n"
+            "expect text Buy == \"Buy\"\n"
+            "expect active Canvas/Buy\n");
     EXPECT_EQ(state, ScriptRunner::State::Finished) << runner->failure();
     EXPECT_EQ(clicks, 2) << "one press, one click on the button, one click beside it";
 }
@@ -117,6 +121,36 @@ TEST_F(RunnerTest, UnknownObjectIsReported) {
     EXPECT_EQ(runner->failure(), "line 3: press Nothing: no object named 'Nothing' in scene 'Menu'");
 }
 
+// Records, at each flush of the echo output, what the frames had done by then.
+struct WatchedOutput : std::stringbuf {
+    std::function<void()> on_flush;
+    int sync() override {
+        on_flush();
+        return std::stringbuf::sync();
+    }
+};
+
+TEST_F(RunnerTest, EchoPrintsOnceTheFramesBeforeItHaveCommittedTheirWrites) {
+    WatchedOutput watched;
+    std::ostream out(&watched);
+    bool pending_at_echo = true;
+    int64_t frames_at_echo = -1;
+    watched.on_flush = [&] {
+        pending_at_echo = engine.store().HasPending();
+        frames_at_echo = engine.time().frameCount;
+    };
+    runner = std::make_unique<ScriptRunner>(engine,
+                                            ParseScript("wait 1\nstore Count = 7\nwait 1\necho saved  7\n"));
+    runner->SetEchoOutput(out);
+    runner->RunSetup();
+    engine.Boot("Menu");
+    for (int i = 0; i < 10 && runner->Tick() == ScriptRunner::State::Running; ++i) engine.Frame(1.f / 60);
+    EXPECT_EQ(runner->state(), ScriptRunner::State::Finished) << runner->failure();
+    EXPECT_EQ(watched.str(), "saved 7\n");
+    EXPECT_EQ(frames_at_echo, 2);
+    EXPECT_FALSE(pending_at_echo);
+}
+
 TEST_F(RunnerTest, WaitCountsFramesAndSeconds) {
     ScriptRunner* r = nullptr;
     Run("wait 30\nwait 0.5s\n", &r);
@@ -124,8 +158,8 @@ TEST_F(RunnerTest, WaitCountsFramesAndSeconds) {
 }
 
 TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
-    auto ok = ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
-                                "/tmp/x", "--scene", "Garage", "--dump-scene"});
+    auto ok = ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "9",
+                                "--data-dir", "/tmp/x", "--scene", "Garage", "--dump-scene"});
     ASSERT_TRUE(ok.errors.empty());
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ok.options.frames, 120);

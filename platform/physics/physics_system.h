@@ -1,0 +1,67 @@
+#pragma once
+// The physics world of one engine, made by the first collider, body, wheel or joint that wakes.
+//
+// Each fixed step (after every FixedUpdate): the world picks up what changed in the scene (new,
+// moved, reshaped, disabled or destroyed colliders and bodies), steps once by exactly the fixed
+// delta time, writes dynamic bodies' poses to their transforms, then delivers the step's trigger
+// and collision events to every component of both objects and of their parents up to the body's
+// object. A collider that leaves (disabled, deactivated, destroyed) sends its exits at once, while
+// it still exists. Interpolated bodies are placed between their last two steps before Update.
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/engine_system.h"
+
+namespace ts {
+
+class Collider;
+class Engine;
+class Joint;
+class Rigidbody;
+class WheelCollider;
+namespace detail {
+struct BodyRecord;
+struct PhysicsWorld;
+}  // namespace detail
+
+class PhysicsSystem : public EngineSystem {
+  public:
+    explicit PhysicsSystem(Engine& engine);
+    ~PhysicsSystem() override;
+
+    glm::vec3 gravity() const;
+    void SetGravity(const glm::vec3& g);
+    // Brings the world up to date with the scene now (queries do this themselves).
+    void SyncScene();
+
+    void FixedStep(float fixed_delta_time) override;
+    void PreUpdate() override;
+    void SceneUnloading(Scene& scene) override;
+
+    // Called by the components.
+    void ColliderLeaving(Collider& collider);
+    void BodyLeaving(Rigidbody& body);
+    void WheelLeaving(WheelCollider& wheel);
+    void JointLeaving(Joint& joint);
+
+    Engine& engine() const { return *engine_; }
+    detail::PhysicsWorld& world() const { return *world_; }
+
+  private:
+    void RebuildBody(detail::BodyRecord& record);
+    void PrepareBody(detail::BodyRecord& record);
+    void SyncWheels();
+    void SyncJoints();
+    void WriteBack();
+    void CheckJoints(float dt);
+    void GatherCollisions();
+    void GatherTriggers();
+    void Deliver();
+
+    Engine* engine_;
+    std::unique_ptr<detail::PhysicsWorld> world_;
+};
+
+}  // namespace ts

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Prints one table from the Google Benchmark JSON files in a folder (tools/bench.sh writes them):
+each figure beside its baseline from the same binary and run, their ratio, and the budget of
+docs/architecture.md where one applies."""
+import json
+import pathlib
+import re
+import sys
+
+# (figure, its baseline with the figure's groups filled in, budget). A budget is
+# ("ratio", limit) against the baseline or ("ms", limit) of the figure's own time.
+RULES = [
+    (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.5, "store read <= 1.5x a map lookup")),
+    (r"BM_Flush50Writes", "BM_FsyncBaseline", ("ms", 1.0, "frame's flush < 1 ms")),
+    (r"BM_Queue50Writes", None, None),
+    (r"BM_EngineFrame/(\d+)", r"BM_BareVirtualUpdates/\1", None),
+    (r"BM_CarChange", "BM_CarChangeStoreReadsBaseline", None),
+    (r"BM_LoadBuiltInContent", "BM_ParseBuiltInJsonBaseline", None),
+    (r"BM_Compose50Stamps(QuarterTurns)?", "BM_PlainCopyBaseline", None),
+    (r"BM_AdvanceAndMix/(\d+)", r"BM_BaselineAddBuffers/\1", None),
+    (r"Sound/(.+)", r"SineBaseline/\1", None),
+    (r"SongFirstTenSeconds/.+", "SineBaseline/TenSecondsStereo", None),
+    (r"BM_BuildAllSixCars", "BM_CopySameVertexCount", ("ms", 100.0, "six cars built < 100 ms")),
+    (r"BM_GenerateEveryPicture", "BM_FillSamePixelCount", None),
+    (r"BM_(Menu|SixCars)Frame(/\d+)?", "BM_EmptyFrame", ("ms", 1000.0 / 60, "60 fps: frame < 16.7 ms")),
+    (r"BM_PaintWidgets", "BM_BareDrawList", None),
+    (r"StartToFirstFrame", None, ("ms", 500.0, "start to first frame < 500 ms")),
+]
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load(folder):
+    runs = {}
+    for path in sorted(pathlib.Path(folder).glob("*.json")):
+        try:
+            data = json.loads(path.read_text())
+        except (OSError, ValueError) as e:
+            print(f"bench: {path} could not be read ({e})", file=sys.stderr)
+            continue
+        binary = path.stem
+        for b in data.get("benchmarks", []):
+            if b.get("run_type", "iteration") != "iteration":
+                continue
+            runs[(binary, bare(b["name"]))] = b
+    return runs
+
+
+def bare(name):
+    """The name without the suffixes Google Benchmark adds for UseRealTime and Iterations."""
+    return re.sub(r"(/real_time|/iterations:\d+)+$", "", name)
+
+
+def ms(b):
+    return b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+
+
+def show(value):
+    if value >= 100:
+        return f"{value:.0f} ms"
+    if value >= 1:
+        return f"{value:.2f} ms"
+    if value >= 1e-3:
+        return f"{value * 1e3:.2f} us"
+    return f"{value * 1e6:.1f} ns"
+
+
+def main():
+    runs = load(sys.argv[1] if len(sys.argv) > 1 else "build/release/bench-results")
+    if not runs:
+        print("bench: no results", file=sys.stderr)
+        return 1
+    rows, baselines, over = [], set(), 0
+    for (binary, name), b in runs.items():
+        for pattern, base, budget in RULES:
+            m = re.fullmatch(pattern, name)
+            if m and base:
+                baselines.add((binary, m.expand(base)))
+    for (binary, name), b in runs.items():
+        if (binary, name) in baselines:
+            continue
+        rule = next(((re.fullmatch(p, name), base, bud) for p, base, bud in RULES if re.fullmatch(p, name)),
+                    (None, None, None))
+        m, base, budget = rule
+        base_run = runs.get((binary, m.expand(base))) if m and base else None
+        row = {"bench": f"{binary}: {name}", "figure": "", "baseline": "", "ratio": "", "budget": "", "verdict": ""}
+        if b.get("error_occurred"):
+            row["figure"] = "skipped: " + b.get("error_message", "")
+            rows.append(row)
+            continue
+        figure = ms(b)
+        row["figure"] = show(figure)
+        ratio = None
+        if base_run and not base_run.get("error_occurred"):
+            row["baseline"] = f"{show(ms(base_run))} ({base_run['name']})"
+            ratio = figure / ms(base_run)
+            row["ratio"] = f"{ratio:.2f}x"
+        if "draw_calls" in b:
+            row["figure"] += f", {b['draw_calls']:.0f} draws"
+        if budget:
+            kind, limit, text = budget
+            row["budget"] = text
+            met = figure < limit if kind == "ms" else (ratio is not None and ratio <= limit)
+            row["verdict"] = "met" if met else "OVER"
+            over += 0 if met else 1
+        rows.append(row)
+    rows.sort(key=lambda r: r["bench"])
+    heads = {"bench": "benchmark", "figure": "figure", "baseline": "baseline", "ratio": "ratio",
+             "budget": "budget", "verdict": ""}
+    widths = {k: max(len(heads[k]), *(len(r[k]) for r in rows)) for k in heads}
+    line = lambda r: " | ".join(r[k].ljust(widths[k]) for k in heads).rstrip()
+    print(line(heads))
+    print("-+-".join("-" * widths[k] for k in heads))
+    for r in rows:
+        print(line(r))
+    print(f"\n{sum(1 for r in rows if r['budget'])} budgets checked, {over} over")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
