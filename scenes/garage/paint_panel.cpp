@@ -35,6 +35,17 @@ std::array<Slider*, 3> ColourRow(GarageUi& ui, GameObject& parent, const std::st
     return sliders;
 }
 
+// The glass opacity has no slider of the paint component's own, so this one reads the loaded
+// value whenever the section is shown.
+class GlassOpacitySync : public Component {
+public:
+    Ref<ChangeColor> paint;
+    Ref<Slider> slider;
+    void OnEnable() override {
+        if (paint && slider) slider->SetValueWithoutNotify(paint->gA);
+    }
+};
+
 }  // namespace
 
 GameObject& BuildPaintPanel(GarageUi& ui) {
@@ -128,6 +139,9 @@ GameObject& BuildPaintPanel(GarageUi& ui) {
         if (p) p->SetGlassA(v);
     });
     opacity.GetComponent<UiRect>()->SetAnchoredRect({1.f, 1.f}, {1.f, 1.f}, {-22.f, -top}, {270.f, 44.f});
+    GlassOpacitySync& sync = opacity.gameObject().AddComponent<GlassOpacitySync>();
+    sync.paint = &paint;
+    sync.slider = &opacity;
     top += kRowHeight;
     auto rims = ColourRow(ui, details, "Rim", "Rims", top,
                           {[p](float v) {
