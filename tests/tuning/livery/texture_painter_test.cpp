@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/png_codec.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/tuning/livery/painter_scene.h"
@@ -82,15 +84,16 @@ TEST_F(PainterScene, ArrowsNudgeTheCursorAsEachZoneIsSeen) {
     Transform& cursor = painter->brushCursor->transform();
     for (const auto& c : cases) {
         painter->_zone = c.zone;
-        const std::pair<void (TexturePainter::*)(float), glm::vec2> moves[] = {
-            {&TexturePainter::MoveBrushRight, c.right},
-            {&TexturePainter::MoveBrushLeft, c.left},
-            {&TexturePainter::MoveBrushUp, c.up},
-            {&TexturePainter::MoveBrushDown, c.down}};
-        for (const auto& [move, delta] : moves) {
+        TexturePainter& p = *painter;
+        const std::pair<std::function<void()>, glm::vec2> moves[] = {
+            {[&p] { p.MoveBrushRight(0.5f); }, c.right},
+            {[&p] { p.MoveBrushLeft(0.5f); }, c.left},
+            {[&p] { p.MoveBrushUp(0.5f); }, c.up},
+            {[&p] { p.MoveBrushDown(0.5f); }, c.down}};
+        for (const auto& move : moves) {
             cursor.SetLocalPosition({0.f, 0.f, 0.25f});
-            (painter->*move)(0.5f);
-            EXPECT_EQ(cursor.localPosition(), glm::vec3(delta * 0.5f, 0.25f)) << static_cast<int>(c.zone);
+            move.first();
+            EXPECT_EQ(cursor.localPosition(), glm::vec3(move.second * 0.5f, 0.25f)) << static_cast<int>(c.zone);
         }
     }
     painter->_zone = static_cast<Z>(7);
