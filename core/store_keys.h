@@ -48,6 +48,7 @@ inline constexpr std::string_view kDefaultPlayerName = " ";
 std::string CarUnlocked(int car);       // 12CarUnlocked
 std::string TrackUnlocked(int track);   // 2TrackUnlocked
 std::string TrackScore(int track);      // 2TrackScore
+std::string TrackBestTime(int track);   // 2BestTime: the fastest finish in seconds (float)
 std::string Life(std::string_view repair_car_name);  // Coupe_Life
 
 enum class Channel { R, G, B, A };

@@ -1,5 +1,6 @@
 #include "loaders/details_loader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/store_keys.h"
@@ -16,8 +17,10 @@ void DetailsLoader::Start() {
         Log::Warn(Str("DetailsLoader: ", key, " holds no finite number; the suspension stays as set up"));
         return;
     }
-    for (const ListenerRef<Suspension>& wheel : colliers)
-        if (wheel) wheel->SetSuspensionDistance(wheel->suspensionDistance() + height * kHeightToSuspension);
+    for (const Ref<WheelCollider>& wheel : colliers)
+        if (wheel)
+            wheel->suspensionDistance =
+                std::max(kMinimumTravel, wheel->suspensionDistance + height * heightScale);
 }
 
 }  // namespace ts

@@ -8,27 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "core/car_edit_listener.h"
 #include "platform/engine/component.h"
+#include "platform/physics/wheel_collider.h"
 
 namespace ts {
 
 class DetailsLoader : public Component {
   public:
-    // A wheel whose suspension travel the loader lengthens; the car's wheel colliders provide it.
-    class Suspension {
-      public:
-        virtual ~Suspension() = default;
-        virtual float suspensionDistance() const = 0;
-        virtual void SetSuspensionDistance(float distance) = 0;
-    };
-
     std::string CarName;  // the garage row's name of this car
-    std::vector<ListenerRef<Suspension>> colliers;
+    std::vector<Ref<WheelCollider>> colliers;
 
-    // The stored height is in the garage model's units; the suspension takes it a thousand times
-    // over, so 0.002 lengthens every wheel's travel by 2.
-    static constexpr float kHeightToSuspension = 1000.f;
+    // How many suspension units one unit of the garage's height is. A car model a thousand times
+    // the garage model's size takes it a thousand times over (0.002 lengthens the travel by 2);
+    // a driving model in the garage's own units sets 1.
+    float heightScale = 1000.f;
+    // However low the player set the car, each wheel keeps this much travel.
+    static constexpr float kMinimumTravel = 0.02f;
 
     void Start() override;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/notice_board.h"
 #include "scenes/garage_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/track/track_scene.h"
 
 namespace ts {
 
@@ -12,6 +13,7 @@ void RegisterGameScenes(Engine& engine) {
     engine.System<NoticeBoard>();
     engine.scenes().Register({kMenuScene, BuildMenuScene});
     engine.scenes().Register({kGarageScene, BuildGarageScene, GarageScenePreparation(engine)});
+    RegisterTrackScenes(engine);
 }
 
 }  // namespace ts

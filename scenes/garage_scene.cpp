@@ -307,6 +307,7 @@ void BuildGarageScene(Scene& scene) {
     GameObject& suspension_panel = BuildSuspensionPanel(ui);
     GameObject& performance_panel = BuildPerformancePanel(ui);
     const LiveryScreen livery = BuildLiveryPanel(ui, room.cars);
+    BuildRacePanel(ui);
     GameObject& menu_bar = BuildGarageMenuBar(ui);
     GameObject& notice = BuildDamageNotice(ui);
     repair.MainMenu = &menu_bar;

@@ -25,6 +25,8 @@ RULES = [
     (r"BM_(Menu|SixCars)Frame(/\d+)?", "BM_EmptyFrame", ("ms", 1000.0 / 60, "60 fps: frame < 16.7 ms")),
     (r"BM_PaintWidgets", "BM_BareDrawList", None),
     (r"StartToFirstFrame", None, ("ms", 500.0, "start to first frame < 500 ms")),
+    (r"TrackFrame", "BareBulletEleven", ("ms", 1.0, "track frame (logic + physics) < 1 ms")),
+    (r"SceneStep", "BareBullet", None),
 ]
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 

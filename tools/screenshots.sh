@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders every menu and garage screen offscreen into a folder of PNGs (default: screenshots/).
+# Renders every menu and garage screen, and each race track with the car driving, offscreen into a folder of PNGs (default: screenshots/).
 #   bash tools/screenshots.sh [OUT_DIR] [--width W --height H]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +13,8 @@ script=$(mktemp)
 trap 'rm -rf "$data" "$script"' EXIT
 sed "s#SHOTS#$(cd "$out" && pwd)#g" tools/screenshots/garage.script > "$script"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --fixed-dt 0.016666 --data-dir "$data" --script "$script" "$@"
-echo "screenshots in $out"
+echo "garage screenshots in $out"
+sed "s#SHOTS#$(cd "$out" && pwd)#g" tools/screenshots/tracks.script > "$script"
+rm -rf "$data" && mkdir -p "$data"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --fixed-dt 0.016666 --data-dir "$data" --script "$script" "$@"
+echo "track screenshots in $out"

@@ -237,13 +237,21 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
     }
     if (verb == "expect") {
         if (t.size() < 2) {
-            *error = "expected: expect store|text|active|inactive|scene|fill ...";
+            *error = "expected: expect store|text|active|inactive|scene|fill|dump ...";
             return std::nullopt;
         }
         const std::string& what = t[1].text;
         if (what == "scene") {
             if (!need(3, "expect scene NAME")) return std::nullopt;
             return ExpectScene{t[2].text};
+        }
+        if (what == "dump") {
+            if (!need(5, "expect dump OBJECT has TEXT")) return std::nullopt;
+            if (t[3].text != "has") {
+                *error = "expected 'has' after the object";
+                return std::nullopt;
+            }
+            return ExpectDump{t[2].text, t[4].text};
         }
         if (what == "active" || what == "inactive") {
             if (!need(3, "expect active|inactive OBJECT")) return std::nullopt;
@@ -287,6 +295,25 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
         std::string text = t[1].text;
         for (size_t i = 2; i < t.size(); ++i) text += " " + t[i].text;
         return EchoStep{text};
+    }
+    if (verb == "place") {
+        if (t.size() < 4 || t[2].text != "at") {
+            *error = "expected: place OBJECT at TARGET [back METRES] [speed M/S]";
+            return std::nullopt;
+        }
+        PlaceObject p{t[1].text, t[3].text};
+        for (size_t i = 4; i < t.size(); i += 2) {
+            float* field = t[i].text == "back" ? &p.back : t[i].text == "speed" ? &p.speed : nullptr;
+            if (!field) {
+                *error = "place takes back and speed, not '" + t[i].text + "'";
+                return std::nullopt;
+            }
+            if (i + 1 >= t.size() || !number(i + 1, field)) {
+                if (error->empty()) *error = "'" + t[i].text + "' needs a number";
+                return std::nullopt;
+            }
+        }
+        return p;
     }
     if (verb == "quit") {
         if (!need(1, "quit")) return std::nullopt;

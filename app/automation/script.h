@@ -11,6 +11,12 @@
 //   expect inactive Loading | expect scene Garage | expect fill LoadingBar >= 0.5
 //   screenshot FILE | quit
 //   echo TEXT                        (the rest of the line, or a quoted text, to stdout at once)
+//   expect dump tag:Player has "maxMotorTorque=2120"
+//                                    (the text is part of what the object's components describe)
+//   Objects may be named "tag:NAME": the first active object with that tag.
+//   place tag:Player at Checkpoint3 back 4 speed 10
+//                                    (puts an object on another's position and heading, `back`
+//                                    metres behind it, and gives its rigid body that forward speed)
 // Values: an integer, a float with a decimal point, or quoted text ("\"" and "\\" escape).
 // Widgets and objects are named by object name or by a path of names from a root ("Canvas/Buy").
 
@@ -98,10 +104,20 @@ struct QuitStep {};
 struct EchoStep {
     std::string text;
 };
+struct ExpectDump {
+    std::string target;
+    std::string text;
+};
+struct PlaceObject {
+    std::string target;
+    std::string at;
+    float back = 0.f;
+    float speed = 0.f;
+};
 
 using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
                             ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
-                            ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep>;
+                            ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump>;
 
 struct Step {
     int line = 0;

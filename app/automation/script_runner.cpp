@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
@@ -87,6 +88,12 @@ bool ScriptRunner::Fail(const Step& step, const std::string& why) {
 }
 
 GameObject* ScriptRunner::FindObject(const Step& step, const std::string& name) {
+    if (name.starts_with("tag:")) {
+        const std::string tag = name.substr(4);
+        if (GameObject* o = engine_.activeScene().FindWithTag(tag)) return o;
+        Fail(step, "no active object tagged '" + tag + "' in scene '" + engine_.activeScene().name() + "'");
+        return nullptr;
+    }
     if (GameObject* o = engine_.activeScene().FindIncludingInactive(name)) return o;
     if (GameObject* o = engine_.persistentScene().FindIncludingInactive(name)) return o;
     Fail(step, "no object named '" + name + "' in scene '" + engine_.activeScene().name() + "'");
@@ -283,6 +290,26 @@ bool ScriptRunner::Run(const Step& step) {
             } else if constexpr (std::is_same_v<A, EchoStep>) {
                 // Flushed now: a reader watching the output may see the process killed next.
                 *echo_ << a.text << std::endl;
+                return true;
+            } else if constexpr (std::is_same_v<A, ExpectDump>) {
+                GameObject* o = FindObject(step, a.target);
+                if (!o) return false;
+                std::string dump;
+                for (const auto& component : o->components()) dump += component->Describe() + "\n";
+                if (dump.find(a.text) == std::string::npos)
+                    return Fail(step, "'" + a.target + "' does not show " + Quote(a.text) + "; it shows:\n" + dump);
+                return true;
+            } else if constexpr (std::is_same_v<A, PlaceObject>) {
+                GameObject* o = FindObject(step, a.target);
+                GameObject* at = o ? FindObject(step, a.at) : nullptr;
+                if (!o || !at) return false;
+                const glm::vec3 forward = at->transform().forward();
+                o->transform().SetPosition(at->transform().position() - forward * a.back);
+                o->transform().SetRotation(at->transform().rotation());
+                if (auto* body = o->GetComponent<Rigidbody>()) {
+                    body->SetVelocity(forward * a.speed);
+                    body->SetAngularVelocity(glm::vec3(0.f));
+                }
                 return true;
             } else if constexpr (std::is_same_v<A, QuitStep>) {
                 quit_ = true;

@@ -142,6 +142,19 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
             c.FillRing(P(0.3f, 0.85f), s * 0.05f, s * 0.03f, kInk);
             c.FillRing(P(0.7f, 0.85f), s * 0.05f, s * 0.03f, kInk);
             break;
+        case 18: {  // race: a chequered flag on its pole
+            c.FillRect(P(0.16f, 0.1f), P(0.23f, 0.92f), kInk);
+            const int n = 4;
+            for (int row = 0; row < n; ++row)
+                for (int col = 0; col < n + 1; ++col)
+                    if ((row + col) % 2 == 0)
+                        c.FillRect(P(0.23f + col * 0.13f, 0.14f + row * 0.09f),
+                                   P(0.23f + (col + 1) * 0.13f, 0.14f + (row + 1) * 0.09f), kInk);
+            c.StrokeLine(P(0.23f, 0.14f), P(0.88f, 0.14f), line * 0.5f, kInk);
+            c.StrokeLine(P(0.23f, 0.5f), P(0.88f, 0.5f), line * 0.5f, kInk);
+            c.StrokeLine(P(0.88f, 0.14f), P(0.88f, 0.5f), line * 0.5f, kInk);
+            break;
+        }
         default:  // lock
             c.FillRoundRect(P(0.22f, 0.45f), P(0.78f, 0.88f), s * 0.06f, kInk);
             c.FillRing(P(0.5f, 0.42f), s * 0.18f, s * 0.08f, kInk);
@@ -153,7 +166,8 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
 
 const char* const kNames[kIconCount] = {"Bumper",     "Skirt",  "Hood",  "Roof",  "Spoiler", "Wheel",
                                         "Paint",      "Engine", "Turbo", "Brake", "Clutch",  "N2O",
-                                        "Suspension", "Livery", "Back",  "Buy",   "Lock",    "RearBumper"};
+                                        "Suspension", "Livery", "Back",  "Buy",   "Lock",    "RearBumper",
+                                        "Race"};
 
 }  // namespace
 

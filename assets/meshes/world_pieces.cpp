@@ -348,6 +348,31 @@ GameObject& BuildCheckpoint(Scene& scene, CheckpointKind kind, Transform* parent
                  {WorldPaint::White, WorldPaint::CheckpointGlow});
 }
 
+GameObject& BuildCheckpointBeacon(Scene& scene, Transform* parent) {
+    return Piece(scene, parent, "CheckpointBeacon", "CheckpointBeacon",
+                 [] {
+                     MeshData glow;
+                     for (float s : {-1.f, 1.f}) AddBox(glow, {0.35f, 1.f, 0.35f}, {s * 5.f, 0.5f, 0.f});
+                     AddBox(glow, {10.35f, 0.08f, 0.35f}, {0.f, 0.96f, 0.f});
+                     AddBox(glow, {10.f, 0.02f, 0.5f}, {0.f, 0.035f, 0.f});
+                     return Parts{glow};
+                 },
+                 {WorldPaint::CheckpointGlow});
+}
+
+GameObject& BuildGuideArrow(Scene& scene, Transform* parent) {
+    return Piece(scene, parent, "GuideArrow", "GuideArrow",
+                 [] {
+                     MeshData arrow;
+                     AddBox(arrow, {0.22f, 0.06f, 0.6f}, {0.f, 0.f, -0.25f});
+                     // The head: a flat wedge made of two boxes turned inwards.
+                     AddBox(arrow, {0.16f, 0.06f, 0.55f}, {-0.16f, 0.f, 0.2f}, {0.f, 40.f, 0.f});
+                     AddBox(arrow, {0.16f, 0.06f, 0.55f}, {0.16f, 0.f, 0.2f}, {0.f, -40.f, 0.f});
+                     return Parts{arrow};
+                 },
+                 {WorldPaint::CheckpointGlow});
+}
+
 GameObject& BuildDoor(Scene& scene, Transform* parent) {
     GameObject& frame = Piece(scene, parent, "Door", "DoorFrame",
                               [] {

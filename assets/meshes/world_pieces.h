@@ -47,6 +47,13 @@ GameObject& BuildTree(Scene& scene, TreeKind kind, Transform* parent = nullptr);
 // Race checkpoints spanning a road: an arch 10 m wide or a ring 9 m across, with glowing strips.
 enum class CheckpointKind { Arch, Ring };
 GameObject& BuildCheckpoint(Scene& scene, CheckpointKind kind, Transform* parent = nullptr);
+// A glowing gate 10 m wide and 1 m tall standing on its root's origin, made to be stretched in
+// height (a race's due checkpoint pulses it): two pillars, a bar over the top and a strip across
+// the road.
+GameObject& BuildCheckpointBeacon(Scene& scene, Transform* parent = nullptr);
+// A glowing arrow 1.2 m long pointing along +Z, lying flat, centred on its origin: the driver's
+// guide to the next checkpoint.
+GameObject& BuildGuideArrow(Scene& scene, Transform* parent = nullptr);
 // A door in its frame; the "DoorPanel" child turns about its hinge (the child's origin).
 GameObject& BuildDoor(Scene& scene, Transform* parent = nullptr);
 // A barrier gate; the "GateBar" child turns about the post it is mounted on (its origin).

@@ -59,11 +59,18 @@ void Input::FeedStick(std::string_view axis, float value) {
     if (axis == "Vertical") vertical_.stick = v;
 }
 
+void Input::FeedControlAxis(std::string_view axis, float value) {
+    const float v = std::clamp(value, -1.f, 1.f);
+    if (axis == "Horizontal") horizontal_.control = v;
+    if (axis == "Vertical") vertical_.control = v;
+}
+
 void Input::ReleaseAll() {
     for (size_t i = 1; i < kKeys; ++i)
         if (held_[i]) FeedKey(static_cast<KeyCode>(i), false);
     for (int b = 0; b < 3; ++b) FeedMouseButton(b, false);
     horizontal_.stick = vertical_.stick = 0.f;
+    horizontal_.control = vertical_.control = 0.f;
     for (const Touch& t : touches_) pending_touches_.push_back({t.fingerId, t.position, {}, TouchPhase::Canceled});
 }
 
@@ -140,7 +147,7 @@ void Input::EndFrame() {
 }
 
 float Input::GetAxis(std::string_view name) const {
-    if (const SmoothAxis* axis = FindAxis(name)) return axis->stick != 0.f ? axis->stick : axis->value;
+    if (const SmoothAxis* axis = FindAxis(name)) return axis->Override() != 0.f ? axis->Override() : axis->value;
     if (name == "Mouse X") return pointer_delta_.x * kPointerAxisScale;
     if (name == "Mouse Y") return -pointer_delta_.y * kPointerAxisScale;
     if (name == "Mouse ScrollWheel") return scroll_.y * kWheelAxisScale;
@@ -148,7 +155,8 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-    if (const SmoothAxis* axis = FindAxis(name)) return axis->stick != 0.f ? axis->stick : RawKeys(*axis);
+    if (const SmoothAxis* axis = FindAxis(name))
+        return axis->Override() != 0.f ? axis->Override() : RawKeys(*axis);
     return GetAxis(name);
 }
 

@@ -72,6 +72,9 @@ public:
     void FeedText(std::string_view utf8) { text_ += utf8; }
     // A gamepad stick value for "Horizontal" or "Vertical"; it wins over keys while outside the dead zone.
     void FeedStick(std::string_view axis, float value);
+    // An on-screen control's value for "Horizontal" or "Vertical" (touch pedals, a steering wheel);
+    // it wins over keys while not 0, and a gamepad stick wins over it. Kept until fed again.
+    void FeedControlAxis(std::string_view axis, float value);
     // Releases everything held (focus lost, device unplugged).
     void ReleaseAll();
 
@@ -85,6 +88,9 @@ private:
         KeyCode negative, positive, alt_negative, alt_positive;
         float value = 0.f;
         float stick = 0.f;
+        float control = 0.f;
+        // The gamepad first, then an on-screen control.
+        float Override() const { return stick != 0.f ? stick : control; }
     };
     float RawKeys(const SmoothAxis& axis) const;
     const SmoothAxis* FindAxis(std::string_view name) const;

@@ -52,6 +52,17 @@ float Sign(float x) {
 
 }  // namespace
 
+namespace {
+// The curve's largest value for a slip between `a` and `b`.
+float BestGripBetween(const WheelFrictionCurve& curve, float a, float b) {
+    float lo = std::min(std::abs(a), std::abs(b));
+    const float hi = std::max(std::abs(a), std::abs(b));
+    if (a * b < 0.f) lo = 0.f;
+    if (lo <= curve.extremumSlip && hi >= curve.extremumSlip) return curve.Evaluate(curve.extremumSlip);
+    return std::max(curve.Evaluate(lo), curve.Evaluate(hi));
+}
+}  // namespace
+
 float WheelFrictionCurve::Evaluate(float slip) const {
     float s = std::abs(slip);
     float value;
@@ -247,8 +258,9 @@ void WheelAction::Grip(float dt) {
                      load * dt;
     for (int i = 0; i < steps; ++i) {
         float& omega = w.angular_velocity_;
-        omega += w.motorTorque * h / inertia;
         float v_long = relative_velocity(apply_at).dot(fwd);
+        const float slip_before = (omega * r - v_long) / std::max(std::abs(v_long), kMinSlipSpeed);
+        omega += w.motorTorque * h / inertia;
         float hold = !car->record_->driven && std::abs(v_long) < kCreepSpeed ? grip_cap / dt * r : 0.f;
         float brake = (std::max(0.f, w.brakeTorque) + hold) * h;  // angular impulse the brake can give
         float braked = std::abs(omega) * inertia <= brake ? 0.f : omega - Sign(omega) * brake / inertia;
@@ -267,7 +279,10 @@ void WheelAction::Grip(float dt) {
             after = 0.f;
             locked = true;
         }
-        float limit = w.forwardFriction.Evaluate(slip) * load * h;
+        // The tyre's slip moves from where the sub-step began to where the torque alone would take
+        // it; the grip it can give is the best the curve offers on the way. Taking the curve at the
+        // far end only would let a torque the tyre can hold spin a wheel from rest past its peak.
+        float limit = BestGripBetween(w.forwardFriction, slip_before, slip) * load * h;
         if (std::abs(j) > limit) {
             j = std::clamp(j, -limit, limit);
             float spun = omega - j * r / inertia;

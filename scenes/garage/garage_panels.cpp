@@ -132,13 +132,15 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         const char* icon;
         const char* caption;
         GarageScreen screen;
+        bool race = false;  // opens the race selection instead of a garage screen
     };
     constexpr Entry kEntries[] = {
         {"MenuBodyKitButton", "Icon/Bumper", "Body kit", GarageScreen::BodyKit},
         {"MenuPaintButton", "Icon/Paint", "Paint", GarageScreen::Paint},
         {"MenuSuspensionButton", "Icon/Suspension", "Suspension", GarageScreen::Suspension},
         {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance},
-        {"MenuLiveryButton", "Icon/Livery", "Livery", GarageScreen::Livery}};
+        {"MenuLiveryButton", "Icon/Livery", "Livery", GarageScreen::Livery},
+        {"MenuRaceButton", "Icon/Race", "Race", GarageScreen::Catalogue, true}};
     constexpr int kCount = static_cast<int>(std::size(kEntries));
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});
@@ -146,10 +148,19 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
     Ref<GarageScreens> screens = &ui.screens;
     Ref<ButtonSound> clicks = &ui.clicks;
     Ref<ChangeColor> paint = &ui.paint;
+    Ref<GameObject> race_panel = ui.racePanel;
     for (int i = 0; i < kCount; ++i) {
         const Entry& e = kEntries[i];
         const float x = -width * 0.5f + kGap + kButtonWidth * 0.5f + i * (kButtonWidth + kGap);
         const GarageScreen screen = e.screen;
+        if (e.race) {
+            MakeIconButton(ui.scene, bar, e.name, e.icon, e.caption, {0.5f, 0.5f}, {x, 0.f},
+                           {kButtonWidth, kButtonHeight}, [clicks, race_panel] {
+                               if (clicks) clicks->MakeSound(0);
+                               if (race_panel) race_panel->SetActive(true);
+                           });
+            continue;
+        }
         MakeIconButton(ui.scene, bar, e.name, e.icon, e.caption, {0.5f, 0.5f}, {x, 0.f},
                        {kButtonWidth, kButtonHeight}, [screens, clicks, paint, screen] {
                            // The paint shop greets the player with the spray can's rattle.

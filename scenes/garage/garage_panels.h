@@ -37,6 +37,7 @@ struct GarageUi {
     ButtonSound& clicks;  // plain clicks of buttons no component plays a sound for
     GarageScreens& screens;
     GameObject* notMoney = nullptr;  // made first: every shop points at it
+    GameObject* racePanel = nullptr;  // opened from the menu bar
 };
 
 // Reference-pixel sizes shared by the screens (1280 x 720 reference, y up).
@@ -75,5 +76,7 @@ GameObject& BuildPaintPanel(GarageUi& ui);
 GameObject& BuildSuspensionPanel(GarageUi& ui);
 GameObject& BuildPerformancePanel(GarageUi& ui);
 GameObject& BuildDamageNotice(GarageUi& ui);
+// The race selection over the garage: track pictures, prices, buying and starting a track.
+GameObject& BuildRacePanel(GarageUi& ui);
 
 }  // namespace ts

@@ -37,9 +37,17 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
         "expect text MoneyText == \"45000 $\"\n"
         "expect active NotMoneyPanel\n"
         "expect scene Garage\n"
-        "expect fill LoadingBar >= 0.5\n");
+        "expect fill LoadingBar >= 0.5\n"
+        "place tag:Player at Checkpoint2 back 4 speed 10\n"
+        "expect dump tag:Player has \"maxMotorTorque=2120\"\n");
     ASSERT_TRUE(s.ok()) << s.errors[0].line << ": " << s.errors[0].message;
-    ASSERT_EQ(s.steps.size(), 19u);
+    ASSERT_EQ(s.steps.size(), 21u);
+    EXPECT_EQ(std::get<ExpectDump>(s.steps[20].action).text, "maxMotorTorque=2120");
+    const auto& place = std::get<PlaceObject>(s.steps[19].action);
+    EXPECT_EQ(place.target, "tag:Player");
+    EXPECT_EQ(place.at, "Checkpoint2");
+    EXPECT_FLOAT_EQ(place.back, 4.f);
+    EXPECT_FLOAT_EQ(place.speed, 10.f);
     EXPECT_EQ(std::get<SetStore>(s.steps[2].action).value, Value{std::string("A \"B\" C")});
     EXPECT_EQ(std::get<SetStore>(s.steps[1].action).value, Value{1.5f});
     EXPECT_EQ(std::get<WaitFrames>(s.steps[3].action).frames, 30);
@@ -56,7 +64,9 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
           Bad{"key press Hyperspace", "unknown key"}, Bad{"store Money 5", "expected: store KEY = VALUE"},
           Bad{"store Money = 5x", "is not an integer"}, Bad{"expect text A > \"b\"", "== or != only"},
           Bad{"toggle T maybe", "on or off"}, Bad{"type Field \"open", "unterminated"},
-          Bad{"expect store Money ~ 3", "is not one of"}, Bad{"echo", "expected: echo TEXT"}}) {
+          Bad{"expect store Money ~ 3", "is not one of"}, Bad{"echo", "expected: echo TEXT"},
+          Bad{"place Car Gate", "expected: place OBJECT at TARGET"}, Bad{"place Car at Gate up 3", "not 'up'"},
+          Bad{"place Car at Gate back", "needs a number"}}) {
         Script b = ParseScript(std::string("wait 1\n") + bad.line);
         ASSERT_EQ(b.errors.size(), 1u) << bad.line;
         EXPECT_EQ(b.errors[0].line, 2);

@@ -71,6 +71,13 @@ TEST(Input, KeysReadDownForExactlyOneFrameAndAxesRampAndSnap) {
     EXPECT_NEAR(input.GetAxis("Horizontal"), -0.3f, 1e-5) << "inside the dead zone the keys win";
     input.FeedStick("Horizontal", 0.8f);
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.8f);
+    input.FeedControlAxis("Horizontal", 0.5f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.8f) << "the gamepad wins over an on-screen control";
+    input.FeedStick("Horizontal", 0.f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.5f) << "an on-screen control wins over the keys";
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 0.5f);
+    input.FeedControlAxis("Horizontal", 0.f);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), -0.3f, 1e-5);
     EXPECT_FLOAT_EQ(input.GetAxis("No Such Axis"), 0.f);
 }
 

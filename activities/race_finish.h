@@ -1,0 +1,49 @@
+#pragma once
+// The end of a race, on the track's UI: when the last checkpoint is passed the clock stops, a
+// faster time than the stored best becomes the new best, and the finish panel shows both times.
+//
+// It listens from its Awake, so it must sit on an object that is active when the scene starts (the
+// canvas, say), not on the hidden panel itself, whose components only wake once it is shown.
+
+#include <vector>
+
+#include "activities/checkpoint_manager.h"
+#include "activities/race_timer.h"
+#include "core/loading_screen.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
+
+namespace ts {
+
+class RaceFinish : public Component {
+  public:
+    Ref<CheckpointManager> manager;
+    Ref<Timer> timer;
+    Ref<GameObject> panel;  // hidden until the finish
+    Ref<Text> TimeText, BestTimeText, NewBestText;
+    int trackIndex = 0;
+    std::vector<Ref<GameObject>> hideOnFinish;  // the driving controls, the pause menu
+    Ref<LoadingScreen> loading;                 // none: scenes load at once
+
+    // What the finish found: the race's time and whether it beat the stored best.
+    float finishTime() const { return finish_time_; }
+    bool newBest() const { return new_best_; }
+    bool shown() const { return shown_; }
+
+    void Restart();
+    void BackToGarage();
+    // Runs the finish now; the manager's onFinished calls it.
+    void Finish();
+
+    void Awake() override;
+
+  private:
+    void Go(std::string scene_name);
+
+    bool shown_ = false;
+    bool new_best_ = false;
+    float finish_time_ = 0.f;
+};
+
+}  // namespace ts

@@ -1,0 +1,35 @@
+#pragma once
+// The race clock: minutes, seconds and hundredths since the race scene started, on a label.
+
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/ui/text.h"
+
+namespace ts {
+
+class Timer : public Component {
+  public:
+    Ref<Text> timerLabel;
+    float timecount = 0.f;  // seconds since the start, frozen by Stop
+    float starttime = 0.f;  // game clock at the start
+    int fraction = 0;       // hundredths
+    int minutes = 0;
+    int seconds = 0;
+    bool running = true;
+
+    // Freezes the clock at this moment (the finish).
+    void Stop();
+
+    // "01 : 15 : 45" for 75.456 s: minutes, seconds and hundredths, at least two digits each
+    // (minutes grow past 99). Negative or not-a-number reads as zero.
+    static std::string Format(float seconds);
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Show();
+};
+
+}  // namespace ts

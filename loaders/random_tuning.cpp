@@ -1,0 +1,54 @@
+#include "loaders/random_tuning.h"
+
+#include "platform/engine/engine.h"
+
+namespace ts {
+
+RandomTuning& RandomTuning::SetUpFromBuiltCar(GameObject& car) {
+    auto& look = car.AddComponent<RandomTuning>();
+    look.FrontBumpers = KitParts(car, KitSlot::FrontBumper);
+    look.RearBumpers = KitParts(car, KitSlot::RearBumper);
+    look.SideSkirts = KitParts(car, KitSlot::SideSkirt);
+    look.Hoods = KitParts(car, KitSlot::Hood);
+    look.Roofs = KitParts(car, KitSlot::Roof);
+    look.spoilers = KitParts(car, KitSlot::Spoiler);
+    look.WheelFR = KitParts(car, KitSlot::Wheels, "WheelFR");
+    look.WheelRR = KitParts(car, KitSlot::Wheels, "WheelRR");
+    look.WheelFL = KitParts(car, KitSlot::Wheels, "WheelFL");
+    look.WheelRL = KitParts(car, KitSlot::Wheels, "WheelRL");
+    return look;
+}
+
+void RandomTuning::Start() {
+    Random& random = engine().random();
+    // An empty list draws nothing, so the draws of the other categories stay as they were.
+    auto draw = [&random](const PartList& parts) {
+        return parts.empty() ? 0 : random.Range(0, static_cast<int>(parts.size()));
+    };
+    FrontBumperSelected = draw(FrontBumpers);
+    RearBumperSelected = draw(RearBumpers);
+    SideSkirtSelected = draw(SideSkirts);
+    HoodSelected = draw(Hoods);
+    RoofSelected = draw(Roofs);
+    SpoilerSelected = draw(spoilers);
+    WheelSelected = draw(WheelFR);
+    UpdateTuning(FrontBumperSelected, RearBumperSelected, SideSkirtSelected, HoodSelected, RoofSelected,
+                 SpoilerSelected, WheelSelected);
+}
+
+void RandomTuning::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe) {
+    Show(FrontBumpers, FrBump, "front bumper");
+    Show(RearBumpers, ReBump, "rear bumper");
+    Show(SideSkirts, SiSk, "side skirt");
+    Show(Hoods, Ho, "hood");
+    Show(Roofs, Ro, "roof");
+    Show(spoilers, spo, "spoiler");
+    ShowWheelSet({WheelFR, WheelRR, WheelFL, WheelRL}, whe, reported_, "RandomTuning");
+}
+
+void RandomTuning::Show(const PartList& parts, int index, const char* category) {
+    if (!ShowOnlyPart(parts, index))
+        ReportMissingPart(reported_, "RandomTuning", category, index, parts.size());
+}
+
+}  // namespace ts

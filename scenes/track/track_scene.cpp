@@ -1,0 +1,345 @@
+#include "scenes/track/track_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "activities/checkpoint.h"
+#include "activities/checkpoint_manager.h"
+#include "activities/race_finish.h"
+#include "activities/race_timer.h"
+#include "assets/audio/music_library.h"
+#include "assets/meshes/asset_textures.h"
+#include "assets/meshes/car_builder.h"
+#include "assets/meshes/car_model.h"
+#include "assets/meshes/world_pieces.h"
+#include "cameras/camera_shake.h"
+#include "core/drive_pedals.h"
+#include "core/loading_screen.h"
+#include "core/store_keys.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/render_system.h"
+#include "presentation/song_streamer.h"
+#include "scenes/game_scenes.h"
+#include "scenes/track/drivable_car.h"
+#include "scenes/track/race_hud.h"
+#include "scenes/track/road_chain.h"
+#include "scenes/track/track_catalogue.h"
+#include "vehicles/car_spawner.h"
+#include "vehicles/smart_camera_controller.h"
+
+namespace ts {
+
+namespace {
+
+constexpr float kGroundSize = 900.f;  // flat within a quarter of that round the centre
+
+struct Course {
+    std::vector<LaidPiece> laid;
+    std::vector<glm::vec3> line;  // centre line points, for keeping scenery off the road
+    bool Clear(glm::vec3 p, float clearance) const {
+        for (const glm::vec3& q : line)
+            if (glm::length(glm::vec2(p.x - q.x, p.z - q.z)) < clearance) return false;
+        return true;
+    }
+};
+
+// Starts the course so that its middle sits on the origin, where the ground is flat.
+RoadPose CentredStart(const TrackInfo& info) {
+    const std::vector<glm::vec3> line = CentreLine(LayRoad(info.layout), 4);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : line) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec3 mid = (lo + hi) * 0.5f;
+    return {{-mid.x, 0.f, -mid.z}, 0.f};
+}
+
+void Solid(GameObject& object) {
+    if (MeshFilter* filter = object.GetComponent<MeshFilter>())
+        object.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
+}
+
+void BoxSolid(GameObject& object, glm::vec3 size, glm::vec3 centre) {
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    box.size = size;
+    box.center = centre;
+}
+
+void SetTheLook(Scene& scene, TrackScenery scenery) {
+    Engine& engine = scene.engine();
+    RenderSettings& look = engine.System<RenderSystem>().settings();
+    look = RenderSettings{};
+    const bool dusk = scenery == TrackScenery::Downtown;
+    look.reflection = AssetCubemap(engine.resources(), dusk ? "Env/DuskCube" : "Env/DayCube");
+    look.fog = true;
+    look.fogMode = FogMode::Linear;
+    look.fogStartDistance = 120.f;
+    look.fogEndDistance = 420.f;
+    look.fogColor = dusk ? Color{0.42f, 0.36f, 0.42f, 1.f} : Color{0.62f, 0.72f, 0.82f, 1.f};
+    look.ambientLight = dusk ? Color{0.36f, 0.32f, 0.38f, 1.f} : Color{0.42f, 0.45f, 0.5f, 1.f};
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles(dusk ? glm::vec3{18.f, -60.f, 0.f} : glm::vec3{50.f, -35.f, 0.f});
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = dusk ? Color{1.f, 0.72f, 0.5f, 1.f} : Color{1.f, 0.96f, 0.9f, 1.f};
+    light.intensity = dusk ? 0.9f : 1.15f;
+    light.shadows = LightShadows::Soft;
+    look.sun = &light;
+}
+
+void AddStreetLights(Scene& scene, Transform* parent, const Course& course, int every) {
+    for (size_t i = 0; i < course.laid.size(); i += static_cast<size_t>(every)) {
+        const RoadPose& at = course.laid[i].middle;
+        for (float side : {-1.f, 1.f}) {
+            const glm::vec3 p = at.position + at.right() * (side * (kRoadWidth * 0.5f + 1.2f));
+            if (!course.Clear(p, kRoadWidth * 0.5f + 0.8f)) continue;
+            GameObject& lamp = BuildStreetLight(scene, parent);
+            lamp.transform().SetPosition(p);
+            lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? -90.f : 90.f), 0.f});
+            BoxSolid(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
+            break;
+        }
+    }
+}
+
+void AddBuildings(Scene& scene, Transform* parent, const Course& course, Random& random, float setback,
+                  int per_piece) {
+    for (const LaidPiece& piece : course.laid)
+        for (float side : {-1.f, 1.f})
+            for (int k = 0; k < per_piece; ++k) {
+                BuildingStyle style = BuildingPreset(random.Range(0, kBuildingPresetCount));
+                const float along = (static_cast<float>(k) + 0.5f) / per_piece - 0.5f;
+                const glm::vec3 p = piece.middle.position + piece.middle.forward() * (along * kRoadLength) +
+                                    piece.middle.right() * (side * (setback + style.depth * 0.5f));
+                const float reach = std::max(style.width, style.depth) * 0.5f + kRoadWidth * 0.5f + 2.f;
+                if (!course.Clear(p, reach)) continue;
+                GameObject& house = BuildBuilding(scene, style, parent);
+                house.transform().SetPosition(p);
+                house.transform().SetEulerAngles({0.f, piece.middle.yaw, 0.f});
+                const float height = static_cast<float>(std::max(style.floors, 1)) * 3.2f;
+                BoxSolid(house, {style.width, height, style.depth}, {0.f, height * 0.5f, 0.f});
+            }
+}
+
+void AddTrees(Scene& scene, Transform* parent, const Course& course, Random& random, int count, float spread,
+              TreeKind main_kind) {
+    for (int placed = 0, tries = 0; placed < count && tries < count * 6; ++tries) {
+        const glm::vec3 p{random.Range(-spread, spread), 0.f, random.Range(-spread, spread)};
+        if (!course.Clear(p, kRoadWidth * 0.5f + 5.f)) continue;
+        GameObject& tree = BuildTree(scene, random.Range(0, 4) == 0 ? TreeKind::Round : main_kind, parent);
+        tree.transform().SetPosition(p);
+        tree.transform().SetEulerAngles({0.f, random.Range(0.f, 360.f), 0.f});
+        const float scale = random.Range(0.8f, 1.35f);
+        tree.transform().SetLocalScale(glm::vec3(scale));
+        BoxSolid(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
+        ++placed;
+    }
+}
+
+// Barriers on the outside of the curves, where a car that runs wide ends up.
+void AddCurveBarriers(Scene& scene, Transform* parent, const Course& course, BarrierKind kind) {
+    for (const LaidPiece& piece : course.laid) {
+        if (piece.kind == 'S') continue;
+        const float outside = piece.kind == 'R' ? -1.f : 1.f;
+        for (float t : {-0.35f, 0.f, 0.35f}) {
+            RoadPose at = piece.middle;
+            at.yaw += t * 90.f;
+            const float radius = kCurveRadius + kRoadWidth * 0.5f + 1.5f;
+            // Around the curve's centre, which lies on the inside of the middle pose.
+            const glm::vec3 centre = piece.middle.position - piece.middle.right() * (outside * kCurveRadius);
+            const glm::vec3 p = centre + at.right() * (outside * radius);
+            if (!course.Clear(p, kRoadWidth * 0.5f + 0.9f)) continue;
+            GameObject& barrier = BuildBarrier(scene, kind, parent);
+            barrier.transform().SetPosition(p);
+            barrier.transform().SetEulerAngles({0.f, at.yaw, 0.f});
+            BoxSolid(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
+        }
+    }
+}
+
+void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
+    Random& random = scene.engine().random();
+    GameObject& root = scene.CreateObject("Scenery");
+    Transform* parent = &root.transform();
+    switch (info.scenery) {
+        case TrackScenery::Harbour: {
+            // The sea along the east side, quays and warehouses on the land.
+            float east = std::numeric_limits<float>::lowest();
+            for (const glm::vec3& p : course.line) east = std::max(east, p.x);
+            GameObject& sea = BuildWater(scene, 400.f, parent);
+            sea.transform().SetPosition({east + 30.f + 200.f, 0.04f, 0.f});
+            AddBuildings(scene, parent, course, random, 14.f, 1);
+            AddStreetLights(scene, parent, course, 2);
+            AddTrees(scene, parent, course, random, 30, 150.f, TreeKind::Round);
+            AddCurveBarriers(scene, parent, course, BarrierKind::Concrete);
+            break;
+        }
+        case TrackScenery::Forest:
+            AddTrees(scene, parent, course, random, 160, 190.f, TreeKind::Pine);
+            AddCurveBarriers(scene, parent, course, BarrierKind::Striped);
+            for (const LaidPiece& piece : course.laid)
+                if (piece.kind != 'S')
+                    for (float t : {-0.4f, 0.4f}) {
+                        GameObject& cone = BuildCone(scene, parent);
+                        cone.transform().SetPosition(piece.middle.position + piece.middle.forward() * (t * 12.f) +
+                                                     piece.middle.right() * (piece.kind == 'R' ? 4.6f : -4.6f));
+                    }
+            break;
+        case TrackScenery::Downtown:
+            AddBuildings(scene, parent, course, random, 9.f, 2);
+            AddStreetLights(scene, parent, course, 1);
+            AddCurveBarriers(scene, parent, course, BarrierKind::Concrete);
+            AddTrees(scene, parent, course, random, 12, 120.f, TreeKind::Round);
+            break;
+    }
+}
+
+// Cars parked along the straights, every one dressed at random.
+void AddParkedCars(Scene& scene, const Course& course, int count) {
+    Random& random = scene.engine().random();
+    GameObject& root = scene.CreateObject("ParkedCars");
+    std::vector<int> spots;
+    for (size_t i = 1; i < course.laid.size(); ++i)
+        if (course.laid[i].kind == 'S') spots.push_back(static_cast<int>(i));
+    for (int placed = 0; placed < count && !spots.empty(); ++placed) {
+        const size_t pick = static_cast<size_t>(random.Range(0, static_cast<int>(spots.size())));
+        const LaidPiece& piece = course.laid[static_cast<size_t>(spots[pick])];
+        spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(pick));
+        const float side = random.Range(0, 2) == 0 ? -1.f : 1.f;
+        const glm::vec3 p = piece.middle.position + piece.middle.right() * (side * (kRoadWidth * 0.5f + 1.8f));
+        if (!course.Clear(p, kRoadWidth * 0.5f + 1.f)) continue;
+        GameObject& car = BuildDrivableCar(scene, random.Range(0, CarCount()), CarRole::Parked, &root.transform());
+        car.transform().SetPosition(p);
+        car.transform().SetEulerAngles({0.f, piece.middle.yaw + (side > 0 ? 0.f : 180.f), 0.f});
+    }
+}
+
+CheckpointManager& AddCheckpoints(Scene& scene, const TrackInfo& info, const Course& course) {
+    GameObject& root = scene.CreateObject("Checkpoints");
+    CheckpointManager& manager = root.AddComponent<CheckpointManager>();
+    auto add = [&](const RoadPose& at, int number) {
+        GameObject& gate = BuildCheckpointBeacon(scene, &root.transform());
+        gate.SetName("Checkpoint" + std::to_string(number));
+        gate.transform().SetPosition(at.position);
+        gate.transform().SetEulerAngles({0.f, at.yaw, 0.f});
+        gate.transform().SetLocalScale({1.f, 2.f, 1.f});
+        BoxCollider& zone = gate.AddComponent<BoxCollider>();
+        zone.isTrigger = true;
+        zone.size = {kRoadWidth + 2.f, 1.f, 2.f};
+        zone.center = {0.f, 0.5f, 0.f};
+        gate.AddComponent<Checkpoint>();
+        manager.checkpoints.push_back(&gate);
+    };
+    int number = 0;
+    for (int piece : info.checkpointPieces)
+        if (piece >= 0 && static_cast<size_t>(piece) < course.laid.size())
+            add(course.laid[static_cast<size_t>(piece)].middle, number++);
+    // The finish: back at the start line.
+    add(course.laid.back().end, number);
+    // The start and finish arch stands over the line for good.
+    GameObject& arch = BuildCheckpoint(scene, CheckpointKind::Arch);
+    arch.SetName("StartArch");
+    arch.transform().SetPosition(course.laid.front().start.position);
+    arch.transform().SetEulerAngles({0.f, course.laid.front().start.yaw, 0.f});
+    for (float side : {-1.f, 1.f}) {
+        GameObject& post = scene.CreateObject("StartArchPost", &arch.transform());
+        post.transform().SetLocalPosition({side * 5.3f, 0.f, 0.f});
+        BoxSolid(post, {0.6f, 5.f, 0.6f}, {0.f, 2.5f, 0.f});
+    }
+    return manager;
+}
+
+GameObject& AddCamera(Scene& scene, const RoadPose& start) {
+    GameObject& rig = scene.CreateObject("CameraRig");
+    rig.transform().SetPosition(start.position);
+    rig.transform().SetEulerAngles({0.f, start.yaw, 0.f});
+    SmartCameraController& follow = rig.AddComponent<SmartCameraController>();
+    follow.PositionLerpTime = 8.f;
+    follow.RotationLerpTime = 4.f;
+    GameObject& camera_object = scene.CreateObject("Main Camera", &rig.transform());
+    camera_object.SetTag("MainCamera");
+    camera_object.transform().SetLocalPosition({0.f, 2.4f, -6.2f});
+    camera_object.transform().SetLocalEulerAngles({11.f, 0.f, 0.f});
+    Camera& camera = camera_object.AddComponent<Camera>();
+    camera.fieldOfView = 62.f;
+    camera.farClipPlane = 600.f;
+    camera.nearClipPlane = 0.2f;
+    camera_object.AddComponent<AudioListener>();
+    camera_object.AddComponent<CameraShake>();
+    return rig;
+}
+
+void AddMusic(Scene& scene, int track_index) {
+    Engine& engine = scene.engine();
+    GameObject& music = scene.CreateObject("Music");
+    AudioSource& source = music.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.volume = engine.store().ReadFloat(keys::kMusicVolume, 1.f);
+    SongStreamer& song = music.AddComponent<SongStreamer>();
+    song.Source = &source;
+    const auto songs = RaceSongs();
+    song.Song = std::string(songs[static_cast<size_t>(track_index) % songs.size()].name);
+}
+
+}  // namespace
+
+void BuildTrackScene(Scene& scene, int track_index) {
+    Engine& engine = scene.engine();
+    const auto& tracks = TrackCatalogue();
+    const int index = std::clamp(track_index, 0, static_cast<int>(tracks.size()) - 1);
+    const TrackInfo& info = tracks[static_cast<size_t>(index)];
+    RegisterPlayerCarTemplates(engine);
+
+    SetTheLook(scene, info.scenery);
+    GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize);
+    Solid(ground);
+
+    Course course;
+    GameObject& roads = scene.CreateObject("Roads");
+    course.laid = BuildRoadChain(scene, &roads.transform(), info.layout, CentredStart(info));
+    course.line = CentreLine(course.laid, 8);
+    AddScenery(scene, info, course);
+    AddParkedCars(scene, course, 10);
+    CheckpointManager& checkpoints = AddCheckpoints(scene, info, course);
+
+    // The player's car comes from the garage, a few metres behind the start line's first gate.
+    RoadPose start = course.laid.front().start;
+    start.position += start.forward() * 6.f + glm::vec3(0.f, 0.05f, 0.f);
+    GameObject& spawner_object = scene.CreateObject("CarSpawner");
+    spawner_object.transform().SetPosition(start.position);
+    spawner_object.transform().SetEulerAngles({0.f, start.yaw, 0.f});
+    CarSpawner& spawner = spawner_object.AddComponent<CarSpawner>();
+    for (int i = 0; i < CarCount(); ++i) spawner.ObjSelected.push_back(PlayerCarTemplate(i));
+
+    AddCamera(scene, start);
+    BuildRaceHud(scene, spawner, checkpoints, index);
+    AddMusic(scene, index);
+}
+
+void RegisterTrackScenes(Engine& engine) {
+    const auto& tracks = TrackCatalogue();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const int index = static_cast<int>(i);
+        // The car meshes are the heavy part of a track's set-up: one per frame while the loading
+        // bar moves.
+        std::vector<std::function<void()>> steps;
+        for (int car = 0; car < CarCount(); ++car)
+            steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
+        engine.scenes().Register(
+            {tracks[i].sceneName, [index](Scene& scene) { BuildTrackScene(scene, index); }, std::move(steps)});
+    }
+}
+
+}  // namespace ts

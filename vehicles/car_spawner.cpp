@@ -1,0 +1,45 @@
+#include "vehicles/car_spawner.h"
+
+#include "core/scene_refs.h"
+#include "core/store_keys.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+
+namespace ts {
+
+void CarSpawner::Start() {
+    ObjToSpawn = engine().store().ReadInt(keys::kCarSelected, 0);
+    SpawnPoint = &gameObject();
+    if (ObjSelected.empty()) {
+        Log::Error("CarSpawner: no cars to spawn");
+        return;
+    }
+    int index = ObjToSpawn;
+    if (index < 0 || index >= static_cast<int>(ObjSelected.size())) {
+        // A save from a build with more cars, or an edited one: drive the first car rather than none.
+        Log::Warn(Str("CarSpawner: stored car ", ObjToSpawn, " is not one of the ", ObjSelected.size(),
+                      " cars; spawning car 0"));
+        index = 0;
+    }
+    GameObject* car = engine().templates().Instantiate(ObjSelected[index], scene());
+    if (!car) return;
+    car->transform().SetPositionAndRotation(SpawnPoint->transform().position(),
+                                            SpawnPoint->transform().rotation());
+    spawned_ = car;
+}
+
+void CarSpawner::Update() {
+    if (engine().input().GetKeyDown(PauseKeyCode)) PauseTheGame();
+}
+
+void CarSpawner::PauseTheGame() {
+    IsGamePaused = !IsGamePaused;
+    SetShown(PauseUI, IsGamePaused);
+}
+
+void CarSpawner::Back(std::string lev) {
+    engine().scenes().LoadScene(lev);
+}
+
+}  // namespace ts

@@ -1,0 +1,37 @@
+#pragma once
+// Puts the car the player chose in the garage onto the track at this object's pose, and opens or
+// closes the pause menu with a key (the clock keeps running: the menu only covers the track).
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/input/key_code.h"
+
+namespace ts {
+
+class CarSpawner : public Component {
+  public:
+    int ObjToSpawn = 0;          // the stored car index, read at start
+    Ref<GameObject> SpawnPoint;  // this object, set at start
+    // Object template names, one per car index in catalogue order.
+    std::vector<std::string> ObjSelected;
+    KeyCode PauseKeyCode = KeyCode::Escape;
+    bool IsGamePaused = false;
+    Ref<GameObject> PauseUI;
+
+    void Start() override;
+    void Update() override;
+
+    void PauseTheGame();
+    // Loads the scene named `lev` at the end of this frame.
+    void Back(std::string lev);
+    // The car made at start, absent when nothing could be spawned.
+    GameObject* spawned() const { return spawned_.get(); }
+
+  private:
+    Ref<GameObject> spawned_;
+};
+
+}  // namespace ts
