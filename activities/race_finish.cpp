@@ -46,7 +46,7 @@ void RaceFinish::Finish() {
     const float best = new_best_ ? finish_time_ : has_best ? stored : 0.f;
 
     Show(TimeText, Timer::Format(finish_time_));
-    Show(BestTimeText, best > 0.f ? Timer::Format(best) : "--");
+    Show(BestTimeText, "Best " + (best > 0.f ? Timer::Format(best) : std::string("--")));
     if (NewBestText) SetShown(&NewBestText->gameObject(), new_best_);
     for (const Ref<GameObject>& object : hideOnFinish) SetShown(object, false);
     SetShown(panel, true);

@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include "activities/statistics.h"
 #include "core/main_menu.h"
 #include "core/quit.h"
 #include "core/store_keys.h"
@@ -50,6 +51,55 @@ void BuildMenuScene(Scene& scene) {
     exit.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->Exit();
     });
+
+    // The driver's record: what the parking levels have counted so far.
+    GameObject& stats_panel = MakePanel(scene, canvas, "StatisticsPanel", {0.f, 0.f, 0.f, 0.6f});
+    GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
+    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
+    stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f}, {500.f, 54.f})
+        .bold = true;
+    Statistics& stats = stats_box.AddComponent<Statistics>();
+    struct Row {
+        const char* caption;
+        const char* name;
+        Ref<Text> Statistics::*field;
+    };
+    const Row rows[] = {{"Levels passed", "TotalPassedText", &Statistics::TotalPassed},
+                        {"Levels failed", "TotalFailedText", &Statistics::TotalFailed},
+                        {"Passed levels", "PassedLevelsText", &Statistics::PassedLevels},
+                        {"Collisions", "TotalCollisionsText", &Statistics::TotalCollisions},
+                        {"Coins", "TotalScoresText", &Statistics::TotalScores}};
+    float top = 110.f;
+    for (const Row& row : rows) {
+        Text& caption = MakeLabel(scene, stats_box, std::string(row.name) + "Caption", row.caption, 24.f, {0.f, 1.f},
+                                  {40.f, -top}, {260.f, 36.f}, TextAlignment::MiddleLeft);
+        caption.color = kMutedTextColor;
+        stats.*row.field = &MakeLabel(scene, stats_box, row.name, "0", 24.f, {1.f, 1.f}, {-40.f, -top},
+                                      {200.f, 36.f}, TextAlignment::MiddleRight);
+        top += 44.f;
+    }
+    MakeLabel(scene, stats_box, "LevelXpCaption", "Experience", 24.f, {0.f, 1.f}, {40.f, -top}, {260.f, 36.f},
+              TextAlignment::MiddleLeft)
+        .color = kMutedTextColor;
+    stats.levelXpTXT = &MakeLabel(scene, stats_box, "LevelXpText", "0", 24.f, {1.f, 1.f}, {-40.f, -top},
+                                  {200.f, 36.f}, TextAlignment::MiddleRight);
+    Slider& xp = MakeSlider(scene, stats_box, "LevelXpSlider", {0.5f, 1.f}, {0.f, -(top + 44.f)}, {480.f, 30.f},
+                            0.f, 1000.f, [](float) {});
+    xp.interactable = false;
+    stats.levelXP = &xp;
+    Ref<GameObject> stats_ref = &stats_panel;
+    MakeButton(scene, stats_box, "StatisticsBackButton", "Back", {0.5f, 0.f}, {0.f, 28.f}, {220.f, 60.f},
+               [stats_ref] {
+                   if (stats_ref) stats_ref->SetActive(false);
+               });
+    stats_panel.SetActive(false);
+    Ref<Statistics> stats_component = &stats;
+    MakeButton(scene, canvas, "StatisticsButton", "Statistics", {0.5f, 0.f}, {0.f, 20.f}, {240.f, 46.f},
+               [stats_ref, stats_component] {
+                   if (stats_ref) stats_ref->SetActive(true);
+                   if (stats_component) stats_component->LoadState();
+               });
 
     // Shown by MainMenu while the garage loads; the new scene replaces it.
     GameObject& loading = MakePanel(scene, canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});

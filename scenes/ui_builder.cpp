@@ -113,4 +113,16 @@ InputField& MakeInputField(Scene& scene, GameObject& parent, std::string name, s
     return field;
 }
 
+GameObject& MakeLoadingOverlay(Scene& scene, GameObject& canvas, const std::string& name, LoadingScreen& loading) {
+    GameObject& overlay = MakePanel(scene, canvas, name, {0.02f, 0.02f, 0.03f, 0.96f});
+    MakeLabel(scene, overlay, name + "Text", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 30.f}, {600.f, 60.f});
+    Image& bar = MakeImage(scene, overlay, name + "Bar", "", {0.5f, 0.5f}, {0.f, -30.f}, {520.f, 14.f}, kButtonColor);
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.f);
+    overlay.SetActive(false);
+    loading.LoadingScreenUI = &overlay;
+    loading.LoadingBar = &bar;
+    return overlay;
+}
+
 }  // namespace ts::ui_builder

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/loading_screen.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -54,5 +55,9 @@ Toggle& MakeToggle(Scene& scene, GameObject& parent, std::string name, std::stri
 InputField& MakeInputField(Scene& scene, GameObject& parent, std::string name, std::string placeholder,
                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                            std::function<void(std::string)> on_end_edit);
+
+// The full-screen loading overlay `loading` shows while a scene loads: a dark panel named `name`
+// with "Loading..." (`name` + "Text") and a progress bar (`name` + "Bar"), hidden until then.
+GameObject& MakeLoadingOverlay(Scene& scene, GameObject& canvas, const std::string& name, LoadingScreen& loading);
 
 }  // namespace ts::ui_builder

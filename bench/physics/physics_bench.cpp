@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
+#include "bench/bare_bullet_cars.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -44,33 +44,7 @@ void SceneStep(benchmark::State& state) {
 BENCHMARK(SceneStep);
 
 void BareBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    btBoxShape ground_shape(btVector3(200, 0.5f, 200));
-    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &ground_shape));
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addRigidBody(&ground);
-    btBoxShape car_shape(btVector3(0.8f, 0.25f, 1.9f));
-    btVector3 inertia;
-    car_shape.calculateLocalInertia(1500.f, inertia);
-    std::vector<std::unique_ptr<btRigidBody>> cars;
-    for (int i = 0; i < 11; ++i) {
-        auto body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(1500.f, nullptr, &car_shape, inertia));
-        body->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3((i % 4) * 5.f, 0.3f, (i / 4) * 8.f)));
-        body->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get());
-        cars.push_back(std::move(body));
-    }
-    for (int i = 0; i < 50; ++i) world.stepSimulation(0.02f, 0, 0.02f);
-    for (auto _ : state) world.stepSimulation(0.02f, 0, 0.02f);
-    for (auto& body : cars) world.removeRigidBody(body.get());
-    world.removeRigidBody(&ground);
+    ts::bench::StepBareBulletCars(state, {});
 }
 BENCHMARK(BareBullet);
 

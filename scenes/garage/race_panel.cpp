@@ -108,15 +108,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
                }).GetComponent<Image>()->color = kQuietButtonColor;
 
     // The loading overlay covers the whole screen while a track loads.
-    GameObject& overlay = MakePanel(scene, canvas, "RaceLoading", {0.02f, 0.02f, 0.03f, 0.96f});
-    MakeLabel(scene, overlay, "RaceLoadingText", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 30.f}, {600.f, 60.f});
-    Image& bar = MakeImage(scene, overlay, "RaceLoadingBar", "", {0.5f, 0.5f}, {0.f, -30.f}, {520.f, 14.f},
-                           kButtonColor);
-    bar.fillMethod = FillMethod::Horizontal;
-    bar.SetFillAmount(0.f);
-    overlay.SetActive(false);
-    loading.LoadingScreenUI = &overlay;
-    loading.LoadingBar = &bar;
+    MakeLoadingOverlay(scene, canvas, "RaceLoading", loading);
 
     panel.SetActive(false);
     ui.racePanel = &panel;

@@ -65,16 +65,8 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
 
     // --- Loading overlay, on top of everything.
     GameObject& overlay_canvas = MakeCanvas(scene, "LoadingCanvas", 20);
-    GameObject& overlay = MakePanel(scene, overlay_canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});
-    MakeLabel(scene, overlay, "LoadingText", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 30.f}, {600.f, 60.f});
-    Image& bar = MakeImage(scene, overlay, "LoadingBar", "", {0.5f, 0.5f}, {0.f, -30.f}, {520.f, 14.f},
-                           kButtonColor);
-    bar.fillMethod = FillMethod::Horizontal;
-    bar.SetFillAmount(0.f);
-    overlay.SetActive(false);
     LoadingScreen& loading = overlay_canvas.AddComponent<LoadingScreen>();
-    loading.LoadingScreenUI = &overlay;
-    loading.LoadingBar = &bar;
+    MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
     const Exits exits{&loading, &clicks};
     const std::string this_scene = scene.name();
 

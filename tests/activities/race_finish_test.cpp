@@ -71,7 +71,7 @@ TEST_F(Finish, TheFirstFinishStopsTheClockStoresTheTimeAndShowsThePanel) {
     EXPECT_FALSE(controls->activeSelf());
     EXPECT_TRUE(newBest->activeSelf());
     EXPECT_EQ(timeText->text, Timer::Format(t));
-    EXPECT_EQ(bestText->text, Timer::Format(t));
+    EXPECT_EQ(bestText->text, "Best " + Timer::Format(t));
     for (int i = 0; i < 50; ++i) engine->Frame(0.02f);
     EXPECT_FLOAT_EQ(timer->timecount, t) << "the clock stays at the finish";
 }
@@ -97,7 +97,7 @@ TEST_F(Finish, OnlyAFasterTimeOrNoUsableRecordReplacesTheBest) {
         EXPECT_EQ(finish->newBest(), c.replaced);
         EXPECT_EQ(newBest->activeSelf(), c.replaced);
         EXPECT_FLOAT_EQ(Stored(), c.replaced ? t : c.stored);
-        EXPECT_EQ(bestText->text, Timer::Format(c.replaced ? t : c.stored));
+        EXPECT_EQ(bestText->text, "Best " + Timer::Format(c.replaced ? t : c.stored));
         EXPECT_EQ(timeText->text, Timer::Format(t));
     }
 }
