@@ -414,16 +414,26 @@ PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::pat
         Detach();
         return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
     }
-    // SQLite quietly opens a write-protected file read-only.
+    // SQLite quietly opens a write-protected file read-only; it does the same with a file whose
+    // header says a newer SQLite wrote it in a format this one cannot write. Only the first is a
+    // read-only folder.
+    auto read_only_file = [&] {
+        const bool writable =
+            ::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0;
+        if (!writable) return AttachResult::ReadOnly;
+        *reason = "it was saved by a newer version of the game";
+        return AttachResult::Bad;
+    };
     if (!read_only && sqlite3_db_readonly(db_, "main") == 1) {
         Detach();
-        return AttachResult::ReadOnly;
+        return read_only_file();
     }
 
     bool fresh = false;
     AttachResult result = Validate(&fresh, reason);
     if (result == AttachResult::Ok && !fresh) result = Load(reason);
     if (result == AttachResult::Ok && !read_only) result = PrepareForWriting(fresh, reason);
+    if (result == AttachResult::ReadOnly && !read_only) result = read_only_file();
     // A read-only store has everything in memory now; the file is not needed again.
     if (result != AttachResult::Ok || read_only) Detach();
     if (result != AttachResult::Ok) {
@@ -585,9 +595,33 @@ PersistentStore::AttachResult PersistentStore::PrepareForWriting(bool fresh, std
             rc != SQLITE_OK)
             return failed(rc);
     }
+    if (AttachResult held = ProbeEveryValueType(reason); held != AttachResult::Ok) return held;
     // The file is ours: a clean close may fold the WAL back in.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return AttachResult::Ok;
+}
+
+// A table whose rules were edited (a CHECK, a trigger) can pass every layout check and still refuse
+// what the game writes, so that every commit would fail for good. One value of each kind goes in
+// and straight back out before the file is taken.
+PersistentStore::AttachResult PersistentStore::ProbeEveryValueType(std::string* reason) {
+    const char* probe =
+        "SAVEPOINT probe; "
+        "INSERT INTO kv (key, value) VALUES (char(1) || 'probe-i', 1), (char(1) || 'probe-r', 0.5), "
+        "(char(1) || 'probe-t', 'x') ON CONFLICT (key) DO UPDATE SET value = excluded.value; "
+        "ROLLBACK TO probe; RELEASE probe";
+    int rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return AttachResult::Ok;
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
+    if (IsReadOnlyCode(rc)) {
+        *reason = OpenFailureReason(rc, db_);
+        return AttachResult::ReadOnly;
+    }
+    Log::Warn(Str("store: ", file_, " refuses a test value: ", why));
+    *reason = "its table of saved values refuses some of them";
+    return AttachResult::Bad;
 }
 
 void PersistentStore::Detach() {

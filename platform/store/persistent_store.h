@@ -117,6 +117,7 @@ class PersistentStore {
     AttachResult Attach(const std::filesystem::path& file, bool read_only, std::string* reason);
     AttachResult Validate(bool* fresh, std::string* reason);
     AttachResult Load(std::string* reason);
+    AttachResult ProbeEveryValueType(std::string* reason);
     AttachResult PrepareForWriting(bool fresh, std::string* reason);
     void Detach();
     void BecomeReadOnly(std::string reason);

@@ -100,6 +100,24 @@ TEST(StoreRecoveryTest, UnreadableFilesAreKeptAsideAndAFreshStoreStarts) {
              MakeSave(dir, 3);
              ASSERT_EQ(Sql(dir / "store.sqlite", "PRAGMA user_version = 2"), "");
          }},
+        // The saved rows (texts and an integer) still pass the edited rule, so only writing a
+        // fraction would have shown it: every later commit holding one would fail.
+        {"a table rule that refuses the game's values",
+         [](const auto& dir) {
+             MakeSave(dir, 3);
+             ASSERT_EQ(Sql(dir / "store.sqlite",
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+                           "'''real''', '''blob''') WHERE name = 'kv'"),
+                       "");
+         }},
+        {"written by a newer SQLite in a format this one cannot write",
+         [](const auto& dir) {
+             MakeSave(dir, 3);
+             std::string bytes = ReadBytes(dir / "store.sqlite");
+             ASSERT_GT(bytes.size(), 20u);
+             bytes[18] = 3;  // the file format's write version
+             WriteBytes(dir / "store.sqlite", bytes);
+         }},
         {"our id but no kv table",
          [](const auto& dir) {
              ASSERT_EQ(Sql(dir / "store.sqlite",
