@@ -30,6 +30,9 @@ std::unique_ptr<WindowedFrontend> WindowedFrontend::Create(Engine& engine, const
     window.fullScreen = options.fullscreen;
     f->platform_ = SdlPlatform::Create(engine, window, error);
     if (!f->platform_) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    engine.screen().windowModeLocked = options.windowed || options.fullscreen ||
+                                       (driver && std::string_view(driver) == "offscreen");
     f->platform_->onScreenshotKey = [raw = f.get()] { raw->SaveNumberedScreenshot(); };
     f->drawer_ = std::make_unique<UiDrawer>(engine);
     InstalledRenderer renderer = InstallRenderer(engine);

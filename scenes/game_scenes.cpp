@@ -4,6 +4,10 @@
 #include "platform/ui/notice_board.h"
 #include "scenes/garage_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/parking/parking_scene.h"
+#include "scenes/presentation_scene.h"
+#include "scenes/school/school_scene.h"
+#include "scenes/city/city_scene.h"
 #include "scenes/track/track_scene.h"
 
 namespace ts {
@@ -14,6 +18,10 @@ void RegisterGameScenes(Engine& engine) {
     engine.scenes().Register({kMenuScene, BuildMenuScene});
     engine.scenes().Register({kGarageScene, BuildGarageScene, GarageScenePreparation(engine)});
     RegisterTrackScenes(engine);
+    RegisterPresentationScene(engine);
+    RegisterSchoolScene(engine);
+    RegisterCityScene(engine);
+    RegisterParkingScene(engine);
 }
 
 }  // namespace ts

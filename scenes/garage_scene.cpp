@@ -22,7 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
-#include "presentation/song_streamer.h"
+#include "presentation/scene_music.h"
 #include "scenes/garage/damage_look.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
@@ -308,6 +308,7 @@ void BuildGarageScene(Scene& scene) {
     GameObject& performance_panel = BuildPerformancePanel(ui);
     const LiveryScreen livery = BuildLiveryPanel(ui, room.cars);
     BuildRacePanel(ui);
+    BuildDrivePanel(ui);
     GameObject& menu_bar = BuildGarageMenuBar(ui);
     GameObject& notice = BuildDamageNotice(ui);
     repair.MainMenu = &menu_bar;
@@ -328,14 +329,7 @@ void BuildGarageScene(Scene& scene) {
     screens.StandTurn = room.stand->GetComponent<CarContainerAnimation>();
 
     // --- Music.
-    GameObject& music = scene.CreateObject("Music");
-    AudioSource& music_source = music.AddComponent<AudioSource>();
-    music_source.playOnAwake = false;
-    music_source.volume = engine.store().ReadFloat(keys::kMusicVolume, 1.f);
-    SongStreamer& song = music.AddComponent<SongStreamer>();
-    song.Source = &music_source;
-    const auto songs = TuningSongs();
-    song.Song = std::string(songs.size() > 1 ? songs[1].name : songs.front().name);
+    AddSceneMusic(scene, "Tuning");
 }
 
 }  // namespace ts

@@ -6,9 +6,13 @@
 #include "core/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_system.h"
 #include "assets/audio/music_library.h"
-#include "presentation/song_streamer.h"
+#include "presentation/scene_music.h"
+#include "scenes/music_panel.h"
+#include "scenes/presentation_scene.h"
 #include "scenes/game_scenes.h"
+#include "scenes/menu_options.h"
 #include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
@@ -24,13 +28,7 @@ void BuildMenuScene(Scene& scene) {
     // A car on show behind the menu, the one the player last confirmed.
     BuildShowroom(scene, scene.engine().store().ReadInt(keys::kCarSelected, 0));
 
-    GameObject& music = scene.CreateObject("Music");
-    AudioSource& source = music.AddComponent<AudioSource>();
-    source.playOnAwake = false;
-    source.volume = scene.engine().store().ReadFloat(keys::kMusicVolume, 1.f);
-    SongStreamer& song = music.AddComponent<SongStreamer>();
-    song.Source = &source;
-    song.Song = std::string(TuningSongs().front().name);
+    AddSceneMusic(scene, "Tuning");
 
     GameObject& canvas = MakeCanvas(scene, "Canvas");
     // Darkens the top and bottom of the picture so the title and buttons read over the car.
@@ -43,10 +41,18 @@ void BuildMenuScene(Scene& scene) {
     subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
     Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-180.f, 90.f}, {320.f, 64.f},
                                 nullptr);
+    // The first press of an arrow key or the D-pad lands on the way into the game.
+    scene.engine().System<UiSystem>().SetFirstSelected(&garage);
     Ref<MainMenu> menu_ref = &menu;
     garage.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->LoadLevel(kGarageScene);
     });
+    Button& credits = MakeButton(scene, canvas, "CreditsButton", "Credits", {1.f, 0.f}, {-110.f, 90.f},
+                                 {180.f, 64.f}, nullptr);
+    credits.onClick.AddListener([menu_ref] {
+        if (menu_ref) menu_ref->LoadLevel(kCreditsScene);
+    });
+    BuildMusicPanel(scene, canvas, {1.f, 1.f}, {-20.f, -20.f});
     Button& exit = MakeButton(scene, canvas, "ExitButton", "Quit", {0.5f, 0.f}, {180.f, 90.f}, {320.f, 64.f}, nullptr);
     exit.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->Exit();
@@ -100,6 +106,8 @@ void BuildMenuScene(Scene& scene) {
                    if (stats_ref) stats_ref->SetActive(true);
                    if (stats_component) stats_component->LoadState();
                });
+
+    AddMenuOptions(scene, canvas);
 
     // Shown by MainMenu while the garage loads; the new scene replaces it.
     GameObject& loading = MakePanel(scene, canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});

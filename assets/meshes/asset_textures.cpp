@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "assets/meshes/cursor_textures.h"
 #include "assets/meshes/decal_textures.h"
 #include "assets/meshes/environment_textures.h"
 #include "assets/meshes/icon_textures.h"
@@ -40,6 +41,9 @@ std::function<Texture()> MakerFor(std::string_view name) {
     } else if (with_prefix("Category/", &rest)) {
         for (int i = 0; i < kIconCount; ++i)
             if (rest == IconName(i)) return [i] { return MakeCategoryPicture(i); };
+    } else if (with_prefix("Cursor/", &rest)) {
+        for (int i = 0; i < kCursorCount; ++i)
+            if (rest == CursorName(i)) return [i] { return MakeCursor(i); };
     } else if (with_prefix("Env/", &rest)) {
         for (int i = 0; i < kSurfaceTextureCount; ++i) {
             auto which = static_cast<SurfaceTexture>(i);
@@ -87,6 +91,7 @@ std::vector<std::string> AssetTextureNames() {
     for (int i = 0; i < kDecalCount; ++i) names.push_back(std::string("Decal/") + DecalName(i));
     for (int i = 0; i < kIconCount; ++i) names.push_back(std::string("Icon/") + IconName(i));
     for (int i = 0; i < kIconCount; ++i) names.push_back(std::string("Category/") + IconName(i));
+    for (int i = 0; i < kCursorCount; ++i) names.push_back(std::string("Cursor/") + CursorName(i));
     for (int i = 0; i < kSurfaceTextureCount; ++i)
         names.push_back(std::string("Env/") + SurfaceTextureName(static_cast<SurfaceTexture>(i)));
     return names;

@@ -12,6 +12,7 @@
 //   Icon/<name>        Bumper, RearBumper, Skirt, Hood, Roof, Spoiler, Wheel, Paint, Engine,
 //   Category/<name>    Turbo, Brake, Clutch, N2O, Suspension, Livery, Back, Buy, Lock
 //                      (icon_textures.h)
+//   Cursor/<name>      Arrow, Hand, UiHand: pointer pictures (cursor_textures.h)
 //   Env/<name>         Windows, Asphalt, Grass, Concrete, GarageFloor, Water, Kerb, NeonGlow,
 //                      SkyDay, SkyDusk (environment_textures.h)
 //   Env/DayCube, Env/DuskCube   reflection and sky cubemaps

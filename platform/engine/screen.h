@@ -16,6 +16,9 @@ struct Screen {
     // Pointer image by name ("" = the system arrow); the backend shows it.
     std::string cursorImage;
     bool cursorVisible = true;
+    // Set when the run's window mode was chosen when it started (a window or full screen asked for
+    // on the command line, an offscreen run): game code that would switch it leaves it alone.
+    bool windowModeLocked = false;
 
     void SetResolution(int w, int h, bool full_screen) {
         requestedWidth = w;

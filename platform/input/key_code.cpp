@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "Return", "Escape", "Space", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "Minus", "Equals", "Comma", "Period", "Slash", "BackQuote",
+    "Minus", "Equals", "Comma", "Period", "Slash", "BackQuote", "Backslash",
     "KeypadEnter", "KeypadPlus", "KeypadMinus",
     "JoystickA", "JoystickB", "JoystickX", "JoystickY", "JoystickLeftBumper", "JoystickRightBumper",
     "JoystickBack", "JoystickStart", "JoystickDpadUp", "JoystickDpadDown", "JoystickDpadLeft",

@@ -14,7 +14,7 @@ enum class KeyCode : int {
     UpArrow, DownArrow, LeftArrow, RightArrow,
     Return, Escape, Space, Tab, Backspace, Delete, Insert, Home, End, PageUp, PageDown,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    Minus, Equals, Comma, Period, Slash, Backquote,
+    Minus, Equals, Comma, Period, Slash, Backquote, Backslash,
     KeypadEnter, KeypadPlus, KeypadMinus,
     // Gamepad buttons arrive as keys too, so bindings treat every device alike.
     JoystickA, JoystickB, JoystickX, JoystickY, JoystickLeftBumper, JoystickRightBumper,

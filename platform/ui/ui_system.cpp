@@ -364,11 +364,18 @@ void UiSystem::NavigateTab(bool backwards) {
     nav_focus_ = candidates[index];
 }
 
+void UiSystem::SetFirstSelected(Widget* widget) { first_selected_ = widget; }
+
 void UiSystem::NavigateToward(glm::vec2 direction) {
     std::vector<Widget*> candidates = NavigationCandidates();
     if (candidates.empty()) return;
     Widget* current = navigationFocus();
     if (!current || std::find(candidates.begin(), candidates.end(), current) == candidates.end()) {
+        if (Widget* first = first_selected_.get();
+            first && std::find(candidates.begin(), candidates.end(), first) != candidates.end()) {
+            nav_focus_ = first;
+            return;
+        }
         // Nothing highlighted on this canvas yet: start at the top-left one.
         nav_focus_ = *std::min_element(candidates.begin(), candidates.end(), [](Widget* a, Widget* b) {
             PixelRect ra = a->ScreenRect(), rb = b->ScreenRect();

@@ -90,6 +90,9 @@ class UiSystem : public EngineSystem {
     void SetFocusedField(InputField* field);
     void SetOpenDropdown(Dropdown* dropdown);
     void SetNavigationFocus(Widget* widget);
+    // The widget the first arrow or D-pad press highlights when nothing is highlighted yet (a
+    // screen's main action); without one, or while it is hidden, the top-left one.
+    void SetFirstSelected(Widget* widget);
 
     void PreUpdate() override;
     void PostLateUpdate(float delta_time) override;
@@ -124,6 +127,7 @@ class UiSystem : public EngineSystem {
     Ref<Widget> pressed_;
     int pressed_item_ = -1;
     Ref<Widget> nav_focus_;
+    Ref<Widget> first_selected_;
     Ref<InputField> focused_field_;
     Ref<Dropdown> open_dropdown_;
     bool over_ui_ = false;

@@ -126,13 +126,13 @@ GameObject& BuildNotMoneyPanel(GarageUi& ui) {
 
 GameObject& BuildGarageMenuBar(GarageUi& ui) {
     GameObject& bar = ui.scene.CreateObject("GarageMenuBar", &ui.canvas.transform());
-    constexpr float kButtonWidth = 150.f, kButtonHeight = 96.f, kGap = 12.f;
+    constexpr float kButtonWidth = 146.f, kButtonHeight = 96.f, kGap = 10.f;
     struct Entry {
         const char* name;
         const char* icon;
         const char* caption;
         GarageScreen screen;
-        bool race = false;  // opens the race selection instead of a garage screen
+        GameObject* GarageUi::*panel = nullptr;  // opens this panel instead of a garage screen
     };
     constexpr Entry kEntries[] = {
         {"MenuBodyKitButton", "Icon/Bumper", "Body kit", GarageScreen::BodyKit},
@@ -140,7 +140,8 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         {"MenuSuspensionButton", "Icon/Suspension", "Suspension", GarageScreen::Suspension},
         {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance},
         {"MenuLiveryButton", "Icon/Livery", "Livery", GarageScreen::Livery},
-        {"MenuRaceButton", "Icon/Race", "Race", GarageScreen::Catalogue, true}};
+        {"MenuRaceButton", "Icon/Race", "Race", GarageScreen::Catalogue, &GarageUi::racePanel},
+        {"MenuDriveButton", "Icon/Wheel", "Drive", GarageScreen::Catalogue, &GarageUi::drivePanel}};
     constexpr int kCount = static_cast<int>(std::size(kEntries));
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});
@@ -148,16 +149,16 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
     Ref<GarageScreens> screens = &ui.screens;
     Ref<ButtonSound> clicks = &ui.clicks;
     Ref<ChangeColor> paint = &ui.paint;
-    Ref<GameObject> race_panel = ui.racePanel;
     for (int i = 0; i < kCount; ++i) {
         const Entry& e = kEntries[i];
         const float x = -width * 0.5f + kGap + kButtonWidth * 0.5f + i * (kButtonWidth + kGap);
         const GarageScreen screen = e.screen;
-        if (e.race) {
+        if (e.panel) {
+            Ref<GameObject> panel = ui.*e.panel;
             MakeIconButton(ui.scene, bar, e.name, e.icon, e.caption, {0.5f, 0.5f}, {x, 0.f},
-                           {kButtonWidth, kButtonHeight}, [clicks, race_panel] {
+                           {kButtonWidth, kButtonHeight}, [clicks, panel] {
                                if (clicks) clicks->MakeSound(0);
-                               if (race_panel) race_panel->SetActive(true);
+                               if (panel) panel->SetActive(true);
                            });
             continue;
         }

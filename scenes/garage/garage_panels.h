@@ -38,6 +38,7 @@ struct GarageUi {
     GarageScreens& screens;
     GameObject* notMoney = nullptr;  // made first: every shop points at it
     GameObject* racePanel = nullptr;  // opened from the menu bar
+    GameObject* drivePanel = nullptr;  // the city, the driving school and the parking levels
 };
 
 // Reference-pixel sizes shared by the screens (1280 x 720 reference, y up).
@@ -78,5 +79,7 @@ GameObject& BuildPerformancePanel(GarageUi& ui);
 GameObject& BuildDamageNotice(GarageUi& ui);
 // The race selection over the garage: track pictures, prices, buying and starting a track.
 GameObject& BuildRacePanel(GarageUi& ui);
+// Where else the confirmed car can go: the open city, the driving school, the parking levels.
+GameObject& BuildDrivePanel(GarageUi& ui);
 
 }  // namespace ts

@@ -211,7 +211,9 @@ void FitRideHeight(GameObject& car, int car_index, const std::array<WheelCollide
     for (WheelCollider* wheel : wheels) details.colliers.push_back(wheel);
 }
 
-void FitRandomLook(GameObject& car) {
+}  // namespace
+
+void DressAtRandom(GameObject& car) {
     RandomTuning::SetUpFromBuiltCar(car);
     GameObject* body = Child(car, "Body");
     if (!body) return;
@@ -234,8 +236,6 @@ void FitRandomLook(GameObject& car) {
         glow.texture = AssetTexture(engine.resources(), "Env/NeonGlow");
     }
 }
-
-}  // namespace
 
 DriveTuning DriveTuningOf(int car_index) {
     DriveTuning t;
@@ -265,7 +265,7 @@ GameObject& BuildDrivableCar(Scene& scene, int car_index, CarRole role, Transfor
         car.SetTag("Player");
         FitGarageWork(car, car_index);
     } else {
-        FitRandomLook(car);
+        DressAtRandom(car);
     }
     AddBody(car, model, tuning);
     AddBodyCollider(scene, car, model);

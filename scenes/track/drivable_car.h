@@ -37,6 +37,8 @@ struct DriveTuning {
 DriveTuning DriveTuningOf(int car_index);
 
 GameObject& BuildDrivableCar(Scene& scene, int car_index, CarRole role, Transform* parent = nullptr);
+// A random body kit, paint, livery and neon on a built car model, rolled when the scene starts.
+void DressAtRandom(GameObject& car);
 
 // "PlayerCar0" .. one template per catalogue car, for the car spawner.
 std::string PlayerCarTemplate(int car_index);

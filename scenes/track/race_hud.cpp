@@ -40,21 +40,13 @@ GameObject& Pedal(Scene& scene, GameObject& parent, const char* name, const char
     return pad.gameObject();
 }
 
-// Leaves the track through the loading overlay.
-struct Exits {
-    Ref<LoadingScreen> loading;
-    Ref<ButtonSound> clicks;
-    void Go(const std::string& scene_name) const {
-        if (clicks) clicks->MakeSound(0);
-        if (loading) loading->StartSequence(loading->LoadScene(scene_name));
-    }
-};
 
 }  // namespace
 
-void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index) {
+DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
+    DrivingHud hud;
     Engine& engine = scene.engine();
-    GameObject& canvas = MakeCanvas(scene, "RaceCanvas");
+    GameObject& canvas = MakeCanvas(scene, "DrivingCanvas");
 
     GameObject& sounds = scene.CreateObject("InterfaceSounds");
     AudioSource& click_source = sounds.AddComponent<AudioSource>();
@@ -67,29 +59,8 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     GameObject& overlay_canvas = MakeCanvas(scene, "LoadingCanvas", 20);
     LoadingScreen& loading = overlay_canvas.AddComponent<LoadingScreen>();
     MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
-    const Exits exits{&loading, &clicks};
+    const DrivingHud exits{nullptr, nullptr, nullptr, nullptr, &loading, &clicks};
     const std::string this_scene = scene.name();
-
-    // --- The race's own labels.
-    GameObject& top = scene.CreateObject("RaceTopBar", &canvas.transform());
-    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {420.f, 64.f});
-    top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
-    Text& clock = Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
-    GameObject& timer_object = scene.CreateObject("RaceTimer");
-    Timer& timer = timer_object.AddComponent<Timer>();
-    timer.timerLabel = &clock;
-
-    Text& progress_text = Label(scene, canvas, "CheckpointText", "", 26.f, {1.f, 1.f}, {-150.f, -40.f},
-                                {280.f, 44.f}, TextAlignment::MiddleRight);
-    RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
-    progress.manager = &checkpoints;
-    progress.label = &progress_text;
-    // The guide floats over the car: the camera rig carries it along.
-    if (GameObject* rig = scene.Find("CameraRig")) {
-        GameObject& arrow = BuildGuideArrow(scene, &rig->transform());
-        arrow.transform().SetLocalPosition({0.f, 1.75f, 0.4f});
-        progress.arrow = &arrow;
-    }
 
     // --- Driving controls: steering on the left thumb, pedals on the right.
     GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
@@ -115,7 +86,7 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     // --- Pause menu: the pause button, Escape, or the gamepad's start button.
     GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
     GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
-    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 360.f});
+    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
     pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
     Ref<CarSpawner> spawner_ref = &spawner;
@@ -133,6 +104,48 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, [spawner_ref] {
         if (spawner_ref) spawner_ref->PauseTheGame();
     });
+
+    hud.canvas = &canvas;
+    hud.controls = &controls;
+    hud.pause = &pause;
+    hud.pauseBox = &pause_box;
+    hud.loading = &loading;
+    hud.clicks = &clicks;
+    return hud;
+}
+
+void DrivingHud::Go(const std::string& scene_name) const {
+    if (clicks) clicks->MakeSound(0);
+    if (loading) loading->StartSequence(loading->LoadScene(scene_name));
+}
+
+void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index) {
+    const DrivingHud hud = BuildDrivingHud(scene, spawner);
+    GameObject& canvas = *hud.canvas;
+    GameObject& controls = *hud.controls;
+    GameObject& pause = *hud.pause;
+    const DrivingHud exits = hud;
+    const std::string this_scene = scene.name();
+    // --- The race's own labels.
+    GameObject& top = scene.CreateObject("RaceTopBar", &canvas.transform());
+    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {420.f, 64.f});
+    top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
+    Text& clock = Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
+    GameObject& timer_object = scene.CreateObject("RaceTimer");
+    Timer& timer = timer_object.AddComponent<Timer>();
+    timer.timerLabel = &clock;
+
+    Text& progress_text = Label(scene, canvas, "CheckpointText", "", 26.f, {1.f, 1.f}, {-150.f, -40.f},
+                                {280.f, 44.f}, TextAlignment::MiddleRight);
+    RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
+    progress.manager = &checkpoints;
+    progress.label = &progress_text;
+    // The guide floats over the car: the camera rig carries it along.
+    if (GameObject* rig = scene.Find("CameraRig")) {
+        GameObject& arrow = BuildGuideArrow(scene, &rig->transform());
+        arrow.transform().SetLocalPosition({0.f, 1.75f, 0.4f});
+        progress.arrow = &arrow;
+    }
 
     // --- Finish panel.
     GameObject& finish = MakePanel(scene, canvas, "FinishPanel", {0.f, 0.f, 0.f, 0.55f});

@@ -1,6 +1,14 @@
 #pragma once
-// The race interface over a track: the clock, the checkpoint count, the speed, touch pedals, the
-// pause menu, the finish panel and the loading overlay for leaving the track.
+// The interface of a driving scene: touch pedals and the speed, the pause menu (resume, restart,
+// garage) and the loading overlay for leaving; and over it, on a track, the race's clock,
+// progress and finish panel.
+
+#include <string>
+
+#include "core/loading_screen.h"
+#include "platform/core/ref.h"
+#include "platform/engine/game_object.h"
+#include "presentation/button_sound.h"
 
 namespace ts {
 
@@ -8,6 +16,18 @@ class CarSpawner;
 class CheckpointManager;
 class Scene;
 
+struct DrivingHud {
+    Ref<GameObject> canvas;
+    Ref<GameObject> controls;  // pedals and speed; hidden when the car is not the player's to drive
+    Ref<GameObject> pause;     // the pause menu's backdrop (the spawner shows and hides it)
+    Ref<GameObject> pauseBox;  // where more pause-menu buttons go
+    Ref<LoadingScreen> loading;
+    Ref<ButtonSound> clicks;
+    // Leaves for `scene_name` through the loading overlay, with a click.
+    void Go(const std::string& scene_name) const;
+};
+
+DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner);
 void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index);
 
 }  // namespace ts

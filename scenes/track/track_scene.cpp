@@ -29,12 +29,15 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
-#include "presentation/song_streamer.h"
+#include "presentation/scene_music.h"
+#include "scenes/track/track_atmosphere.h"
 #include "scenes/game_scenes.h"
+#include "scenes/city/city_activities.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/track/race_hud.h"
 #include "scenes/track/road_chain.h"
 #include "scenes/track/track_catalogue.h"
+#include "scenes/track/track_settings.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/smart_camera_controller.h"
 
@@ -281,16 +284,8 @@ GameObject& AddCamera(Scene& scene, const RoadPose& start) {
     return rig;
 }
 
-void AddMusic(Scene& scene, int track_index) {
-    Engine& engine = scene.engine();
-    GameObject& music = scene.CreateObject("Music");
-    AudioSource& source = music.AddComponent<AudioSource>();
-    source.playOnAwake = false;
-    source.volume = engine.store().ReadFloat(keys::kMusicVolume, 1.f);
-    SongStreamer& song = music.AddComponent<SongStreamer>();
-    song.Source = &source;
-    const auto songs = RaceSongs();
-    song.Song = std::string(songs[static_cast<size_t>(track_index) % songs.size()].name);
+void AddMusic(Scene& scene, int /*track_index*/) {
+    AddSceneMusic(scene, "Race");
 }
 
 }  // namespace
@@ -325,7 +320,10 @@ void BuildTrackScene(Scene& scene, int track_index) {
 
     AddCamera(scene, start);
     BuildRaceHud(scene, spawner, checkpoints, index);
+    BuildCheatConsole(scene);
+    AddTrackSettings(scene);
     AddMusic(scene, index);
+    BuildTrackAtmosphere(scene);
 }
 
 void RegisterTrackScenes(Engine& engine) {

@@ -71,6 +71,8 @@ KeyCode KeyForScancode(int scancode) {
             return KeyCode::Slash;
         case SDL_SCANCODE_GRAVE:
             return KeyCode::Backquote;
+        case SDL_SCANCODE_BACKSLASH:
+            return KeyCode::Backslash;
         case SDL_SCANCODE_KP_ENTER:
             return KeyCode::KeypadEnter;
         case SDL_SCANCODE_KP_PLUS:

@@ -63,6 +63,16 @@ TEST_F(NavigationTest, ArrowsGoToTheNearestButtonInThatDirection) {
     EXPECT_EQ(pressed, "A");
 }
 
+TEST_F(NavigationTest, AScreensFirstSelectionTakesTheFirstPressWhileItIsShown) {
+    ui().SetFirstSelected(buttons[3]);
+    Key(KeyCode::JoystickDpadDown);
+    EXPECT_EQ(focus(), buttons[3]) << "the D-pad starts at the screen's main action";
+    ui().SetNavigationFocus(nullptr);
+    buttons[3]->gameObject().SetActive(false);
+    Key(KeyCode::JoystickDpadDown);
+    EXPECT_EQ(focus(), buttons[0]) << "a hidden first selection falls back to the top-left button";
+}
+
 TEST_F(NavigationTest, TheTopmostCanvasWithButtonsTakesTheHighlight) {
     Canvas& dialog = MakeCanvas("Dialog", 5);
     Toggle& remember = MakeWidget<Toggle>("Remember", dialog.transform(), 500, 500, 40, 40);

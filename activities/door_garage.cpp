@@ -1,0 +1,9 @@
+#include "activities/door_garage.h"
+
+namespace ts {
+
+void DoorGarage::OnCollisionEnter(Collision&) {
+    Touched();
+}
+
+}  // namespace ts

@@ -1,0 +1,29 @@
+#include "kits/drive/drive_dashboard.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+
+namespace ts {
+
+std::string DriveDashboard::SpeedText(float kmh) {
+    return std::to_string(std::lround(std::abs(kmh))) + " Km/h";
+}
+
+std::string DriveDashboard::GearText(int gear) {
+    if (gear < 0) return "R";
+    if (gear == 0) return "N";
+    return std::to_string(gear);
+}
+
+void DriveDashboard::Update() {
+    if (!car)
+        if (GameObject* player = gameObject().scene().FindWithTag("Player"))
+            car = player->GetComponent<DriveController>();
+    if (!car) return;
+    if (speed) speed->text = SpeedText(car->speedKmh());
+    if (gear) gear->text = GearText(car->gear());
+}
+
+}  // namespace ts

@@ -1,0 +1,2 @@
+list(APPEND TS_SCENE_SOURCES music_panel.cpp presentation_scene.cpp track/track_atmosphere.cpp)
+list(APPEND TS_SCENE_DEPS ts_world ts_presentation)

@@ -1,0 +1,28 @@
+#pragma once
+// The city's street grid as geometry: junctions on a square grid joined by straight road pieces,
+// the blocks between them, and the lanes the traffic drives. Pure data, so the scene and the tests
+// share it.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace ts::city {
+
+inline constexpr int kJunctionsPerSide = 4;  // 3 × 3 blocks
+inline constexpr int kStraightsPerStreet = 3;
+// Junction centre to junction centre.
+float Pitch();
+// Centre of junction (i, j), i along +X and j along +Z, the grid centred on the origin.
+glm::vec3 JunctionAt(int i, int j);
+// Centre of block (i, j) between junctions (i, j) and (i + 1, j + 1).
+glm::vec3 BlockCentre(int i, int j);
+// Half the size of a block's buildable square, kerb to kerb.
+float BlockHalfSize();
+// The right-hand lane round block (i, j), driven clockwise seen from above (the block on the
+// driver's right): four corners, `lane` metres in from the street centre lines.
+std::vector<glm::vec3> LoopRoundBlock(int i, int j, float lane = 2.f);
+// How far the grid reaches from the origin along X or Z, to the outer streets' kerbs.
+float GridHalfExtent();
+
+}  // namespace ts::city

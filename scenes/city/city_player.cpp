@@ -1,0 +1,139 @@
+#include "scenes/city/city_player.h"
+
+#include "assets/audio/sound_library.h"
+#include "assets/meshes/car_model.h"
+#include "kits/drive/drive_controller.h"
+#include "kits/drive/drive_controls.h"
+#include "kits/drive/drive_dashboard.h"
+#include "platform/audio/audio_source.h"
+#include "scenes/city/drive_car.h"
+#include "vehicles/engine_setup.h"
+#include "vehicles/gear_and_control.h"
+#include "vehicles/horn.h"
+#include "cameras/camera_shake.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "scenes/game_scenes.h"
+#include "scenes/track/drivable_car.h"
+#include "scenes/ui_builder.h"
+#include "vehicles/car_spawner.h"
+#include "vehicles/smart_camera_controller.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr float kTouch = 60.f;
+
+std::string CityCarTemplate(int car_index) { return "CityCar" + std::to_string(car_index); }
+
+// The car the city's spawner makes: the catalogue car on the vehicle physics package, with its
+// engine off until the start button, its horn, and the package's own touch controls.
+GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
+    Engine& engine = scene.engine();
+    GameObject& car = BuildDriveCar(scene, car_index, parent);
+    GameObject& canvas = MakeCanvas(scene, "CarButtons", 2);
+    EngineSetup& setup = car.AddComponent<EngineSetup>();
+    Ref<EngineSetup> engine_ref = &setup;
+    Button& start = MakeButton(scene, canvas, "EngineStartButton", "Start engine", {0.5f, 0.f}, {0.f, 150.f},
+                               {260.f, 72.f}, [engine_ref] {
+                                   if (engine_ref) engine_ref->EngineOn();
+                               });
+    start.GetComponent<Image>()->color = {0.1f, 0.5f, 0.18f, 1.f};
+    Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-330.f, -46.f}, {140.f, 56.f},
+                              [engine_ref] {
+                                  if (engine_ref) engine_ref->EngineKill();
+                              });
+    stop.gameObject().SetActive(false);
+    setup.EngineStart = &start.gameObject();
+    setup.EngineOff = &stop.gameObject();
+
+    AudioSource& horn_source = car.AddComponent<AudioSource>();
+    horn_source.playOnAwake = false;
+    Horn& horn = car.AddComponent<Horn>();
+    horn.audio = &horn_source;
+    horn.CLip = LoadSound(engine, SoundId::Horn);
+    Ref<Horn> horn_ref = &horn;
+    MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {470.f, 60.f}, {110.f, kTouch}, [horn_ref] {
+        if (horn_ref) horn_ref->Horny();
+    });
+    if (DriveController* controller = car.GetComponent<DriveController>()) BuildDriveControls(scene, *controller);
+    return car;
+}
+
+}  // namespace
+
+DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
+    Engine& engine = scene.engine();
+    for (int i = 0; i < CarCount(); ++i)
+        if (!engine.templates().Has(CityCarTemplate(i)))
+            engine.templates().Register(CityCarTemplate(i), [i](Scene& s, Transform* parent) -> GameObject& {
+                return BuildCityCar(s, i, parent);
+            });
+    GameObject& spawner_object = scene.CreateObject("CarSpawner");
+    spawner_object.transform().SetPosition(start);
+    spawner_object.transform().SetEulerAngles({0.f, yaw, 0.f});
+    CarSpawner& spawner = spawner_object.AddComponent<CarSpawner>();
+    for (int i = 0; i < CarCount(); ++i) spawner.ObjSelected.push_back(CityCarTemplate(i));
+
+    GameObject& rig = scene.CreateObject("CameraRig");
+    rig.transform().SetPosition(start);
+    rig.transform().SetEulerAngles({0.f, yaw, 0.f});
+    SmartCameraController& follow = rig.AddComponent<SmartCameraController>();
+    follow.PositionLerpTime = 8.f;
+    follow.RotationLerpTime = 4.f;
+    GameObject& camera_object = scene.CreateObject("Main Camera", &rig.transform());
+    camera_object.SetTag("MainCamera");
+    camera_object.transform().SetLocalPosition({0.f, 2.6f, -6.8f});
+    camera_object.transform().SetLocalEulerAngles({12.f, 0.f, 0.f});
+    Camera& camera = camera_object.AddComponent<Camera>();
+    camera.fieldOfView = 62.f;
+    camera.farClipPlane = 650.f;
+    camera.nearClipPlane = 0.2f;
+    camera_object.AddComponent<AudioListener>();
+    camera_object.AddComponent<CameraShake>();
+
+    DrivingHud hud = BuildDrivingHud(scene, spawner);
+    // The package's own touch controls drive this car; the shared pedals stand aside, the speed
+    // and gear come from the package's car.
+    for (const char* pad : {"SteerLeft", "SteerRight", "BrakePedal", "GasPedal"})
+        if (Transform* t = hud.controls->transform().Find(pad)) t->gameObject().SetActive(false);
+    if (Transform* t = hud.controls->transform().Find("SpeedText")) {
+        DriveDashboard& dash = t->gameObject().AddComponent<DriveDashboard>();
+        dash.speed = t->gameObject().GetComponent<Text>();
+        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {1.f, 0.f}, {-40.f, 350.f},
+                               {120.f, 50.f}, TextAlignment::MiddleRight);
+        gear.bold = true;
+        dash.gear = &gear;
+    }
+    // The package's gearbox is the player's to shift, and its control scheme is chosen here.
+    GameObject& gearbox = scene.CreateObject("GearAndControl");
+    GearAndControl& gears = gearbox.AddComponent<GearAndControl>();
+    Ref<GearAndControl> gears_ref = &gears;
+    struct Scheme {
+        const char* name;
+        const char* label;
+        void (GearAndControl::*pick)();
+    };
+    const Scheme schemes[] = {{"ControlWheelButton", "Wheel", &GearAndControl::Number1},
+                              {"ControlWheel2Button", "Wheel 2", &GearAndControl::Number2},
+                              {"ControlButtonsButton", "Buttons", &GearAndControl::Number3}};
+    float x = -120.f;
+    for (const Scheme& scheme : schemes) {
+        auto pick = scheme.pick;
+        MakeButton(scene, *hud.pauseBox, scheme.name, scheme.label, {0.5f, 0.f}, {x, 24.f}, {112.f, 48.f},
+                   [gears_ref, pick] {
+                       if (gears_ref) ((*gears_ref).*pick)();
+                   });
+        x += 120.f;
+    }
+    // The way home without pausing first.
+    MakeButton(scene, *hud.canvas, "BackToGarageButton", "Garage", {1.f, 1.f}, {-110.f, -46.f}, {180.f, 56.f},
+               [hud] { hud.Go(kGarageScene); });
+    return hud;
+}
+
+}  // namespace ts

@@ -1,0 +1,45 @@
+#pragma once
+// The city's water, trailer job and airfield, each built around `origin` under `parent` with its
+// own canvas. They work with the player's car found by the tag "Player" once it exists, so the
+// city may build them before or after its car spawner.
+//
+// Names the city's scripts rely on (all unique in the scene):
+//   Harbour: HarbourWaterVolume (trigger, tag "Water"), HarbourWater (surface), HarbourCanvas with
+//     HarbourJoystick / HarbourJoystickKnob / HarbourTouchField (shown while sailing),
+//     HarbourToBoatButton, HarbourToCarButton, HarbourBoat1Button, HarbourBoat2Button,
+//     HarbourLeaveBoatButton; boats HarbourBoat1, HarbourBoat2 with markers HarbourBoat1Dock,
+//     HarbourBoat2Dock; the ferry: Ferry (boat motion, deck trigger), FerryCamera, FerryBoardTrigger,
+//     FerryLeave (FeriActivator), FerryStartMarker, FerryDoor1, FerryDoor2, FerryCanvas with
+//     FerryJoystick, FerryTouchField, FerryLeaveButton.
+//   Trailer job: TrailerJob, JobTrailer, TrailerPickUp (TrailerCamera), TrailerHelpArrow,
+//     TrailerCheckpoints with TrailerDeliveryPoint, TrailerJobCameras (CameraSwitcher),
+//     TrailerJobCamera, TrailerJobCanvas with TrailerHitchButton, TrailerJobNotice.
+//   Airfield: Airfield, AirfieldPlane (PlaneActivator, AirplaneController, AirplaneAxis),
+//     AirfieldPlaneCamera, AirfieldStartMarker, AirfieldCanvas with AirfieldFlyButton,
+//     AirfieldLandButton, AirfieldJoystick.
+
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/game_object.h"
+
+namespace ts {
+
+class Scene;
+class Transform;
+
+// What the city wires into the harbour.
+struct HarbourHooks {
+    // Called with the car whenever the amphibious switch turns its driving controls off (boat
+    // mode) or on again (car mode): the city sets the car's DriveController can-control flag here.
+    std::function<void(GameObject& car, bool can_control)> setCanControl;
+    // The player's own driving controls, shown again when the player leaves the ferry or a boat.
+    Ref<GameObject> playerControls;
+};
+
+void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHooks hooks = {});
+void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin);
+void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin);
+
+}  // namespace ts

@@ -1,0 +1,96 @@
+#include "scenes/menu_options.h"
+
+#include "assets/audio/sound_library.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/render/blur_effect.h"
+#include "scenes/ui_builder.h"
+#include "settings/options.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr float kTouch = 64.f;
+
+}  // namespace
+
+void AddMenuOptions(Scene& scene, GameObject& canvas) {
+    Engine& engine = scene.engine();
+    // Options lives on an object that stays active, so the stored quality is applied when the menu
+    // starts even while the panel is closed.
+    GameObject& host = scene.CreateObject("Options", &canvas.transform());
+    AudioSource& clicks = host.AddComponent<AudioSource>();
+    clicks.playOnAwake = false;
+    clicks.ignoreListenerPause = true;
+    Options& options = host.AddComponent<Options>();
+    options.ButtonSound = LoadSound(engine, SoundId::ButtonClick);
+    options.Back = LoadSound(engine, SoundId::ButtonClick2);
+    if (GameObject* camera = scene.FindWithTag("MainCamera")) {
+        BlurEffect& blur = camera->AddComponent<BlurEffect>();
+        blur.SetEnabled(false);
+        options.Blur = &blur;
+    }
+
+    GameObject& panel = MakePanel(scene, canvas, "OptionsPanel", {0.f, 0.f, 0.f, 0.45f});
+    GameObject& box = scene.CreateObject("OptionsBox", &panel.transform());
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 560.f});
+    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    MakeLabel(scene, box, "OptionsTitle", "OPTIONS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 54.f}).bold =
+        true;
+
+    Ref<Options> ref = &options;
+    auto caption = [&](const char* name, const char* text, float top) {
+        MakeLabel(scene, box, name, text, 24.f, {0.f, 1.f}, {40.f, -top}, {200.f, kTouch},
+                  TextAlignment::MiddleLeft)
+            .color = kMutedTextColor;
+    };
+
+    caption("QualityCaption", "Quality", 120.f);
+    MakeButton(scene, box, "QualityPrevButton", "<", {1.f, 1.f}, {-330.f, -120.f}, {kTouch, kTouch}, [ref] {
+        if (ref) ref->PreviousQuality();
+    });
+    options.QualityOutput =
+        &MakeLabel(scene, box, "QualityText", "", 26.f, {1.f, 1.f}, {-210.f, -120.f}, {170.f, kTouch});
+    MakeButton(scene, box, "QualityNextButton", ">", {1.f, 1.f}, {-90.f, -120.f}, {kTouch, kTouch}, [ref] {
+        if (ref) ref->NextQuality();
+    });
+
+    caption("BloomCaption", "Bloom", 200.f);
+    Button& bloom =
+        MakeButton(scene, box, "BloomButton", "", {1.f, 1.f}, {-210.f, -200.f}, {300.f, kTouch}, [ref] {
+            if (ref) ref->ChangeBloom();
+        });
+    // The button's own caption is the output, so the state reads where the player clicks.
+    options.BloomOutput = bloom.gameObject().GetComponentInChildren<Text>();
+
+    caption("DpiCaption", "Interface scale", 280.f);
+    options.DPIslider = &MakeSlider(scene, box, "DpiSlider", {1.f, 1.f}, {-210.f, -280.f}, {300.f, 40.f},
+                                    0.5f, 2.f, [ref](float v) {
+                                        if (ref) ref->SetDPIFactor(v);
+                                    });
+
+    caption("NameCaption", "Player name", 360.f);
+    options.PlayerNameInput = &MakeInputField(scene, box, "PlayerNameInput", "Your name", {1.f, 1.f},
+                                              {-210.f, -360.f}, {300.f, kTouch}, [ref](std::string) {
+                                                  if (ref) ref->UpdateValues();
+                                              });
+
+    Ref<GameObject> panel_ref = &panel;
+    MakeButton(scene, box, "OptionsBackButton", "Back", {0.5f, 0.f}, {0.f, 50.f}, {240.f, kTouch},
+               [ref, panel_ref] {
+                   if (ref) ref->BackVoid();
+                   if (panel_ref) panel_ref->SetActive(false);
+               });
+    panel.SetActive(false);
+
+    MakeButton(scene, canvas, "OptionsButton", "Options", {1.f, 1.f}, {-120.f, -50.f}, {200.f, kTouch},
+               [ref, panel_ref] {
+                   if (panel_ref) panel_ref->SetActive(true);
+                   if (ref) ref->OpenOptions();
+               });
+}
+
+}  // namespace ts

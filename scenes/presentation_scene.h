@@ -1,0 +1,15 @@
+#pragma once
+// The credits: a slideshow of the game's pictures, opened from the menu. Escape quits the game,
+// as the slideshow does; the "Back" button returns to the menu.
+
+namespace ts {
+
+class Engine;
+class Scene;
+
+inline constexpr const char* kCreditsScene = "Credits";
+
+void BuildPresentationScene(Scene& scene);
+void RegisterPresentationScene(Engine& engine);
+
+}  // namespace ts

@@ -1,0 +1,220 @@
+#include "scenes/track/track_atmosphere.h"
+
+#include <string>
+#include <vector>
+
+#include "assets/audio/sound_library.h"
+#include "assets/meshes/asset_textures.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/render/light.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "scenes/ui_builder.h"
+#include "world/change_environment.h"
+#include "world/date_hour.h"
+#include "world/environment_look.h"
+#include "world/light_manager.h"
+#include "world/light_optimization.h"
+#include "world/shadow_manager.h"
+#include "world/weather.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr float kLampLodDistance = 60.f;
+
+void AddRain(Scene& scene) {
+    GameObject& weather_object = scene.CreateObject("Weather");
+    // Pitched down so the emitter's forward axis, along which drops fly, points at the ground.
+    weather_object.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    ParticleSystem& rain = weather_object.AddComponent<ParticleSystem>();
+    rain.playOnAwake = false;
+    rain.shape = ParticleShape::Box;
+    rain.boxSize = {36.f, 36.f, 0.5f};
+    rain.startSpeed = {22.f, 28.f};
+    rain.startLifetime = {0.7f, 0.9f};
+    rain.startSize = {0.04f, 0.07f};
+    rain.startColor = {0.75f, 0.8f, 0.9f, 0.55f};
+    rain.simulationSpace = ParticleSimulationSpace::World;
+    // The heaviest rain (299 a second for 0.9 s) stays under this.
+    rain.maxParticles = 400;
+    rain.rateOverTime = 0.f;
+    AudioSource& sound = weather_object.AddComponent<AudioSource>();
+    sound.playOnAwake = false;
+    sound.clip = LoadSound(scene.engine(), SoundId::Rain);
+    sound.volume = 0.6f;
+    Weather& weather = weather_object.AddComponent<Weather>();
+    weather.offset = {0.f, 14.f, 6.f};
+    weather.particles = &rain;
+    weather.source = &sound;
+}
+
+struct Variant {
+    const char* name;
+    const char* cube;
+    glm::vec3 sun_angles;
+    Color sun_color;
+    float sun_intensity;
+    Color ambient;
+    Color fog;
+};
+
+ChangeEnvironment& AddEnvironments(Scene& scene) {
+    Engine& engine = scene.engine();
+    RenderSettings& look = engine.System<RenderSystem>().settings();
+    const Variant variants[] = {
+        {"DayEnvironment",
+         "Env/DayCube",
+         {50.f, -35.f, 0.f},
+         {1.f, 0.96f, 0.9f, 1.f},
+         1.15f,
+         {0.42f, 0.45f, 0.5f, 1.f},
+         {0.62f, 0.72f, 0.82f, 1.f}},
+        {"DuskEnvironment",
+         "Env/DuskCube",
+         {14.f, -60.f, 0.f},
+         {1.f, 0.62f, 0.42f, 1.f},
+         0.8f,
+         {0.34f, 0.29f, 0.36f, 1.f},
+         {0.42f, 0.34f, 0.40f, 1.f}},
+    };
+    GameObject& holder = scene.CreateObject("Environments");
+    ChangeEnvironment& change = holder.AddComponent<ChangeEnvironment>();
+    int chosen = 0;
+    for (const Variant& v : variants) {
+        GameObject& variant = scene.CreateObject(v.name, &holder.transform());
+        GameObject& sun = scene.CreateObject(std::string(v.name) + "Sun", &variant.transform());
+        sun.transform().SetEulerAngles(v.sun_angles);
+        Light& light = sun.AddComponent<Light>();
+        light.type = LightType::Directional;
+        light.color = v.sun_color;
+        light.intensity = v.sun_intensity;
+        light.shadows = LightShadows::Soft;
+        EnvironmentLook& variant_look = variant.AddComponent<EnvironmentLook>();
+        variant_look.sun = &light;
+        variant_look.ambientLight = v.ambient;
+        variant_look.fogColor = v.fog;
+        auto cube = AssetCubemap(engine.resources(), v.cube);
+        // The track's own set-up picked its variant through the reflection: start on that one.
+        if (cube && cube == look.reflection) chosen = static_cast<int>(change.environment.size());
+        change.environment.push_back(&variant);
+        change.Reflection.push_back(std::move(cube));
+    }
+    // The variants bring their own suns.
+    if (GameObject* track_sun = scene.Find("Sun")) track_sun->SetActive(false);
+    for (size_t i = 0; i < change.environment.size(); ++i)
+        change.environment[i]->SetActive(static_cast<int>(i) == chosen);
+    look.sun = change.environment[static_cast<size_t>(chosen)]->GetComponent<EnvironmentLook>()->sun;
+    return change;
+}
+
+std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
+    std::vector<Ref<LightManager>> lamps;
+    for (Light* light : scene.Tracked<Light>()) {
+        if (light->type == LightType::Directional) continue;
+        GameObject& lamp = light->gameObject();
+        lamp.AddComponent<LightOptimization>().LodDistance = kLampLodDistance;
+        Transform* pole = lamp.transform().parent();
+        if (!pole) continue;
+        LightManager& manager = pole->gameObject().AddComponent<LightManager>();
+        manager.Light = &lamp;
+        lamps.push_back(&manager);
+    }
+    return lamps;
+}
+
+}  // namespace
+
+void BuildTrackAtmosphere(Scene& scene) {
+    AddRain(scene);
+    ChangeEnvironment& environments = AddEnvironments(scene);
+    std::vector<Ref<LightManager>> lamps = AddLampControls(scene);
+    ShadowManager* shadows = nullptr;
+    if (GameObject* camera = scene.FindWithTag("MainCamera"))
+        shadows = &camera->AddComponent<ShadowManager>();
+
+    GameObject& canvas = MakeCanvas(scene, "AtmosphereCanvas", 5);
+    Text& clock = MakeLabel(scene, canvas, "ClockText", "", 20.f, {0.f, 1.f}, {30.f, -140.f}, {460.f, 36.f},
+                            TextAlignment::MiddleLeft);
+    clock.color = {1.f, 1.f, 1.f, 0.85f};
+    DateHour& date_hour = canvas.AddComponent<DateHour>();
+    date_hour.Stamp = &clock;
+
+    // The set-up buttons wait behind one button so they keep off the driving view.
+    GameObject& panel = scene.CreateObject("AtmospherePanel", &canvas.transform());
+    Place(panel, {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 40.f}, {420.f, 330.f});
+    panel.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.9f};
+    Ref<GameObject> panel_ref = &panel;
+    Button& open = MakeButton(scene, canvas, "AtmosphereButton", "World", {1.f, 0.5f}, {-80.f, 240.f},
+                              {120.f, 56.f}, [panel_ref] {
+                                  if (panel_ref) panel_ref->SetActive(!panel_ref->activeSelf());
+                              });
+    (void)open;
+
+    Ref<ChangeEnvironment> change = &environments;
+    Ref<ShadowManager> shadow = shadows;
+    struct Entry {
+        const char* name;
+        const char* label;
+        std::function<void()> action;
+    };
+    const std::vector<Entry> entries = {
+        {"DayButton", "Day",
+         [change] {
+             if (change) change->ChangeEnvironmentVoid(0);
+         }},
+        {"DuskButton", "Dusk",
+         [change] {
+             if (change) change->ChangeEnvironmentVoid(1);
+         }},
+        {"LightsOnButton", "Lights on",
+         [lamps] {
+             for (auto& l : lamps)
+                 if (l) l->LightOn();
+         }},
+        {"LightsOffButton", "Lights off",
+         [lamps] {
+             for (auto& l : lamps)
+                 if (l) l->LightOff();
+         }},
+        {"ShadowOnButton", "Shadows on",
+         [shadow] {
+             if (shadow) shadow->ShadowOn();
+         }},
+        {"ShadowOffButton", "Shadows off",
+         [shadow] {
+             if (shadow) shadow->ShadowOff();
+         }},
+        {"View150Button", "View 150",
+         [shadow] {
+             if (shadow) shadow->ViewDistance150();
+         }},
+        {"View250Button", "View 250",
+         [shadow] {
+             if (shadow) shadow->ViewDistance250();
+         }},
+        {"View300Button", "View 300",
+         [shadow] {
+             if (shadow) shadow->ViewDistance300();
+         }},
+        {"View350Button", "View 350",
+         [shadow] {
+             if (shadow) shadow->ViewDistance350();
+         }},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float x = i % 2 == 0 ? -100.f : 100.f;
+        const float y = -40.f - 62.f * static_cast<float>(i / 2);
+        MakeButton(scene, panel, entries[i].name, entries[i].label, {0.5f, 1.f}, {x, y}, {190.f, 56.f},
+                   entries[i].action);
+    }
+    panel.SetActive(false);
+}
+
+}  // namespace ts

@@ -1,0 +1,12 @@
+#pragma once
+// A race track's settings: the ambient sound, the image effects on the main camera that the stored
+// settings switch when the track starts (SettingsLoader, CameraLoadOptions), and the pause menu's
+// "Settings" button with its panel. Call after the camera and the race interface are built.
+
+namespace ts {
+
+class Scene;
+
+void AddTrackSettings(Scene& scene);
+
+}  // namespace ts

@@ -1,0 +1,32 @@
+#pragma once
+// Swaps the pointer image: Over while the pointer is over this object (its collider, seen through
+// the main camera), OverUI while over an interface element (OnUIEnter / OnUIExit, bound to the
+// elements' pointer events), Default otherwise. Images are texture resource names with their
+// hotspot at the top left.
+
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace ts {
+
+class CursorScript : public Component {
+  public:
+    std::string Default;
+    std::string Over;
+    std::string OverUI;
+
+    void OnUIEnter();
+    void OnUIExit();
+
+    void Start() override;
+    void Update() override;
+    std::string Describe() const override;
+
+  private:
+    void Show(const std::string& image);
+    bool PointerOverObject() const;
+    bool over_ = false;
+};
+
+}  // namespace ts

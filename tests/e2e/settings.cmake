@@ -1,0 +1,7 @@
+ts_script_test(settings_keep_write settings_keep_write.script ${data}/settings_keep)
+ts_script_test(settings_keep_read settings_keep_read.script ${data}/settings_keep)
+ts_script_test(settings_quality_wrap settings_quality_wrap.script ${data}/settings_wrap)
+set_tests_properties(e2e_settings_keep_write PROPERTIES FIXTURES_REQUIRED e2e_data FIXTURES_SETUP e2e_settings_keep)
+set_tests_properties(e2e_settings_keep_read PROPERTIES FIXTURES_REQUIRED "e2e_data;e2e_settings_keep"
+                     DEPENDS e2e_settings_keep_write)
+set_tests_properties(e2e_settings_quality_wrap PROPERTIES FIXTURES_REQUIRED e2e_data)
