@@ -6,15 +6,7 @@
 
 namespace ts {
 
-std::vector<glm::vec2> DrivePedals::Points() const {
-    const Input& input = engine().input();
-    std::vector<glm::vec2> points;
-    for (const Touch& touch : input.touches())
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
-            points.push_back(touch.position);
-    if (points.empty() && input.GetMouseButton(0)) points.push_back(input.mousePosition());
-    return points;
-}
+std::vector<glm::vec2> DrivePedals::Points() const { return engine().input().PressPoints(); }
 
 bool DrivePedals::Held(const Ref<GameObject>& pedal, const std::vector<glm::vec2>& points) const {
     if (!pedal || !pedal->activeInHierarchy()) return false;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Renders every menu and garage screen, and each race track with the car driving, offscreen into a folder of PNGs (default: screenshots/).
+# Renders every menu and garage screen, each race track with the car driving, the city, ferry,
+# school and parking, a track in rain and dry, day and dusk and at two quality levels, offscreen into
+# a folder of PNGs (default: screenshots/).
 #   bash tools/screenshots.sh [OUT_DIR] [--width W --height H]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +20,14 @@ sed "s#SHOTS#$(cd "$out" && pwd)#g" tools/screenshots/tracks.script > "$script"
 rm -rf "$data" && mkdir -p "$data"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --fixed-dt 0.016666 --data-dir "$data" --script "$script" "$@"
 echo "track screenshots in $out"
+sed "s#SHOTS#$(cd "$out" && pwd)#g" tools/screenshots/world.script > "$script"
+rm -rf "$data" && mkdir -p "$data"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --fixed-dt 0.016666 --data-dir "$data" --script "$script" "$@"
+# A track at the lowest and at the highest quality, from the same spot.
+for q in 0 4; do
+    printf 'store Quality = %s\nwait 90\nscreenshot %s/track_quality_%s.png\nquit\n' "$q" "$(cd "$out" && pwd)" "$q" > "$script"
+    rm -rf "$data" && mkdir -p "$data"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --scene Track1 --fixed-dt 0.016666 --data-dir "$data" \
+        --script "$script" "$@"
+done
+echo "world screenshots in $out"

@@ -44,15 +44,7 @@ GameObject& Pad(Scene& scene, GameObject& parent, const char* name, const char* 
 
 }  // namespace
 
-std::vector<glm::vec2> DriveControls::Points() const {
-    const Input& input = engine().input();
-    std::vector<glm::vec2> points;
-    for (const Touch& touch : input.touches())
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
-            points.push_back(touch.position);
-    if (points.empty() && input.GetMouseButton(0)) points.push_back(input.mousePosition());
-    return points;
-}
+std::vector<glm::vec2> DriveControls::Points() const { return engine().input().PressPoints(); }
 
 bool DriveControls::Held(const Ref<GameObject>& pad, const std::vector<glm::vec2>& points) const {
     if (!pad || !pad->activeInHierarchy()) return false;

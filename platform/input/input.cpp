@@ -146,6 +146,14 @@ void Input::EndFrame() {
     scroll_ = {0.f, 0.f};
 }
 
+std::vector<glm::vec2> Input::PressPoints() const {
+    std::vector<glm::vec2> points;
+    for (const Touch& touch : touches_)
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) points.push_back(touch.position);
+    if (points.empty() && GetMouseButton(0)) points.push_back(pointer_);
+    return points;
+}
+
 float Input::GetAxis(std::string_view name) const {
     if (const SmoothAxis* axis = FindAxis(name)) return axis->Override() != 0.f ? axis->Override() : axis->value;
     if (name == "Mouse X") return pointer_delta_.x * kPointerAxisScale;

@@ -57,6 +57,10 @@ public:
     const Touch& GetTouch(int index) const { return touches_.at(index); }
     const std::vector<Touch>& touches() const { return touches_; }
 
+    // Where the player is pressing on the screen now: every finger down, or with no finger the
+    // pointer while the left button is held (a mouse works the on-screen controls too).
+    std::vector<glm::vec2> PressPoints() const;
+
     glm::vec3 acceleration() const { return acceleration_; }
     // Text typed this frame (UTF-8).
     const std::string& inputString() const { return text_; }

@@ -165,7 +165,7 @@ void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     door_script.animator = &buzzer;
     GameObject& canvas = ub::MakeCanvas(scene, "DoorCanvas", 15);
     Ref<DoorScript> script_ref = &door_script;
-    ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.f, 0.f}, {110.f, 140.f}, {180.f, 64.f},
+    ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.f, 0.5f}, {110.f, 60.f}, {180.f, 64.f},
                    [script_ref] {
                        if (script_ref) script_ref->DoorOpen();
                    });

@@ -104,8 +104,10 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
     if (Transform* t = hud.controls->transform().Find("SpeedText")) {
         DriveDashboard& dash = t->gameObject().AddComponent<DriveDashboard>();
         dash.speed = t->gameObject().GetComponent<Text>();
-        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {1.f, 0.f}, {-40.f, 350.f},
-                               {120.f, 50.f}, TextAlignment::MiddleRight);
+        // Up at the top: the package's shift buttons take the right edge.
+        Place(t->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {-40.f, -14.f}, {260.f, 56.f});
+        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {0.5f, 1.f}, {120.f, -14.f},
+                               {80.f, 56.f}, TextAlignment::MiddleLeft);
         gear.bold = true;
         dash.gear = &gear;
     }

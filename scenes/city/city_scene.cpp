@@ -19,6 +19,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
 #include "scenes/city/city_layout.h"
+#include "scenes/outdoor.h"
 #include "kits/drive/drive_controller.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/city/city_player.h"
@@ -37,38 +38,6 @@ namespace {
 
 constexpr float kGroundSize = 900.f;
 
-void Solid(GameObject& object) {
-    if (MeshFilter* filter = object.GetComponent<MeshFilter>())
-        object.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
-}
-
-void BoxSolid(GameObject& object, glm::vec3 size, glm::vec3 centre) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = centre;
-}
-
-void SetTheLook(Scene& scene) {
-    Engine& engine = scene.engine();
-    RenderSettings& look = engine.System<RenderSystem>().settings();
-    look = RenderSettings{};
-    look.reflection = AssetCubemap(engine.resources(), "Env/DayCube");
-    look.fog = true;
-    look.fogMode = FogMode::Linear;
-    look.fogStartDistance = 140.f;
-    look.fogEndDistance = 460.f;
-    look.fogColor = {0.64f, 0.72f, 0.8f, 1.f};
-    look.ambientLight = {0.42f, 0.45f, 0.5f, 1.f};
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({48.f, -30.f, 0.f});
-    Light& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = {1.f, 0.96f, 0.9f, 1.f};
-    light.intensity = 1.15f;
-    light.shadows = LightShadows::Soft;
-    look.sun = &light;
-}
-
 void BuildStreets(Scene& scene) {
     GameObject& roads = scene.CreateObject("Streets");
     Transform* parent = &roads.transform();
@@ -76,7 +45,7 @@ void BuildStreets(Scene& scene) {
         GameObject& road = BuildRoad(scene, piece, parent);
         road.transform().SetPosition(at);
         road.transform().SetEulerAngles({0.f, yaw, 0.f});
-        Solid(road);
+        MakeSolid(road);
     };
     const int n = city::kJunctionsPerSide;
     for (int i = 0; i < n; ++i)
@@ -100,7 +69,7 @@ void AddLamps(Scene& scene, Transform* parent) {
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(mid);
             lamp.transform().SetEulerAngles({0.f, 180.f, 0.f});
-            BoxSolid(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
+            AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
         }
 }
 
@@ -121,7 +90,7 @@ void BuildBlocks(Scene& scene) {
                     GameObject& tree = BuildTree(scene, t % 3 ? TreeKind::Round : TreeKind::Pine, parent);
                     tree.transform().SetPosition(c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f,
                                                                random.Range(-h + 4.f, h - 4.f)));
-                    BoxSolid(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
+                    AddBoxCollider(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
                 }
                 continue;
             }
@@ -140,7 +109,7 @@ void BuildBlocks(Scene& scene) {
                     house.transform().SetPosition(p);
                     house.transform().SetEulerAngles({0.f, yaw, 0.f});
                     const float height = static_cast<float>(std::max(style.floors, 1)) * 3.2f;
-                    BoxSolid(house, {style.width, height, style.depth}, {0.f, height * 0.5f, 0.f});
+                    AddBoxCollider(house, {style.width, height, style.depth}, {0.f, height * 0.5f, 0.f});
                 }
             }
         }
@@ -170,7 +139,7 @@ void BuildTraffic(Scene& scene) {
                 Rigidbody& body = car.AddComponent<Rigidbody>();
                 body.isKinematic = true;
                 body.mass = 1300.f;
-                BoxSolid(car, {1.8f, 1.2f, 4.3f}, {0.f, 0.8f, 0.f});
+                AddBoxCollider(car, {1.8f, 1.2f, 4.3f}, {0.f, 0.8f, 0.f});
                 TrafficCar& driver = car.AddComponent<TrafficCar>();
                 driver.waypoints = loop;
                 driver.nextWaypoint = (start + 1) % 4;
@@ -183,9 +152,14 @@ void BuildTraffic(Scene& scene) {
 
 void BuildCityScene(Scene& scene) {
     Engine& engine = scene.engine();
-    SetTheLook(scene);
+    OutdoorLook look;
+    look.fogStart = 140.f;
+    look.fogEnd = 460.f;
+    look.fog = {0.64f, 0.72f, 0.8f, 1.f};
+    look.sunAngles = {48.f, -30.f, 0.f};
+    SetOutdoorLook(scene, look);
     GameObject& ground = BuildTerrain(scene, nullptr, 5, kGroundSize);
-    Solid(ground);
+    MakeSolid(ground);
     BuildStreets(scene);
     BuildBlocks(scene);
     BuildTraffic(scene);

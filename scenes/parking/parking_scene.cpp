@@ -29,6 +29,7 @@
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_levels.h"
 #include "scenes/parking/parking_screens.h"
+#include "scenes/outdoor.h"
 #include "vehicles/input_system.h"
 #include "vehicles/smart_camera_controller.h"
 
@@ -37,33 +38,6 @@ namespace {
 
 constexpr float kLotHalfWidth = 14.f;   // x
 constexpr float kLotHalfLength = 26.f;  // z
-
-void SetTheLook(Scene& scene) {
-    Engine& engine = scene.engine();
-    RenderSettings& look = engine.System<RenderSystem>().settings();
-    look = RenderSettings{};
-    look.reflection = AssetCubemap(engine.resources(), "Env/DayCube");
-    look.fog = true;
-    look.fogMode = FogMode::Linear;
-    look.fogStartDistance = 80.f;
-    look.fogEndDistance = 300.f;
-    look.fogColor = {0.62f, 0.72f, 0.82f, 1.f};
-    look.ambientLight = {0.45f, 0.47f, 0.52f, 1.f};
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({55.f, -30.f, 0.f});
-    Light& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = {1.f, 0.96f, 0.9f, 1.f};
-    light.intensity = 1.1f;
-    light.shadows = LightShadows::Soft;
-    look.sun = &light;
-}
-
-void BoxSolid(GameObject& object, glm::vec3 size, glm::vec3 centre) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = centre;
-}
 
 // The asphalt lot with its painted rows of bays, the lane through the middle (road pieces), a
 // wall of barriers round it and buildings beyond.
@@ -82,7 +56,7 @@ void BuildCarPark(Scene& scene) {
                      return std::vector<MeshData>{slab};
                  },
                  {WorldPaint::Asphalt});
-    BoxSolid(lot, {kLotHalfWidth * 2.f, 0.1f, kLotHalfLength * 2.f}, {0.f, 0.f, 0.f});
+    AddBoxCollider(lot, {kLotHalfWidth * 2.f, 0.1f, kLotHalfLength * 2.f}, {0.f, 0.f, 0.f});
     // The lane the levels start on.
     GameObject& roads = scene.CreateObject("Lane", &lot.transform());
     roads.SetTag("Ground");
@@ -107,7 +81,7 @@ void BuildCarPark(Scene& scene) {
             GameObject& barrier = BuildBarrier(scene, BarrierKind::Concrete, &edge.transform());
             barrier.SetTag("Obstacle");
             barrier.transform().SetPosition({side * (kLotHalfWidth - 0.4f), 0.f, z});
-            BoxSolid(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
+            AddBoxCollider(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
         }
     for (float x = -kLotHalfWidth + 1.5f; x < kLotHalfWidth; x += 3.f)
         for (float side : {-1.f, 1.f}) {
@@ -115,7 +89,7 @@ void BuildCarPark(Scene& scene) {
             barrier.SetTag("Obstacle");
             barrier.transform().SetPosition({x, 0.f, side * (kLotHalfLength - 0.4f)});
             barrier.transform().SetEulerAngles({0.f, 90.f, 0.f});
-            BoxSolid(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
+            AddBoxCollider(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
         }
     GameObject& town = scene.CreateObject("Buildings");
     Random& random = scene.engine().random();
@@ -168,7 +142,13 @@ void BuildParkingScene(Scene& scene) {
     Engine& engine = scene.engine();
     PersistentStore& store = engine.store();
     parking::FirstRunSetUp(store);
-    SetTheLook(scene);
+    OutdoorLook look;
+    look.fogStart = 80.f;
+    look.fogEnd = 300.f;
+    look.ambient = {0.45f, 0.47f, 0.52f, 1.f};
+    look.sunAngles = {55.f, -30.f, 0.f};
+    look.sunIntensity = 1.1f;
+    SetOutdoorLook(scene, look);
     BuildCarPark(scene);
 
     const std::vector<ParkingLevelLayout>& layouts = ParkingLevelLayouts();

@@ -39,8 +39,8 @@ void AddRain(Scene& scene) {
     rain.boxSize = {36.f, 36.f, 0.5f};
     rain.startSpeed = {22.f, 28.f};
     rain.startLifetime = {0.7f, 0.9f};
-    rain.startSize = {0.04f, 0.07f};
-    rain.startColor = {0.75f, 0.8f, 0.9f, 0.55f};
+    rain.startSize = {0.14f, 0.22f};  // streaks that still read at 720 lines
+    rain.startColor = {0.78f, 0.84f, 0.95f, 0.7f};
     rain.simulationSpace = ParticleSimulationSpace::World;
     // The heaviest rain (299 a second for 0.9 s) stays under this.
     rain.maxParticles = 400;

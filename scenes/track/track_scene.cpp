@@ -32,6 +32,7 @@
 #include "presentation/scene_music.h"
 #include "scenes/track/track_atmosphere.h"
 #include "scenes/game_scenes.h"
+#include "scenes/outdoor.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/track/race_hud.h"
@@ -69,39 +70,6 @@ RoadPose CentredStart(const TrackInfo& info) {
     return {{-mid.x, 0.f, -mid.z}, 0.f};
 }
 
-void Solid(GameObject& object) {
-    if (MeshFilter* filter = object.GetComponent<MeshFilter>())
-        object.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
-}
-
-void BoxSolid(GameObject& object, glm::vec3 size, glm::vec3 centre) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = centre;
-}
-
-void SetTheLook(Scene& scene, TrackScenery scenery) {
-    Engine& engine = scene.engine();
-    RenderSettings& look = engine.System<RenderSystem>().settings();
-    look = RenderSettings{};
-    const bool dusk = scenery == TrackScenery::Downtown;
-    look.reflection = AssetCubemap(engine.resources(), dusk ? "Env/DuskCube" : "Env/DayCube");
-    look.fog = true;
-    look.fogMode = FogMode::Linear;
-    look.fogStartDistance = 120.f;
-    look.fogEndDistance = 420.f;
-    look.fogColor = dusk ? Color{0.42f, 0.36f, 0.42f, 1.f} : Color{0.62f, 0.72f, 0.82f, 1.f};
-    look.ambientLight = dusk ? Color{0.36f, 0.32f, 0.38f, 1.f} : Color{0.42f, 0.45f, 0.5f, 1.f};
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles(dusk ? glm::vec3{18.f, -60.f, 0.f} : glm::vec3{50.f, -35.f, 0.f});
-    Light& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = dusk ? Color{1.f, 0.72f, 0.5f, 1.f} : Color{1.f, 0.96f, 0.9f, 1.f};
-    light.intensity = dusk ? 0.9f : 1.15f;
-    light.shadows = LightShadows::Soft;
-    look.sun = &light;
-}
-
 void AddStreetLights(Scene& scene, Transform* parent, const Course& course, int every) {
     for (size_t i = 0; i < course.laid.size(); i += static_cast<size_t>(every)) {
         const RoadPose& at = course.laid[i].middle;
@@ -111,7 +79,7 @@ void AddStreetLights(Scene& scene, Transform* parent, const Course& course, int 
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(p);
             lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? -90.f : 90.f), 0.f});
-            BoxSolid(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
+            AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
             break;
         }
     }
@@ -132,7 +100,7 @@ void AddBuildings(Scene& scene, Transform* parent, const Course& course, Random&
                 house.transform().SetPosition(p);
                 house.transform().SetEulerAngles({0.f, piece.middle.yaw, 0.f});
                 const float height = static_cast<float>(std::max(style.floors, 1)) * 3.2f;
-                BoxSolid(house, {style.width, height, style.depth}, {0.f, height * 0.5f, 0.f});
+                AddBoxCollider(house, {style.width, height, style.depth}, {0.f, height * 0.5f, 0.f});
             }
 }
 
@@ -146,7 +114,7 @@ void AddTrees(Scene& scene, Transform* parent, const Course& course, Random& ran
         tree.transform().SetEulerAngles({0.f, random.Range(0.f, 360.f), 0.f});
         const float scale = random.Range(0.8f, 1.35f);
         tree.transform().SetLocalScale(glm::vec3(scale));
-        BoxSolid(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
+        AddBoxCollider(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
         ++placed;
     }
 }
@@ -167,7 +135,7 @@ void AddCurveBarriers(Scene& scene, Transform* parent, const Course& course, Bar
             GameObject& barrier = BuildBarrier(scene, kind, parent);
             barrier.transform().SetPosition(p);
             barrier.transform().SetEulerAngles({0.f, at.yaw, 0.f});
-            BoxSolid(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
+            AddBoxCollider(barrier, {0.6f, 1.f, 3.f}, {0.f, 0.5f, 0.f});
         }
     }
 }
@@ -259,7 +227,7 @@ CheckpointManager& AddCheckpoints(Scene& scene, const TrackInfo& info, const Cou
     for (float side : {-1.f, 1.f}) {
         GameObject& post = scene.CreateObject("StartArchPost", &arch.transform());
         post.transform().SetLocalPosition({side * 5.3f, 0.f, 0.f});
-        BoxSolid(post, {0.6f, 5.f, 0.6f}, {0.f, 2.5f, 0.f});
+        AddBoxCollider(post, {0.6f, 5.f, 0.6f}, {0.f, 2.5f, 0.f});
     }
     return manager;
 }
@@ -297,9 +265,18 @@ void BuildTrackScene(Scene& scene, int track_index) {
     const TrackInfo& info = tracks[static_cast<size_t>(index)];
     RegisterPlayerCarTemplates(engine);
 
-    SetTheLook(scene, info.scenery);
+    OutdoorLook look;
+    if (info.scenery == TrackScenery::Downtown) {
+        look.dusk = true;
+        look.fog = {0.42f, 0.36f, 0.42f, 1.f};
+        look.ambient = {0.36f, 0.32f, 0.38f, 1.f};
+        look.sunAngles = {18.f, -60.f, 0.f};
+        look.sunColor = {1.f, 0.72f, 0.5f, 1.f};
+        look.sunIntensity = 0.9f;
+    }
+    SetOutdoorLook(scene, look);
     GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize);
-    Solid(ground);
+    MakeSolid(ground);
 
     Course course;
     GameObject& roads = scene.CreateObject("Roads");

@@ -7,3 +7,6 @@ function(ts_city_script_test name script data_dir)
 endfunction()
 
 ts_city_script_test(city_engine city_engine.script ${data}/city_engine)
+ts_city_script_test(city_harbour city_harbour.script ${data}/city_harbour)
+ts_city_script_test(city_trailer city_trailer.script ${data}/city_trailer)
+ts_city_script_test(city_airfield city_airfield.script ${data}/city_airfield)

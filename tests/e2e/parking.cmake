@@ -11,3 +11,7 @@ ts_parking_script_test(parking_timeout parking_timeout.script ${data}/parking_ti
 ts_parking_script_test(parking_shop parking_shop.script ${data}/parking_shop)
 ts_parking_script_test(parking_crash parking_crash.script ${data}/parking_crash)
 ts_parking_script_test(parking_drive parking_drive.script ${data}/parking_drive)
+# The stored control scheme: 0 the steering wheel, 1 the arrow buttons, 3 tilt steering.
+foreach(scheme 0 1 3)
+  ts_parking_script_test(parking_control_${scheme} parking_control_${scheme}.script ${data}/parking_control_${scheme})
+endforeach()

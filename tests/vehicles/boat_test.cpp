@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <numbers>
 
@@ -25,7 +27,10 @@ struct Amphibious : World {
     BoatChanger* changer = nullptr;
     boat* motion = nullptr;
     WaterFloat* bob = nullptr;
-    std::vector<bool> canControl;
+    // Shared with the listener, which the engine may still call while this fixture is torn down
+    // (the world's last exits come when the scene unloads).
+    std::shared_ptr<std::vector<bool>> changes = std::make_shared<std::vector<bool>>();
+    std::vector<bool>& canControl = *changes;
 
     explicit Amphibious(bool second_volume = false) {
         Boot([this, second_volume](Scene& s) {
@@ -37,7 +42,7 @@ struct Amphibious : World {
             bob = &car->AddComponent<WaterFloat>();
             bob->SetEnabled(false);
             changer = &car->AddComponent<BoatChanger>();
-            changer->canControlChanged.AddListener([this](bool on) { canControl.push_back(on); });
+            changer->canControlChanged.AddListener([changes = changes](bool on) { changes->push_back(on); });
             testing::AddVolume(s, "Sea", {0, 0, 0}, {8, 4, 8}, "Water");
             if (second_volume) testing::AddVolume(s, "Bay", {4, 0, 0}, {8, 4, 8}, "Water");
             testing::AddVolume(s, "Fog", {-6, 0, 0}, {2, 4, 8});  // untagged: ignored

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "kits/notify/notification.h"
+#include "kits/parking/camera_switcher.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "tests/platform/physics/physics_fixture.h"
 #include "tests/vehicles/world_fixture.h"
 #include "vehicles/boat_changer.h"
-#include "kits/parking/camera_switcher.h"
 #include "vehicles/plane_activator.h"
 #include "vehicles/trailer.h"
 #include "vehicles/trailer_hitch.h"
