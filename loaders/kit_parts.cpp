@@ -38,4 +38,21 @@ void ShowWheelSet(const WheelLists& wheels, int index, std::vector<std::string>&
         if (!ShowOnlyPart(*list, index)) ReportMissingPart(reported, who, name, index, list->size());
 }
 
+void ShowBodyKit(const BodyKitLists& lists, const BodyKitChoice& choice, std::vector<std::string>& reported,
+                 std::string_view who) {
+    const struct {
+        const PartList& parts;
+        int index;
+        const char* category;
+    } rows[] = {{lists.frontBumpers, choice.frontBumper, "front bumper"},
+                {lists.rearBumpers, choice.rearBumper, "rear bumper"},
+                {lists.sideSkirts, choice.sideSkirt, "side skirt"},
+                {lists.hoods, choice.hood, "hood"},
+                {lists.roofs, choice.roof, "roof"},
+                {lists.spoilers, choice.spoiler, "spoiler"}};
+    for (const auto& row : rows)
+        if (!ShowOnlyPart(row.parts, row.index))
+            ReportMissingPart(reported, who, row.category, row.index, row.parts.size());
+}
+
 }  // namespace ts

@@ -28,6 +28,23 @@ bool ShowOnlyPart(const PartList& parts, int index);
 void ReportMissingPart(std::vector<std::string>& reported, std::string_view who, std::string_view category,
                        int index, size_t count);
 
+// The six body categories' lists and the entry to show of each, in the garage's category order.
+struct BodyKitLists {
+    const PartList& frontBumpers;
+    const PartList& rearBumpers;
+    const PartList& sideSkirts;
+    const PartList& hoods;
+    const PartList& roofs;
+    const PartList& spoilers;
+};
+struct BodyKitChoice {
+    int frontBumper, rearBumper, sideSkirt, hood, roof, spoiler;
+};
+// Shows the chosen entry of each body category (an empty list is left alone); an entry the car
+// cannot show falls back to entry 0 and is reported once per category through `reported`.
+void ShowBodyKit(const BodyKitLists& lists, const BodyKitChoice& choice, std::vector<std::string>& reported,
+                 std::string_view who);
+
 // The four corners' wheel-set lists in the order the loaders keep them.
 struct WheelLists {
     const PartList& fr;

@@ -37,18 +37,9 @@ void RandomTuning::Start() {
 }
 
 void RandomTuning::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe) {
-    Show(FrontBumpers, FrBump, "front bumper");
-    Show(RearBumpers, ReBump, "rear bumper");
-    Show(SideSkirts, SiSk, "side skirt");
-    Show(Hoods, Ho, "hood");
-    Show(Roofs, Ro, "roof");
-    Show(spoilers, spo, "spoiler");
+    ShowBodyKit({FrontBumpers, RearBumpers, SideSkirts, Hoods, Roofs, spoilers},
+                {FrBump, ReBump, SiSk, Ho, Ro, spo}, reported_, "RandomTuning");
     ShowWheelSet({WheelFR, WheelRR, WheelFL, WheelRL}, whe, reported_, "RandomTuning");
-}
-
-void RandomTuning::Show(const PartList& parts, int index, const char* category) {
-    if (!ShowOnlyPart(parts, index))
-        ReportMissingPart(reported_, "RandomTuning", category, index, parts.size());
 }
 
 }  // namespace ts

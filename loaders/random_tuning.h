@@ -39,8 +39,6 @@ class RandomTuning : public Component {
     void UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe);
 
   private:
-    void Show(const PartList& parts, int index, const char* category);
-
     std::vector<std::string> reported_;  // categories whose bad index was logged
 };
 

@@ -43,21 +43,12 @@ void TuningLoader::Start() {
 }
 
 void TuningLoader::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe) {
-    Show(FrontBumpers, FrBump, "front bumper");
-    Show(RearBumpers, ReBump, "rear bumper");
-    Show(SideSkirts, SiSk, "side skirt");
-    Show(Hoods, Ho, "hood");
-    Show(Roofs, Ro, "roof");
-    Show(spoilers, spo, "spoiler");
+    ShowBodyKit({FrontBumpers, RearBumpers, SideSkirts, Hoods, Roofs, spoilers},
+                {FrBump, ReBump, SiSk, Ho, Ro, spo}, reported_, "TuningLoader");
     if (!WheelFL.empty()) ShowWheelSet({WheelFR, WheelRR, WheelFL, WheelRL}, whe, reported_, "TuningLoader");
     if (LoadPlate)
         for (const Ref<TextMesh>& plate : PlateText)
             if (plate) plate->text = PlateTextLoaded;
-}
-
-void TuningLoader::Show(const PartList& parts, int index, const char* category) {
-    if (!ShowOnlyPart(parts, index))
-        ReportMissingPart(reported_, "TuningLoader", category, index, parts.size());
 }
 
 }  // namespace ts
