@@ -122,6 +122,13 @@ for ((k = 1; k <= kills; k++)); do
     if ls "$data" | grep -q 'store.sqlite.bad-'; then fail "$k" "the game moved the save aside as unreadable"; fi
     check="$(query 'PRAGMA integrity_check')"
     [ "$check" = "ok" ] || fail "$k" "integrity_check says: $check"
+    # Killed while the first save was being made: the file is there, its table not yet (the next
+    # start takes such a file as a new save).
+    if [ "$(query "SELECT count(*) FROM sqlite_schema WHERE name = 'kv'")" = "0" ]; then
+        [ "$required" -eq 0 ] || fail "$k" "the table of saved values is gone"
+        echo "kill $k, $ms ms after the $when: while the save was being made"
+        continue
+    fi
     counter="$(query "SELECT value FROM kv WHERE key = 'CrashCounter'")"
     text="$(query "SELECT CAST(value AS TEXT) FROM kv WHERE key = 'CrashText'")"
     if [ "$required" -gt 0 ]; then
