@@ -45,15 +45,11 @@ void SmartCarController::Update() {
 void SmartCarController::FixedUpdate() {
     const float motor = maxMotorTorque * Axis("Vertical");
     const float steer = maxSteeringAngle * Axis("Horizontal");
-    traction_.resize(axleInfos.size() * 2, 1.f);
-    for (size_t a = 0; a < axleInfos.size(); ++a) {
-        AxleInfo& axle = axleInfos[a];
-        size_t slot = a * 2;
+    for (AxleInfo& axle : axleInfos) {
         for (const Ref<WheelCollider>& wheel : {axle.leftWheel, axle.rightWheel}) {
-            const size_t this_slot = slot++;
             if (!wheel) continue;
             if (axle.steering) wheel->steerAngle = steer;
-            if (axle.motor) wheel->motorTorque = motor * TractionShare(this_slot, *wheel, motor);
+            if (axle.motor) wheel->motorTorque = motor * TractionShare(*wheel, motor);
             ApplyLocalPositionToVisuals(*wheel);
         }
     }
@@ -63,15 +59,14 @@ void SmartCarController::FixedUpdate() {
     }
 }
 
-float SmartCarController::TractionShare(size_t wheel_slot, WheelCollider& wheel, float torque) {
-    float& share = traction_[wheel_slot];
+float SmartCarController::TractionShare(WheelCollider& wheel, float torque) const {
     WheelHit hit;
-    if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return share = 1.f;
+    if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return 1.f;
     // The most torque the tyre turns into drive under its present load, at the peak of its curve;
     // more only spins the wheel past the peak, where it grips less.
     const float hold = wheel.forwardFriction.Evaluate(wheel.forwardFriction.extremumSlip) * hit.force *
                        wheel.radius * tractionMargin;
-    return share = std::min(1.f, hold / std::abs(torque));
+    return std::min(1.f, hold / std::abs(torque));
 }
 
 void SmartCarController::BrakeLight(bool on) {

@@ -61,9 +61,7 @@ class SmartCarController : public Component {
   private:
     float Axis(const char* name) const;
     // The share of the asked torque a driven wheel gets this step (1 without traction control).
-    float TractionShare(size_t wheel_slot, WheelCollider& wheel, float torque);
-
-    std::vector<float> traction_;  // per driven wheel slot: axle * 2 + side
+    float TractionShare(WheelCollider& wheel, float torque) const;
 };
 
 }  // namespace ts

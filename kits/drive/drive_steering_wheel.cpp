@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
+#include "platform/ui/dial_turn.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ts {
@@ -26,13 +27,8 @@ bool DriveSteeringWheel::Grab(glm::vec2 screen_point) {
 
 void DriveSteeringWheel::DragTo(glm::vec2 screen_point) {
     if (!held_) return;
-    const glm::vec2 c = Centre();
-    const glm::vec2 a = last_point_ - c, b = screen_point - c;
+    const float turn = DialTurn(Centre(), last_point_, screen_point);
     last_point_ = screen_point;
-    // Too near the centre the angle means nothing.
-    if (glm::length(a) < 4.f || glm::length(b) < 4.f) return;
-    float turn = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * 57.2957795f;
-    // Screen y runs down, so a positive cross product is a clockwise turn.
     angle_ = std::clamp(angle_ + turn, -maxAngle, maxAngle);
 }
 
@@ -62,8 +58,7 @@ void DriveSteeringWheel::Update() {
     else
         Release();
     if (!held_ && angle_ != 0.f) {
-        const float step = returnSpeed * engine().time().deltaTime;
-        angle_ = std::abs(angle_) <= step ? 0.f : angle_ - std::copysign(step, angle_);
+        angle_ = SpringBack(angle_, returnSpeed * engine().time().deltaTime);
     }
     transform().SetLocalRotation(glm::angleAxis(glm::radians(-angle_), glm::vec3(0.f, 0.f, 1.f)));
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/dial_turn.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ts {
@@ -34,15 +35,12 @@ bool SteeringWheel::Grab(glm::vec2 screen_point) {
 void SteeringWheel::DragTo(glm::vec2 screen_point) {
     if (!held_) return;
     const glm::vec2 c = Centre();
-    const glm::vec2 a = last_point_ - c, b = screen_point - c;
-    // Too near the centre the angle is noise: wait for the pointer to move out.
-    if (glm::length(a) < 4.f || glm::length(b) < 4.f) {
-        if (glm::length(b) >= 4.f) last_point_ = screen_point;
+    // Near the centre the angle is noise: wait for the pointer to move out.
+    if (glm::length(last_point_ - c) < kDialDeadZone || glm::length(screen_point - c) < kDialDeadZone) {
+        if (glm::length(screen_point - c) >= kDialDeadZone) last_point_ = screen_point;
         return;
     }
-    // Screen y grows downwards, so this cross product is positive for a clockwise turn.
-    const float turn = glm::degrees(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
-    angle_ = std::clamp(angle_ + turn, -maxAngle, maxAngle);
+    angle_ = std::clamp(angle_ + DialTurn(c, last_point_, screen_point), -maxAngle, maxAngle);
     last_point_ = screen_point;
     ShowAngle();
 }
@@ -63,8 +61,7 @@ void SteeringWheel::Update() {
         }
     }
     if (!held_ && angle_ != 0.f) {
-        const float step = returnSpeed * engine().time().deltaTime;
-        angle_ = std::abs(angle_) <= step ? 0.f : angle_ - std::copysign(step, angle_);
+        angle_ = SpringBack(angle_, returnSpeed * engine().time().deltaTime);
         ShowAngle();
     }
     // Only changes are fed: a wheel at rest leaves the axis to the keys.
