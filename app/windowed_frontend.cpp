@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_backend.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts {
 
@@ -33,6 +34,8 @@ std::unique_ptr<WindowedFrontend> WindowedFrontend::Create(Engine& engine, const
     const char* driver = SDL_GetCurrentVideoDriver();
     engine.screen().windowModeLocked = options.windowed || options.fullscreen ||
                                        (driver && std::string_view(driver) == "offscreen");
+    // Without a touch screen every "touch" is a mouse drag, and a mouse that clicks stays over the widget.
+    engine.System<UiSystem>().liftedFingerLeaves = SDL_GetNumTouchDevices() > 0;
     f->platform_->onScreenshotKey = [raw = f.get()] { raw->SaveNumberedScreenshot(); };
     f->drawer_ = std::make_unique<UiDrawer>(engine);
     InstalledRenderer renderer = InstallRenderer(engine);

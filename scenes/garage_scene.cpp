@@ -28,6 +28,7 @@
 #include "scenes/garage/garage_views.h"
 #include "scenes/garage/livery_panel.h"
 #include "scenes/garage/orbit_drag_gate.h"
+#include "scenes/pointer_setup.h"
 #include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
@@ -330,6 +331,7 @@ void BuildGarageScene(Scene& scene) {
 
     // --- Music.
     AddSceneMusic(scene, "Tuning");
+    AddPointerPictures(scene);
 }
 
 }  // namespace ts

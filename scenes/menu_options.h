@@ -1,7 +1,7 @@
 #pragma once
 // The menu's options panel: an "Options" button on the menu canvas opens a panel with the quality
-// level (previous / next), the bloom flag, the interface scale and the player's name, over a blur
-// of the showroom.
+// level (previous / next), the bloom flag, the interface scale, the player's name and a "Graphics"
+// button opening the graphics panel, over a blur of the showroom.
 
 namespace ts {
 

@@ -1,5 +1,7 @@
 #include "scenes/menu_scene.h"
 
+#include "presentation/click_sounds.h"
+
 #include "activities/statistics.h"
 #include "core/main_menu.h"
 #include "core/quit.h"
@@ -13,6 +15,7 @@
 #include "scenes/presentation_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_options.h"
+#include "scenes/pointer_setup.h"
 #include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
@@ -108,6 +111,8 @@ void BuildMenuScene(Scene& scene) {
                });
 
     AddMenuOptions(scene, canvas);
+    AddClickSounds(scene);
+    AddPointerPictures(scene);
 
     // Shown by MainMenu while the garage loads; the new scene replaces it.
     GameObject& loading = MakePanel(scene, canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});

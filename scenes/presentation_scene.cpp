@@ -1,5 +1,6 @@
 #include "scenes/presentation_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "core/main_menu.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "presentation/click_sounds.h"
 #include "presentation/scene_music.h"
 #include "presentation/slideshow.h"
 #include "scenes/game_scenes.h"
@@ -15,6 +18,24 @@
 namespace ts {
 
 using namespace ui_builder;
+
+namespace {
+
+// The line under the slideshow names what the slide on show stands for.
+class SlideCaption : public Component {
+  public:
+    Ref<Slideshow1> show;
+    Ref<Text> text;
+    std::vector<std::string> lines;
+
+    void Update() override {
+        if (!show || !text || lines.empty()) return;
+        const size_t at = static_cast<size_t>(std::max(show->currentImage, 0)) % lines.size();
+        text->text = lines[at];
+    }
+};
+
+}  // namespace
 
 void BuildPresentationScene(Scene& scene) {
     Engine& engine = scene.engine();
@@ -31,21 +52,33 @@ void BuildPresentationScene(Scene& scene) {
                                              "Livery/Lightning"};
     for (const std::string& name : slides) AssetTexture(engine.resources(), name);
     Image& picture =
-        MakeImage(scene, canvas, "SlideImage", slides.front(), {0.5f, 0.5f}, {0.f, 20.f}, {960.f, 540.f});
+        MakeImage(scene, canvas, "SlideImage", slides.front(), {0.5f, 0.5f}, {0.f, 10.f}, {800.f, 450.f});
     Slideshow1& show = canvas.AddComponent<Slideshow1>();
     show.image1 = &picture;
     show.SpriteArray = slides;
 
-    MakeLabel(scene, canvas, "CreditsTitle", "TORQUE STREET", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {900.f, 70.f})
+    MakeLabel(scene, canvas, "CreditsTitle", "TORQUE STREET", 44.f, {0.5f, 1.f}, {0.f, -42.f}, {900.f, 60.f})
         .bold = true;
-    MakeLabel(scene, canvas, "CreditsLine", "Made by the Torque Street team. Space: next  P: pause", 22.f,
-              {0.5f, 0.f}, {0.f, 40.f}, {900.f, 40.f});
+    Text& caption =
+        MakeLabel(scene, canvas, "CreditsCaption", "", 26.f, {0.5f, 0.f}, {0.f, 88.f}, {1000.f, 44.f});
+    SlideCaption& captions = canvas.AddComponent<SlideCaption>();
+    captions.show = &show;
+    captions.text = &caption;
+    captions.lines = {"Cars, garage and paint shop: the Torque Street team",
+                      "Liveries, decals and body kits: the Torque Street team",
+                      "Tracks, the city and the harbour: the Torque Street team",
+                      "Physics, traffic and the driving school: the Torque Street team",
+                      "Music, weather and lights: the Torque Street team. Thanks for playing!"};
+    MakeLabel(scene, canvas, "CreditsLine", "Space or Right: next   Left: back   P: pause", 20.f, {0.5f, 0.f},
+              {0.f, 36.f}, {900.f, 36.f})
+        .color = {0.75f, 0.78f, 0.85f, 1.f};
     Ref<MainMenu> menu_ref = &menu;
     MakeButton(scene, canvas, "CreditsBackButton", "Back", {0.f, 1.f}, {100.f, -50.f}, {160.f, 64.f},
                [menu_ref] {
                    if (menu_ref) menu_ref->LoadLevel(kMenuScene);
                });
     AddSceneMusic(scene, "Tuning");
+    AddClickSounds(scene);
 }
 
 void RegisterPresentationScene(Engine& engine) {

@@ -1,6 +1,6 @@
 #include "settings/camera_load_options.h"
 
-#include "core/store_keys.h"
+#include "settings/bloom_flag.h"
 #include "platform/engine/engine.h"
 #include "platform/render/bloom.h"
 
@@ -8,8 +8,7 @@ namespace ts {
 
 void CameraLoadOptions::Update() {
     if (!Bloom) return;
-    // A text the graphics menu wrote under the same key reads as the default, 0: off.
-    const int stored = engine().store().ReadInt(keys::kBloom, 0);
+    const int stored = ReadBloomFlag(engine().store(), 0);
     if (stored == 0) Bloom->SetEnabled(false);
     if (stored == 1) Bloom->SetEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "settings/bloom_flag.h"
 #include "platform/ui/text.h"
 
 namespace ts {
@@ -22,7 +23,7 @@ void Options::Start() {
     PersistentStore& store = engine().store();
     DPIfactor = store.ReadFloat(keys::kDpiFactor, 1.f);
     QualitySelected = store.ReadInt(keys::kQuality, 0);
-    const int bloom = store.ReadInt(keys::kBloom, 0);
+    const int bloom = ReadBloomFlag(store, 0);
     if (bloom == 0) Bloom = false;
     if (bloom == 1) Bloom = true;
     PlayerName = store.ReadString(keys::kPlayerName, " ");

@@ -18,13 +18,13 @@ class switchMode : public Component {
     Ref<GameObject> player;
     Ref<GameObject> playerStartPos;
 
+    // What one frame of holding 1 or 2 does, for on-screen buttons.
+    void Drive();
+    void Walk(bool to_start);
+
     void Start() override;
     void Update() override;
     std::string Describe() const override;
-
-  private:
-    void Drive();
-    void Walk(bool to_start);
 };
 
 }  // namespace ts

@@ -190,6 +190,16 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
             return std::nullopt;
         return d;
     }
+    if (verb == "pointer") {
+        PointerAt at{};
+        if (!need(4, "pointer at X Y")) return std::nullopt;
+        if (t[1].text != "at") {
+            *error = "expected: pointer at X Y";
+            return std::nullopt;
+        }
+        if (!number(2, &at.x) || !number(3, &at.y)) return std::nullopt;
+        return at;
+    }
     if (verb == "press") {
         if (!need(2, "press WIDGET")) return std::nullopt;
         return PressWidget{t[1].text};

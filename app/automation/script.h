@@ -3,7 +3,9 @@
 //
 //   wait 30 | wait 1.5s
 //   key down Left | key up Left | key press Return
-//   click X Y | drag X1 Y1 X2 Y2
+//   click X Y | drag X1 Y1 X2 Y2 | pointer at X Y
+//                                    (screen pixels, as the window reports them; `pointer at` moves
+//                                    the pointer with no button held, as a mouse hovering)
 //   press BuyButton | slide RedSlider 0.5 | toggle ShaftToggle on | choose QualityDrop 2
 //   type PlateInput ZNK42            (the rest of the line, or a quoted text)
 //   store Money = 1000 | store Rate = 1.5 | store Plate_Text3 = "ABC"
@@ -49,6 +51,9 @@ struct Click {
 };
 struct Drag {
     float x1, y1, x2, y2;
+};
+struct PointerAt {
+    float x, y;
 };
 struct PressWidget {
     std::string target;
@@ -117,7 +122,8 @@ struct PlaceObject {
 
 using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
                             ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
-                            ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump>;
+                            ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump,
+                            PointerAt>;
 
 struct Step {
     int line = 0;

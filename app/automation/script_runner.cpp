@@ -188,6 +188,9 @@ bool ScriptRunner::Run(const Step& step) {
                 input.FeedMouseButton(0, true);
                 gesture_active_ = true;
                 return true;
+            } else if constexpr (std::is_same_v<A, PointerAt>) {
+                input.FeedPointerPosition({a.x, a.y});
+                return true;
             } else if constexpr (std::is_same_v<A, PressWidget>) {
                 GameObject* o = FindObject(step, a.target);
                 if (!o) return false;

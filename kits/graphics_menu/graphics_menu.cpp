@@ -1,6 +1,8 @@
 #include "kits/graphics_menu/graphics_menu.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 #include "kits/graphics_menu/graphics_menu_keys.h"
 #include "platform/core/log.h"
@@ -34,8 +36,9 @@ int ShadowTexels(std::string_view shadows) {
 void GraphicsMenu::Start() {
     PersistentStore& store = engine().store();
     if (store.ReadInt(kFirstRunKey, 0) != kFirstRunDone) {
+        // A key that already holds a value (the game's own "Bloom") keeps it.
         for (const MenuKey& row : MenuKeys())
-            if (row.firstRun) store.WriteString(row.key, *row.firstRun);
+            if (row.firstRun && !store.Peek(row.key)) store.WriteString(row.key, *row.firstRun);
         store.WriteInt(kFirstRunKey, kFirstRunDone);
     }
     if (!targetCamera) targetCamera = Camera::Main(engine().activeScene());
@@ -67,7 +70,16 @@ void GraphicsMenu::Next(std::string_view key) {
 }
 
 std::string GraphicsMenu::Get(std::string_view key) const {
-    return engine().store().ReadString(key, "");
+    const PersistentStore& store = engine().store();
+    // The game keeps its own switch under a shared key as an integer, 1 on and 0 off.
+    if (const std::optional<StoreValue> value = store.Peek(key); value && std::holds_alternative<int32_t>(*value)) {
+        const MenuKey* row = FindMenuKey(key);
+        const int32_t flag = std::get<int32_t>(*value);
+        if (row && (flag == 0 || flag == 1) && IsMenuValue(*row, "On") && IsMenuValue(*row, "Off"))
+            return flag == 1 ? "On" : "Off";
+        return "";
+    }
+    return store.ReadString(key, "");
 }
 
 void GraphicsMenu::ApplyAll() {

@@ -26,7 +26,8 @@ class GraphicsMenu : public Component {
     bool Set(std::string_view key, std::string_view value);
     // Steps a key to its next value, wrapping round (the menu's arrow buttons).
     void Next(std::string_view key);
-    // The stored value, or "" when none is stored.
+    // The stored value, or "" when none is stored. An on/off key that holds the integer 1 or 0
+    // (the game writes "Bloom" that way) reads as "On" or "Off".
     std::string Get(std::string_view key) const;
     // Applies every stored key the renderer or the screen can show.
     void ApplyAll();

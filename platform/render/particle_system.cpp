@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine/engine.h"
@@ -236,6 +237,34 @@ glm::mat4 ParticleSystem::SimulationToWorld() const {
 std::string ParticleSystem::Describe() const {
     return std::string(isPlaying() ? "playing" : "stopped") + ", " + std::to_string(particleCount()) +
            " particles";
+}
+
+std::array<glm::vec3, 4> ParticleCorners(const ParticleSystem& system, const Particle& particle,
+                                         const glm::mat4& to_world, glm::vec3 eye, glm::vec3 right,
+                                         glm::vec3 up) {
+    const glm::vec3 center = glm::vec3(to_world * glm::vec4(particle.position, 1.f));
+    const float half = particle.size * 0.5f;
+    if (system.renderMode == ParticleRenderMode::Stretched) {
+        const glm::vec3 velocity = glm::mat3(to_world) * particle.velocity;
+        const float speed = glm::length(velocity);
+        const glm::vec3 view = center - eye;
+        if (speed > 1e-4f && glm::length(view) > 1e-4f) {
+            const glm::vec3 axis = velocity / speed;
+            const glm::vec3 across = glm::cross(axis, view);
+            // Seen end on, a streak has no width to show: fall back to the square.
+            if (glm::length(across) > 1e-4f * glm::length(view)) {
+                const glm::vec3 side = glm::normalize(across) * half;
+                const glm::vec3 along =
+                    axis * (0.5f * (particle.size * system.lengthScale + speed * system.velocityScale));
+                return {center - side - along, center - side + along, center + side + along,
+                        center + side - along};
+            }
+        }
+    }
+    const float a = glm::radians(particle.rotation);
+    const glm::vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;
+    const glm::vec3 u = (up * std::cos(a) - right * std::sin(a)) * half;
+    return {center - r - u, center - r + u, center + r + u, center + r - u};
 }
 
 }  // namespace ts

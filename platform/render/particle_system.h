@@ -8,6 +8,7 @@
 // seeded from the engine's Random at the first Play (or from `randomSeed` when it is not zero),
 // so a run with a fixed engine seed repeats exactly.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,6 +43,10 @@ struct ParticleBurst {
 
 enum class ParticleShape { Cone, Sphere, Hemisphere, Box, Point };
 enum class ParticleSimulationSpace { Local, World };
+// Billboard: a square facing the camera. Stretched: a quad along the particle's velocity, as long
+// as size × lengthScale + speed × velocityScale and `size` wide, turned about that axis to face the
+// camera (rain streaks, sparks); a particle at rest is drawn as a billboard.
+enum class ParticleRenderMode { Billboard, Stretched };
 
 struct Particle {
     glm::vec3 position{0.f};  // in the simulation space
@@ -99,6 +104,12 @@ class ParticleSystem : public Component {
     float endSize = 1.f;
 
     // Drawing.
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    float lengthScale = 1.f;    // stretched only
+    float velocityScale = 0.f;  // stretched only: extra length per m/s
+    // Particles nearer the camera than this fade out towards it (0: none), so large sheets such as
+    // rain do not smear across the lens.
+    float cameraFadeDistance = 0.f;
     std::shared_ptr<Material> material;
     std::shared_ptr<Texture> texture;  // used with a default "Particle" material when no material
 
@@ -154,5 +165,11 @@ class ParticleSystem : public Component {
     float delay_left_ = 0.f;
     float emit_carry_ = 0.f;  // fraction of a particle owed by earlier steps
 };
+
+// The four world-space corners of a particle's quad as the camera at `eye` (with its right and up
+// axes) sees it, in the order bottom-left, top-left, top-right, bottom-right of its texture.
+std::array<glm::vec3, 4> ParticleCorners(const ParticleSystem& system, const Particle& particle,
+                                         const glm::mat4& to_world, glm::vec3 eye, glm::vec3 right,
+                                         glm::vec3 up);
 
 }  // namespace ts

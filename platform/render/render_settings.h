@@ -30,6 +30,8 @@ struct RenderSettings {
     // Environment reflections for materials without their own _Cube.
     std::shared_ptr<Cubemap> reflection;
     float reflectionIntensity = 1.f;
+    // 0 clear … 1 fully overcast: the procedural sky's colours go over to the fog colour's grey.
+    float overcast = 0.f;
     // The directional light that the sky's sun disc, sun shafts and the shadow map follow; absent:
     // the brightest directional light.
     Ref<Light> sun;

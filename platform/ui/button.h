@@ -14,6 +14,8 @@ class Text;
 class Button : public Widget {
   public:
     Event<> onClick;
+    // It plays a sound of its own when clicked, so a scene's shared click sound leaves it out.
+    bool ownSound = false;
 
     // As the player clicking it: fires onClick. False (and nothing fires) when not interactable.
     bool Press();

@@ -39,6 +39,13 @@ bool Pressable(const Widget& w) {
     return w.kind() == WidgetKind::Button || w.kind() == WidgetKind::Toggle;
 }
 
+// The pointer's release this frame came with a finger leaving the screen.
+bool FingerLifted(const Input& in) {
+    return std::any_of(in.touches().begin(), in.touches().end(), [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+}
+
 void Activate(Widget& w) {
     if (w.kind() == WidgetKind::Button) static_cast<Button&>(w).Press();
     if (w.kind() == WidgetKind::Toggle) {
@@ -172,7 +179,23 @@ void UiSystem::DropStaleState() {
     if (Dropdown* d = openDropdown(); d && !d->Interactable()) open_dropdown_.reset();
     if (Widget* w = navigationFocus(); w && !w->Interactable()) nav_focus_.reset();
     if (Widget* w = pressed(); w && !w->Interactable()) pressed_.reset();
-    if (Widget* w = hovered(); w && !w->Interactable()) hovered_.reset();
+    if (Widget* w = hovered(); w && !w->Interactable()) SetHovered(nullptr);
+}
+
+void UiSystem::SetHovered(Widget* widget) {
+    Widget* old = hovered();
+    if (old == widget) return;
+    // Cleared first: a listener that reads hovered() sees the pointer gone.
+    hovered_.reset();
+    if (old) old->onPointerExit.Invoke();
+    // The exit's listeners may have hidden or locked the next one.
+    if (!widget || !widget->Interactable()) return;
+    hovered_ = widget;
+    widget->onPointerEnter.Invoke();
+}
+
+void UiSystem::WidgetDestroyed(Widget& widget) {
+    if (hovered() == &widget) SetHovered(nullptr);
 }
 
 void UiSystem::PreUpdate() {
@@ -191,7 +214,8 @@ void UiSystem::PostLateUpdate(float) {
     layout_stale_ = true;
 }
 
-void UiSystem::SceneUnloading(Scene&) {
+void UiSystem::SceneUnloading(Scene& scene) {
+    if (Widget* w = hovered(); w && &w->gameObject().scene() == &scene) SetHovered(nullptr);
     draw_list_.clear();
     canvases_.clear();
     layout_stale_ = true;
@@ -208,7 +232,8 @@ void UiSystem::HandlePointer() {
 
     Hit hit = HitAt(p);
     over_ui_ = hit.target != nullptr;
-    hovered_ = hit.handler;
+    if (down || in.mouseDelta() != glm::vec2(0.f)) pointer_parked_ = false;
+    SetHovered(pointer_parked_ ? nullptr : hit.handler);
     if (Dropdown* d = openDropdown(); d && hit.target == d) {
         float wheel = in.mouseScrollDelta().y;
         // Positive turns away from the player, towards the top of the list.
@@ -221,6 +246,10 @@ void UiSystem::HandlePointer() {
     if (held && !down)
         if (Widget* w = pressed(); w && w->kind() == WidgetKind::Slider) static_cast<Slider*>(w)->DragTo(p);
     if (up) Release(p);
+    if (up && liftedFingerLeaves && FingerLifted(in)) {
+        pointer_parked_ = true;
+        SetHovered(nullptr);
+    }
 }
 
 void UiSystem::Press(glm::vec2 p) {
@@ -364,7 +393,9 @@ void UiSystem::NavigateTab(bool backwards) {
     nav_focus_ = candidates[index];
 }
 
-void UiSystem::SetFirstSelected(Widget* widget) { first_selected_ = widget; }
+void UiSystem::SetFirstSelected(Widget* widget) {
+    first_selected_ = widget;
+}
 
 void UiSystem::NavigateToward(glm::vec2 direction) {
     std::vector<Widget*> candidates = NavigationCandidates();

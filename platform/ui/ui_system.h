@@ -14,6 +14,14 @@
 //     opens it, a click on an item chooses it, a click anywhere else only closes it; input field:
 //     a press focuses it, and a press anywhere else ends the edit (onEndEdit).
 //   - the wheel scrolls an open drop-down's list when it does not fit the screen.
+//   - pointer-over events (Widget::onPointerEnter / onPointerExit) go to the interactable selectable
+//     the pointer reaches, the one hovered() names: moving from a button's edge onto its label
+//     stays on the button, and a label or image alone gets none. Moving straight from one widget
+//     to another fires the old one's exit before the new one's enter. The hovered widget gets its
+//     exit when the pointer leaves it, when it is hidden, locked (not interactable) or destroyed
+//     (at the latest in its OnDestroy, while it still exists) and when its scene unloads. A finger
+//     that lifts leaves what it touched (a touch screen has no hover), until the pointer moves or
+//     presses again. Presses by automation that leave the pointer where it is fire nothing.
 // Typing (while an input field is focused): typed text goes in at the caret; Backspace, Delete,
 //   Left, Right (repeating while held), Home, End; Return ends the edit.
 // Keyboard and gamepad: Tab (Shift+Tab backwards) or the D-pad shows a focus highlight on the
@@ -79,6 +87,10 @@ class UiSystem : public EngineSystem {
     void RefreshDrawList();
     Hit HitTest(glm::vec2 screen_point);
 
+    // A lifted finger leaves the widget under it. The window backend turns this off where mouse
+    // drags arrive as touches on a machine without a touch screen, so a click keeps the hover.
+    bool liftedFingerLeaves = true;
+
     // States the backend shows.
     Widget* hovered() const { return hovered_.get(); }
     Widget* pressed() const { return pressed_.get(); }
@@ -93,6 +105,8 @@ class UiSystem : public EngineSystem {
     // The widget the first arrow or D-pad press highlights when nothing is highlighted yet (a
     // screen's main action); without one, or while it is hidden, the top-left one.
     void SetFirstSelected(Widget* widget);
+    // Called by Widget::OnDestroy: a hovered widget gets its exit while it still exists.
+    void WidgetDestroyed(Widget& widget);
 
     void PreUpdate() override;
     void PostLateUpdate(float delta_time) override;
@@ -106,6 +120,8 @@ class UiSystem : public EngineSystem {
     void Visit(GameObject& object, Canvas& canvas, PixelRect parent, float scale, float alpha, bool blocks,
                bool is_canvas_root);
     void DropStaleState();
+    // Moves the hover, firing the old widget's exit before the new one's enter.
+    void SetHovered(Widget* widget);
     void HandlePointer();
     void Press(glm::vec2 p);
     void Release(glm::vec2 p);
@@ -132,6 +148,7 @@ class UiSystem : public EngineSystem {
     Ref<Dropdown> open_dropdown_;
     bool over_ui_ = false;
     bool press_on_ui_ = false;
+    bool pointer_parked_ = false;  // a finger lifted here: hovers nothing until it moves or presses
     KeyCode repeat_key_ = KeyCode::None;
     float repeat_timer_ = 0.f;
 };

@@ -15,6 +15,10 @@ void Widget::Awake() {
     engine().System<UiSystem>();
 }
 
+void Widget::OnDestroy() {
+    system().WidgetDestroyed(*this);
+}
+
 UiSystem& Widget::system() const {
     return engine().System<UiSystem>();
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/core/event.h"
 #include "platform/engine/component.h"
 #include "platform/ui/pixel_rect.h"
 
@@ -25,6 +26,10 @@ class Widget : public Component {
 
     // False: shown, but refuses the player and automation (drawn dimmed by the backend).
     bool interactable = true;
+    // The pointer came onto this widget / left it. Only interactable selectables get them (the
+    // widget UiSystem::hovered() names); see UiSystem for when they fire.
+    Event<> onPointerEnter;
+    Event<> onPointerExit;
 
     virtual WidgetKind kind() const = 0;
     // Buttons, sliders, toggles, drop-downs and input fields take the pointer and keyboard focus;
@@ -44,8 +49,9 @@ class Widget : public Component {
     // The CanvasGroup alphas above it multiplied (0..1).
     float Alpha() const;
 
-    // Derived widgets that override Awake call this first.
+    // Derived widgets that override Awake or OnDestroy call these first.
     void Awake() override;
+    void OnDestroy() override;
 
   protected:
     UiSystem& system() const;

@@ -59,7 +59,7 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
     Ref<Horn> horn_ref = &horn;
     MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {470.f, 60.f}, {110.f, kTouch}, [horn_ref] {
         if (horn_ref) horn_ref->Horny();
-    });
+    }).ownSound = true;
     if (DriveController* controller = car.GetComponent<DriveController>()) BuildDriveControls(scene, *controller);
     return car;
 }

@@ -20,6 +20,8 @@
 #include "platform/render/render_system.h"
 #include "scenes/city/city_layout.h"
 #include "scenes/outdoor.h"
+#include "scenes/pointer_setup.h"
+#include "scenes/rain_setup.h"
 #include "kits/drive/drive_controller.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/city/city_player.h"
@@ -185,9 +187,11 @@ void BuildCityScene(Scene& scene) {
     BuildMoneyPickup(scene, around, city::JunctionAt(0, 1) + glm::vec3(2.f, 0.f, -14.f));
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
+    AddRain(scene);
     // Room in the pause menu for the settings and the control schemes under the usual buttons.
     if (hud.pauseBox) Place(*hud.pauseBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 520.f});
     scene.CreateObject("FallRecovery").AddComponent<FallRecovery>().SetStart(start, 0.f);
+    AddPointerPictures(scene);
 
     GameObject& ambience = scene.CreateObject("CityAmbience");
     AudioSource& hum = ambience.AddComponent<AudioSource>();

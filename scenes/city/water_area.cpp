@@ -20,6 +20,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
+#include "scenes/city/boat_dock.h"
 #include "scenes/city/player_hookup.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/boat.h"
@@ -254,6 +255,9 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
         GameObject& dock = Place(scene, name + "Dock", here, {x, 0.3f, -6.f}, 180.f);
         moored->push_back({&hull, &dock});
     }
+    BuildBoatDock(scene, here, {-32.f, 0.f, 0.f},
+                  {hooks.setCanControl, {hooks.playerControls, &canvas},
+                   {"CarButtons", "DriveControls", "DoorCanvas"}});
 
     PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
     hookup.showWhileNear = &nearby;

@@ -1,5 +1,7 @@
 #include "scenes/parking/parking_scene.h"
 
+#include "presentation/click_sounds.h"
+
 #include <functional>
 #include <vector>
 
@@ -188,6 +190,7 @@ void BuildParkingScene(Scene& scene) {
     input.controllType = InputType::Keyboard;
 
     BuildParkingScreens(scene, {level, count, &input, &horn, &cameras, &car});
+    AddClickSounds(scene);
 }
 
 void RegisterParkingScene(Engine& engine) {

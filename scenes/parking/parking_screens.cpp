@@ -95,6 +95,7 @@ void BuildDrivingControls(Scene& scene, GameObject& canvas, const ParkingScreens
     ParkingHorn* horn = setup.horn;
     Button& honk =
         MakeButton(scene, canvas, "HornButton", "HORN", kBottomRight, {-300.f, 140.f}, {80.f, 64.f}, nullptr);
+    honk.ownSound = true;
     // A tap sounds the horn for a moment.
     honk.onClick.AddListener([horn, &honk] {
         if (!horn) return;

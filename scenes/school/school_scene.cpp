@@ -1,5 +1,7 @@
 #include "scenes/school/school_scene.h"
 
+#include "presentation/click_sounds.h"
+
 #include <glm/vec3.hpp>
 
 #include "activities/bus_driver.h"
@@ -185,6 +187,7 @@ void BuildSchoolScene(Scene& scene) {
     BuildSchoolUi(scene, gate, bus);
     BuildMoneyPickup(scene, nullptr, {10.f, 0.f, 30.f});
     BuildCheatConsole(scene);
+    AddClickSounds(scene);
 }
 
 void RegisterSchoolScene(Engine& engine) {

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "presentation/button_sound.h"
 #include "scenes/game_scenes.h"
+#include "presentation/click_sounds.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/smart_car_controller.h"
@@ -48,12 +49,8 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     Engine& engine = scene.engine();
     GameObject& canvas = MakeCanvas(scene, "DrivingCanvas");
 
-    GameObject& sounds = scene.CreateObject("InterfaceSounds");
-    AudioSource& click_source = sounds.AddComponent<AudioSource>();
-    click_source.playOnAwake = false;
-    ButtonSound& clicks = sounds.AddComponent<ButtonSound>();
-    clicks.Source = &click_source;
-    clicks.Clips = {LoadSound(engine, SoundId::ButtonClick)};
+    // Every button of the scene clicks, the ones built after the HUD too.
+    ButtonSound& clicks = *AddClickSounds(scene).sounds;
 
     // --- Loading overlay, on top of everything.
     GameObject& overlay_canvas = MakeCanvas(scene, "LoadingCanvas", 20);
@@ -91,8 +88,7 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
     Ref<CarSpawner> spawner_ref = &spawner;
     MakeButton(scene, pause_box, "ResumeButton", "Resume", {0.5f, 1.f}, {0.f, -130.f}, {320.f, kTouch},
-               [spawner_ref, clicks = Ref<ButtonSound>(&clicks)] {
-                   if (clicks) clicks->MakeSound(0);
+               [spawner_ref] {
                    if (spawner_ref) spawner_ref->PauseTheGame();
                });
     MakeButton(scene, pause_box, "PauseRestartButton", "Restart", {0.5f, 1.f}, {0.f, -210.f}, {320.f, kTouch},
@@ -115,7 +111,6 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
 }
 
 void DrivingHud::Go(const std::string& scene_name) const {
-    if (clicks) clicks->MakeSound(0);
     if (loading) loading->StartSequence(loading->LoadScene(scene_name));
 }
 

@@ -22,8 +22,8 @@ struct DrivingHud {
     Ref<GameObject> pause;     // the pause menu's backdrop (the spawner shows and hides it)
     Ref<GameObject> pauseBox;  // where more pause-menu buttons go
     Ref<LoadingScreen> loading;
-    Ref<ButtonSound> clicks;
-    // Leaves for `scene_name` through the loading overlay, with a click.
+    Ref<ButtonSound> clicks;  // the scene's click sounds (every button is bound to them)
+    // Leaves for `scene_name` through the loading overlay.
     void Go(const std::string& scene_name) const;
 };
 

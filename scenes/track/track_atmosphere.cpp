@@ -3,15 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "assets/audio/sound_library.h"
 #include "assets/meshes/asset_textures.h"
-#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/rain_setup.h"
 #include "scenes/ui_builder.h"
 #include "world/change_environment.h"
 #include "world/date_hour.h"
@@ -19,7 +17,6 @@
 #include "world/light_manager.h"
 #include "world/light_optimization.h"
 #include "world/shadow_manager.h"
-#include "world/weather.h"
 
 namespace ts {
 
@@ -28,32 +25,6 @@ using namespace ui_builder;
 namespace {
 
 constexpr float kLampLodDistance = 60.f;
-
-void AddRain(Scene& scene) {
-    GameObject& weather_object = scene.CreateObject("Weather");
-    // Pitched down so the emitter's forward axis, along which drops fly, points at the ground.
-    weather_object.transform().SetEulerAngles({90.f, 0.f, 0.f});
-    ParticleSystem& rain = weather_object.AddComponent<ParticleSystem>();
-    rain.playOnAwake = false;
-    rain.shape = ParticleShape::Box;
-    rain.boxSize = {36.f, 36.f, 0.5f};
-    rain.startSpeed = {22.f, 28.f};
-    rain.startLifetime = {0.7f, 0.9f};
-    rain.startSize = {0.14f, 0.22f};  // streaks that still read at 720 lines
-    rain.startColor = {0.78f, 0.84f, 0.95f, 0.7f};
-    rain.simulationSpace = ParticleSimulationSpace::World;
-    // The heaviest rain (299 a second for 0.9 s) stays under this.
-    rain.maxParticles = 400;
-    rain.rateOverTime = 0.f;
-    AudioSource& sound = weather_object.AddComponent<AudioSource>();
-    sound.playOnAwake = false;
-    sound.clip = LoadSound(scene.engine(), SoundId::Rain);
-    sound.volume = 0.6f;
-    Weather& weather = weather_object.AddComponent<Weather>();
-    weather.offset = {0.f, 14.f, 6.f};
-    weather.particles = &rain;
-    weather.source = &sound;
-}
 
 struct Variant {
     const char* name;

@@ -33,12 +33,14 @@
 #include "scenes/track/track_atmosphere.h"
 #include "scenes/game_scenes.h"
 #include "scenes/outdoor.h"
+#include "scenes/pointer_setup.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/track/race_hud.h"
 #include "scenes/track/road_chain.h"
 #include "scenes/track/track_catalogue.h"
 #include "scenes/track/track_settings.h"
+#include "scenes/track/track_snow.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/smart_camera_controller.h"
 
@@ -167,6 +169,7 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
                         cone.transform().SetPosition(piece.middle.position + piece.middle.forward() * (t * 12.f) +
                                                      piece.middle.right() * (piece.kind == 'R' ? 4.6f : -4.6f));
                     }
+            AddSnowField(scene, parent, course.laid);
             break;
         case TrackScenery::Downtown:
             AddBuildings(scene, parent, course, random, 9.f, 2);
@@ -299,6 +302,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     BuildRaceHud(scene, spawner, checkpoints, index);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
+    AddPointerPictures(scene);
     AddMusic(scene, index);
     BuildTrackAtmosphere(scene);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts::automation {
 namespace {
@@ -39,9 +40,11 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
         "expect scene Garage\n"
         "expect fill LoadingBar >= 0.5\n"
         "place tag:Player at Checkpoint2 back 4 speed 10\n"
-        "expect dump tag:Player has \"maxMotorTorque=2120\"\n");
+        "expect dump tag:Player has \"maxMotorTorque=2120\"\n"
+        "pointer at 640 360.5\n");
     ASSERT_TRUE(s.ok()) << s.errors[0].line << ": " << s.errors[0].message;
-    ASSERT_EQ(s.steps.size(), 21u);
+    ASSERT_EQ(s.steps.size(), 22u);
+    EXPECT_FLOAT_EQ(std::get<PointerAt>(s.steps[21].action).y, 360.5f);
     EXPECT_EQ(std::get<ExpectDump>(s.steps[20].action).text, "maxMotorTorque=2120");
     const auto& place = std::get<PlaceObject>(s.steps[19].action);
     EXPECT_EQ(place.target, "tag:Player");
@@ -65,8 +68,10 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
           Bad{"store Money = 5x", "is not an integer"}, Bad{"expect text A > \"b\"", "== or != only"},
           Bad{"toggle T maybe", "on or off"}, Bad{"type Field \"open", "unterminated"},
           Bad{"expect store Money ~ 3", "is not one of"}, Bad{"echo", "expected: echo TEXT"},
-          Bad{"place Car Gate", "expected: place OBJECT at TARGET"}, Bad{"place Car at Gate up 3", "not 'up'"},
-          Bad{"place Car at Gate back", "needs a number"}}) {
+          Bad{"place Car Gate", "expected: place OBJECT at TARGET"},
+          Bad{"place Car at Gate up 3", "not 'up'"}, Bad{"place Car at Gate back", "needs a number"},
+          Bad{"pointer 3 4", "expected: pointer at X Y"}, Bad{"pointer to 3 4", "expected: pointer at X Y"},
+          Bad{"pointer at left 4", "is not a number"}}) {
         Script b = ParseScript(std::string("wait 1\n") + bad.line);
         ASSERT_EQ(b.errors.size(), 1u) << bad.line;
         EXPECT_EQ(b.errors[0].line, 2);
@@ -118,6 +123,15 @@ TEST_F(RunnerTest, SetUpValuesComeBeforeTheSceneAndClicksReachWidgets) {
             "expect active Canvas/Buy\n");
     EXPECT_EQ(state, ScriptRunner::State::Finished) << runner->failure();
     EXPECT_EQ(clicks, 2) << "one press, one click on the button, one click beside it";
+}
+
+TEST_F(RunnerTest, PointerHoversWithoutClicking) {
+    EXPECT_EQ(Run("wait 1\npointer at 640 360\nwait 2\n"), ScriptRunner::State::Finished)
+        << runner->failure();
+    Widget* hovered = engine.System<UiSystem>().hovered();
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_EQ(hovered->gameObject().name(), "Buy");
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(RunnerTest, FailedCheckOrUnknownObjectNamesTheLineExpectedAndActual) {

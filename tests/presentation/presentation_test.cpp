@@ -5,6 +5,8 @@
 #include "platform/engine/engine.h"
 #include "presentation/button_sound.h"
 #include "presentation/car_container_animation.h"
+#include "presentation/click_sounds.h"
+#include "platform/ui/button.h"
 
 namespace ts {
 namespace {
@@ -48,6 +50,44 @@ TEST(ButtonSound, PlaysTheClipOfTheButtonsIndex) {
     EXPECT_EQ(source->clip->name, "Clack");
     sounds->MakeSound(7);
     EXPECT_EQ(source->clip->name, "Clack") << "an unknown index changes nothing";
+}
+
+TEST(ClickSounds, EveryButtonClicksOnceBackButtonsTheirOwnWayAndOwnSoundsAreLeftAlone) {
+    Engine engine{EngineConfig{1}};
+    ClickSounds* clicks = nullptr;
+    Button *play = nullptr, *back = nullptr, *horn = nullptr, *late = nullptr, *inactive = nullptr;
+    engine.scenes().Register({"Menu", [&](Scene& s) {
+                                  play = &s.CreateObject("PlayButton").AddComponent<Button>();
+                                  back = &s.CreateObject("OptionsBackButton").AddComponent<Button>();
+                                  horn = &s.CreateObject("HornButton").AddComponent<Button>();
+                                  horn->ownSound = true;
+                                  clicks = &AddClickSounds(s);
+                                  // Built after the sounds, and hidden when the scene starts: both bound.
+                                  GameObject& panel = s.CreateObject("Panel");
+                                  inactive = &s.CreateObject("SaveButton", &panel.transform()).AddComponent<Button>();
+                                  panel.SetActive(false);
+                              }});
+    engine.Boot("Menu");
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(clicks->bound(), 3);
+    AudioSource* source = clicks->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    const auto& clips = clicks->sounds->Clips;
+
+    play->Press();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, clips[ClickSounds::kClick]);
+    back->Press();
+    EXPECT_EQ(source->clip, clips[ClickSounds::kBack]);
+    source->Stop();
+    horn->Press();
+    EXPECT_FALSE(source->isPlaying()) << "a button with its own sound gets no click";
+
+    late = &engine.activeScene().CreateObject("LateButton").AddComponent<Button>();
+    clicks->Bind(*late);
+    late->Press();
+    EXPECT_EQ(source->clip, clips[ClickSounds::kClick]);
+    (void)inactive;
 }
 
 }  // namespace

@@ -132,6 +132,16 @@ TEST(CameraLoadOptionsTest, FollowsTheFlagEveryFrame) {
     engine.store().WriteInt(keys::kBloom, 0);
     engine.Frame(0.02f);
     EXPECT_FALSE(bloom->enabled());
+    // The graphics menu writes the same key as text.
+    engine.store().WriteString(keys::kBloom, "On");
+    engine.Frame(0.02f);
+    EXPECT_TRUE(bloom->enabled());
+    engine.store().WriteString(keys::kBloom, "Sparkly");
+    engine.Frame(0.02f);
+    EXPECT_TRUE(bloom->enabled()) << "other text changes nothing";
+    engine.store().WriteString(keys::kBloom, "Off");
+    engine.Frame(0.02f);
+    EXPECT_FALSE(bloom->enabled());
 }
 
 }  // namespace

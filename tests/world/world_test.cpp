@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/text.h"
@@ -11,6 +12,7 @@
 #include "world/date_hour.h"
 #include "world/light_manager.h"
 #include "world/light_optimization.h"
+#include "world/rain_mood.h"
 #include "world/shadow_manager.h"
 #include "world/snow_trigger.h"
 #include "world/weather.h"
@@ -251,6 +253,51 @@ TEST(ShadowManager, SwitchesTheEngineShadowsAndSetsTheFourViewDistances) {
         (shadows->*button)();
         EXPECT_FLOAT_EQ(world.camera->farClipPlane, far_clip);
     }
+}
+
+TEST(RainMood, ClosesTheSkyInWhileItRainsAndGivesBackTheDryLookOrANewOne) {
+    Rain rain;
+    RainMood* mood = nullptr;
+    Light* sun = nullptr;
+    World world([&](Scene& s) {
+        rain.Build(s, 1000.f);  // one draw, then we decide
+        mood = &rain.weather->gameObject().AddComponent<RainMood>();
+        mood->weather = rain.weather;
+        mood->fadeSeconds = 2.f;
+        sun = &s.CreateObject("Sun").AddComponent<Light>();
+        sun->type = LightType::Directional;
+        sun->intensity = 1.2f;
+    });
+    RenderSettings& look = world.engine.System<RenderSystem>().settings();
+    look.sun = sun;
+    look.fogColor = {0.6f, 0.7f, 0.8f, 1.f};
+    look.fogEndDistance = 400.f;
+
+    rain.weather->IsRaining = true;
+    world.Run(1.f);
+    EXPECT_NEAR(mood->wetness(), 0.5f, 0.02f) << "it eases in over fadeSeconds";
+    world.Run(1.5f);
+    EXPECT_FLOAT_EQ(mood->wetness(), 1.f);
+    EXPECT_NEAR(sun->intensity, 1.2f * mood->sunKept, 1e-4f);
+    EXPECT_NEAR(look.fogEndDistance, 400.f * mood->fogNearer, 1e-3f);
+    EXPECT_NEAR(look.fogColor.b, mood->overcastFog.b, 1e-4f);
+
+    // Another set-up takes over the look mid-shower (a change of environment): it becomes the dry
+    // look, so it is what comes back when the rain stops, and the first sun gets its own light back.
+    Light& dusk_sun = world.engine.activeScene().CreateObject("DuskSun").AddComponent<Light>();
+    dusk_sun.intensity = 0.8f;
+    look.sun = &dusk_sun;
+    look.fogColor = {0.4f, 0.3f, 0.4f, 1.f};
+    world.Run(0.1f);
+    EXPECT_FLOAT_EQ(sun->intensity, 1.2f);
+    EXPECT_NEAR(dusk_sun.intensity, 0.8f * mood->sunKept, 1e-4f);
+
+    rain.weather->IsRaining = false;
+    world.Run(2.5f);
+    EXPECT_FLOAT_EQ(mood->wetness(), 0.f);
+    EXPECT_NEAR(dusk_sun.intensity, 0.8f, 1e-5f);
+    EXPECT_NEAR(look.fogColor.r, 0.4f, 1e-5f);
+    EXPECT_NEAR(look.fogEndDistance, 400.f, 1e-3f);
 }
 
 }  // namespace

@@ -541,19 +541,19 @@ void CameraPass::DrawParticles() {
         for (const auto& [depth, index] : particle_order_) {
             const Particle& p = particles[index];
             if (p.size <= 0.f || p.color.a <= 0.f) continue;
-            const glm::vec3 center = glm::vec3(to_world * glm::vec4(p.position, 1.f));
-            const float half = p.size * 0.5f;
-            const float a = glm::radians(p.rotation);
-            const glm::vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;
-            const glm::vec3 u = (up * std::cos(a) - right * std::sin(a)) * half;
+            Color color = p.color;
+            if (ps->cameraFadeDistance > 0.f) {
+                color.a *= std::clamp(depth / ps->cameraFadeDistance - 1.f, 0.f, 1.f);
+                if (color.a <= 0.f) continue;
+            }
             const uint32_t base = static_cast<uint32_t>(stream_vertices_.size());
-            const glm::vec3 corners[4] = {center - r - u, center - r + u, center + r + u, center + r - u};
+            const auto corners = ParticleCorners(*ps, p, to_world, camera_position_, right, up);
             const glm::vec2 uvs[4] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
             for (int i = 0; i < 4; ++i) {
                 GlVertex v;
                 v.position = corners[i];
                 v.uv = uvs[i];
-                v.color = p.color;
+                v.color = color;
                 stream_vertices_.push_back(v);
             }
             for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) stream_indices_.push_back(base + i);
@@ -593,6 +593,12 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
     sky_horizon_ = kHorizon * glm::mix(glm::vec3(1.f), tint, 0.5f) * exposure;
     sky_ground_ =
         (sky ? glm::vec3(sky->GetColor(props::kGroundColor, Color(kGround, 1.f))) : kGround) * exposure;
+    if (const float overcast = std::clamp(frame.settings->overcast, 0.f, 1.f); overcast > 0.f) {
+        const glm::vec3 cloud(frame.settings->fogColor);
+        sky_zenith_ = glm::mix(sky_zenith_, cloud * 0.82f, overcast);
+        sky_horizon_ = glm::mix(sky_horizon_, cloud, overcast);
+        sky_ground_ = glm::mix(sky_ground_, cloud * 0.6f, overcast * 0.5f);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -192,8 +192,14 @@ void main() {
     float gloss = clamp(_Glossiness, 0.0, 1.0);
     float metallic = clamp(_Metallic, 0.0, 1.0);
     vec3 albedo = base.rgb;
-    float snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(0.25, 0.75, n.y);
-    albedo = mix(albedo, vec3(0.95), snow);
+    // Snow settles on up-facing faces; heavier snow (an intensity past 1) reaches steeper ones, and
+    // a world-space ripple breaks its edge into patches, so slopes read as snow-covered, not tinted.
+    float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
+    vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
+    float ripple = sin(sp.x + 1.7 * sin(sp.z * 0.7)) * sin(sp.z + 1.3 * sin(sp.y * 0.9 + sp.x * 0.5));
+    float snowEdge = mix(0.55, 0.3, snowReach) + 0.25 * ripple;
+    float snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(snowEdge - 0.08, snowEdge + 0.08, n.y);
+    albedo = mix(albedo, vec3(0.95, 0.97, 1.0), snow);
     gloss = mix(gloss, 0.3, snow);
     metallic = mix(metallic, 0.0, snow);
     float roughness = clamp(1.0 - gloss, 0.04, 1.0);
@@ -202,7 +208,16 @@ void main() {
     vec3 color = vec3(0.0);
     if (u_sunOn == 1) {
         float ndotl = max(dot(n, u_sunDir), 0.0);
-        color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * Shadow(ndotl);
+        float sunLit = Shadow(ndotl);
+        color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * sunLit;
+        if (snow > 0.0) {
+            // Crystals glinting at the sun, fading out before they shimmer into noise far off.
+            vec3 cell = floor(v_worldPos * 18.0);
+            float glint = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+            float facing = pow(max(dot(reflect(-u_sunDir, n), v), 0.0), 3.0);
+            float glintFade = clamp(1.0 - distance(u_cameraPos, v_worldPos) / 45.0, 0.0, 1.0);
+            color += u_sunColor * (snow * step(0.975, glint) * facing * glintFade * sunLit * 1.4);
+        }
     }
     for (int i = 0; i < u_pixelLightCount; ++i) {
         float atten;

@@ -212,8 +212,9 @@ void SdlPlatform::ApplyCursorImage(const std::string& name) {
     } else if (!name.empty()) {
         constexpr int kMaxCursorPixels = 256;
         std::shared_ptr<Texture> image = engine_.resources().Load<Texture>(name);
-        if (image && !image->empty() && image->width() <= kMaxCursorPixels &&
-            image->height() <= kMaxCursorPixels) {
+        const bool usable = image && !image->empty() && image->width() <= kMaxCursorPixels &&
+                            image->height() <= kMaxCursorPixels;
+        if (usable) {
             // SDL only reads the pixels while making the cursor.
             auto* pixels = const_cast<uint8_t*>(image->pixels().data());
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -222,10 +223,16 @@ void SdlPlatform::ApplyCursorImage(const std::string& name) {
                 made = SDL_CreateColorCursor(surface, 0, 0);
                 SDL_FreeSurface(surface);
             }
-        }
-        if (!made)
+            // Some video drivers (offscreen, dummy) have no pointer at all: say so once.
+            if (!made && !cursor_failure_logged_) {
+                cursor_failure_logged_ = true;
+                Log::Info(Str("this video driver cannot show pointer images (", SDL_GetError(),
+                              "); the system arrow stays"));
+            }
+        } else {
             Log::Warn(Str("pointer image '", name, "' is neither a system pointer nor a texture up to ",
                           kMaxCursorPixels, " pixels; the arrow is shown"));
+        }
     }
     SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
     if (cursor_) SDL_FreeCursor(cursor_);

@@ -95,6 +95,7 @@ class SdlPlatform {
     bool vsync_active_ = false;
     bool applied_cursor_visible_ = true;
     std::string applied_cursor_image_;
+    bool cursor_failure_logged_ = false;
     SDL_Cursor* cursor_ = nullptr;
     bool text_input_on_ = false;
     bool presented_once_ = false;

@@ -83,5 +83,22 @@ TEST_F(Menu, NextWrapsAndAStrayValueIsLeftAlone) {
     EXPECT_EQ(Stored("FPS"), "30");
 }
 
+TEST_F(Menu, SharesBloomWithTheGamesIntegerSwitch) {
+    // The game's options stored bloom off before the menu ever ran: the first run keeps it.
+    engine.store().WriteInt("Bloom", 0);
+    Boot();
+    EXPECT_EQ(engine.store().ReadInt("Bloom", -1), 0);
+    EXPECT_EQ(menu->Get("Bloom"), "Off");
+    EXPECT_FALSE(bloom->enabled());
+    EXPECT_EQ(Stored("AA"), "TAA") << "the keys that held nothing still get their first-run values";
+    menu->Next("Bloom");
+    EXPECT_EQ(Stored("Bloom"), "On");
+    EXPECT_TRUE(bloom->enabled());
+    engine.store().WriteInt("Bloom", 1);
+    EXPECT_EQ(menu->Get("Bloom"), "On");
+    engine.store().WriteInt("Bloom", 5);
+    EXPECT_EQ(menu->Get("Bloom"), "") << "an integer that is no switch reads as nothing stored";
+}
+
 }  // namespace
 }  // namespace ts

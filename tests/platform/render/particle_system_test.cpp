@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/particle_system.h"
 #include "tests/platform/engine/engine_fixture.h"
 
@@ -122,6 +124,40 @@ TEST(ParticleSystem, RepeatsExactlyWithTheSameSeed) {
     EXPECT_EQ(first, SeededRun(42, 0));
     EXPECT_NE(first, SeededRun(43, 0));
     EXPECT_EQ(SeededRun(1, 99), SeededRun(2, 99)) << "an own seed does not depend on the engine's";
+}
+
+TEST(ParticleCorners, AStreakLiesAlongItsVelocityFacingTheCameraAndAParticleAtRestIsASquare) {
+    ParticleSystem ps;  // only the drawing fields are read
+    ps.renderMode = ParticleRenderMode::Stretched;
+    ps.lengthScale = 2.f;
+    ps.velocityScale = 0.1f;
+    Particle drop;
+    drop.position = {0.f, 5.f, 10.f};
+    drop.velocity = {0.f, -20.f, 0.f};
+    drop.size = 0.1f;
+    const glm::vec3 eye{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
+    auto c = ParticleCorners(ps, drop, glm::mat4(1.f), eye, right, up);
+    // Length 0.1 × 2 + 20 × 0.1 = 2.2 along y, width 0.1 across the line of sight (x).
+    EXPECT_NEAR(std::abs(c[1].y - c[0].y), 2.2f, 1e-4f);
+    EXPECT_NEAR(glm::length(c[3] - c[0]), 0.1f, 1e-4f);
+    EXPECT_NEAR(std::abs(c[3].x - c[0].x), 0.1f, 1e-4f);
+    EXPECT_NEAR(c[0].z, 10.f, 1e-4f) << "the quad faces the camera";
+
+    // A local-space emitter turns the velocity with its object: a drop falling along local -y of an
+    // object rolled 90 degrees streaks along x.
+    const glm::mat4 rolled = glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(0.f, 0.f, 1.f));
+    drop.position = {0.f, 0.f, 10.f};
+    c = ParticleCorners(ps, drop, rolled, eye, right, up);
+    EXPECT_NEAR(std::abs(c[1].x - c[0].x), 2.2f, 1e-4f);
+
+    // At rest, or seen exactly end on, it falls back to the camera-facing square.
+    drop.velocity = {0.f, 0.f, 0.f};
+    c = ParticleCorners(ps, drop, glm::mat4(1.f), eye, right, up);
+    EXPECT_NEAR(c[2].x - c[0].x, 0.1f, 1e-4f);
+    EXPECT_NEAR(c[2].y - c[0].y, 0.1f, 1e-4f);
+    drop.velocity = {0.f, 0.f, -30.f};
+    c = ParticleCorners(ps, drop, glm::mat4(1.f), eye, right, up);
+    EXPECT_NEAR(c[2].y - c[0].y, 0.1f, 1e-4f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // drive the pointer and keyboard the way a backend or an automation script does.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,18 @@ class UiFixture : public ::testing::Test {
         Frame();
     }
 
+    // Logs "enter NAME" and "exit NAME" as the widget's pointer-over events fire.
+    void WatchPointer(Widget& w, const std::string& name) {
+        w.onPointerEnter.AddListener([this, name] { pointer_log_.push_back("enter " + name); });
+        w.onPointerExit.AddListener([this, name] { pointer_log_.push_back("exit " + name); });
+    }
+    // What the watched widgets logged since the last call.
+    std::vector<std::string> TakePointerLog() { return std::exchange(pointer_log_, {}); }
+
     Engine engine;
+
+  private:
+    std::vector<std::string> pointer_log_;
 };
 
 }  // namespace ts::testing
