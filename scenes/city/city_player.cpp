@@ -106,7 +106,7 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
         dash.speed = t->gameObject().GetComponent<Text>();
         // Up at the top: the package's shift buttons take the right edge.
         Place(t->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {-40.f, -14.f}, {260.f, 56.f});
-        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {0.5f, 1.f}, {120.f, -14.f},
+        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {0.5f, 1.f}, {150.f, -14.f},
                                {80.f, 56.f}, TextAlignment::MiddleLeft);
         gear.bold = true;
         dash.gear = &gear;

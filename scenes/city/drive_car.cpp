@@ -3,9 +3,11 @@
 #include <array>
 
 #include "kits/drive/drive_controller.h"
+#include "loaders/performances_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "scenes/track/drivable_car.h"
+#include "vehicles/drive_stages.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {
@@ -21,6 +23,8 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
         simple->SetEnabled(false);
         scene.Destroy(*simple);
     }
+    // The garage's stages reach this car through its own loader.
+    if (PerformancesLoader* loader = car.GetComponent<PerformancesLoader>()) scene.Destroy(*loader);
     auto wheel = [&car](const char* name) -> WheelCollider* {
         Transform* t = car.transform().Find(name);
         return t ? t->gameObject().GetComponent<WheelCollider>() : nullptr;
@@ -34,6 +38,7 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
     // gearbox, so the stronger catalogue cars get a stronger engine in the same proportion.
     drive.maxEngineTorque *= tuning.motorTorque / 520.f;
     drive.spawnCamera = true;
+    car.AddComponent<DriveStages>().CarNumber = car_index;
     return car;
 }
 

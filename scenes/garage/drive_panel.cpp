@@ -3,6 +3,7 @@
 
 #include "core/loading_screen.h"
 #include "scenes/city/city_scene.h"
+#include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/ui_builder.h"
 
@@ -45,6 +46,7 @@ GameObject& BuildDrivePanel(GarageUi& ui) {
         if (panel_ref) panel_ref->SetActive(false);
     }).GetComponent<Image>()->color = kQuietButtonColor;
     MakeLoadingOverlay(scene, canvas, "DriveLoading", loading);
+    panel.AddComponent<ArrowKeysHold>().catalogue = &ui.catalogue;
     panel.SetActive(false);
     ui.drivePanel = &panel;
     return panel;

@@ -7,6 +7,7 @@
 #include "core/loading_screen.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/track/track_catalogue.h"
 #include "scenes/ui_builder.h"
@@ -110,6 +111,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     // The loading overlay covers the whole screen while a track loads.
     MakeLoadingOverlay(scene, canvas, "RaceLoading", loading);
 
+    panel.AddComponent<ArrowKeysHold>().catalogue = &ui.catalogue;
     panel.SetActive(false);
     ui.racePanel = &panel;
     return panel;

@@ -165,7 +165,11 @@ std::shared_ptr<Mesh> RockMesh(Resources& resources, int variant) {
         MeshData rock = MakeSphere(1.f, 9, 6);
         for (glm::vec3& p : rock.positions) {
             const glm::ivec3 key = glm::ivec3(glm::round(p * 100.f));
-            const int seed = key.x * 73856093 ^ key.y * 19349663 ^ key.z * 83492791;
+            // Unsigned: the hash wraps by design.
+            const uint32_t hash = static_cast<uint32_t>(key.x) * 73856093u ^
+                                  static_cast<uint32_t>(key.y) * 19349663u ^
+                                  static_cast<uint32_t>(key.z) * 83492791u;
+            const int seed = static_cast<int>(hash);
             p *= Range(seed, variant, 0.72f, 1.12f);
         }
         rock.MakeFlat();

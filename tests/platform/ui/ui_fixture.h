@@ -82,10 +82,12 @@ class UiFixture : public ::testing::Test {
     // What the watched widgets logged since the last call.
     std::vector<std::string> TakePointerLog() { return std::exchange(pointer_log_, {}); }
 
-    Engine engine;
-
   private:
+    // Before the engine, so it outlives the exits the engine's shutdown still fires.
     std::vector<std::string> pointer_log_;
+
+  protected:
+    Engine engine;
 };
 
 }  // namespace ts::testing
