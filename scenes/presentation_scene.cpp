@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/meshes/asset_textures.h"
+#include "assets/meshes/car_model.h"
 #include "core/main_menu.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -13,6 +14,7 @@
 #include "presentation/scene_music.h"
 #include "presentation/slideshow.h"
 #include "scenes/game_scenes.h"
+#include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -21,17 +23,21 @@ using namespace ui_builder;
 
 namespace {
 
-// The line under the slideshow names what the slide on show stands for.
+// Follows the slideshow: the line under it names what the slide stands for, and the showroom
+// behind it turns a different car of the catalogue for each slide.
 class SlideCaption : public Component {
   public:
     Ref<Slideshow1> show;
     Ref<Text> text;
     std::vector<std::string> lines;
+    std::vector<Ref<GameObject>> cars;
 
     void Update() override {
-        if (!show || !text || lines.empty()) return;
-        const size_t at = static_cast<size_t>(std::max(show->currentImage, 0)) % lines.size();
-        text->text = lines[at];
+        if (!show) return;
+        const size_t slide = static_cast<size_t>(std::max(show->currentImage, 0));
+        if (text && !lines.empty()) text->text = lines[slide % lines.size()];
+        for (size_t i = 0; i < cars.size(); ++i)
+            if (cars[i]) cars[i]->SetActive(i == slide % cars.size());
     }
 };
 
@@ -41,18 +47,17 @@ void BuildPresentationScene(Scene& scene) {
     Engine& engine = scene.engine();
     GameObject& root = scene.CreateObject("CreditsRoot");
     MainMenu& menu = root.AddComponent<MainMenu>();
-    GameObject& camera_object = scene.CreateObject("Main Camera");
-    camera_object.SetTag("MainCamera");
-    Camera& camera = camera_object.AddComponent<Camera>();
-    camera.clearFlags = CameraClearFlags::SolidColor;
-    camera.backgroundColor = {0.03f, 0.03f, 0.05f, 1.f};
+    std::vector<int> every_car;
+    for (int i = 0; i < CarCount(); ++i) every_car.push_back(i);
+    const Showroom showroom = BuildShowroom(scene, every_car);
+    for (size_t i = 1; i < showroom.cars.size(); ++i) showroom.cars[i]->SetActive(false);
 
     GameObject& canvas = MakeCanvas(scene, "Canvas");
-    const std::vector<std::string> slides = {"Env/SkyDay", "Livery/Flames", "Env/SkyDusk", "Livery/Checks",
-                                             "Livery/Lightning"};
+    const std::vector<std::string> slides = {"Livery/Flames", "Livery/Checks", "Livery/Stripes",
+                                             "Livery/Sponsor", "Livery/Lightning"};
     for (const std::string& name : slides) AssetTexture(engine.resources(), name);
     Image& picture =
-        MakeImage(scene, canvas, "SlideImage", slides.front(), {0.5f, 0.5f}, {0.f, 10.f}, {800.f, 450.f});
+        MakeImage(scene, canvas, "SlideImage", slides.front(), {0.f, 0.5f}, {150.f, 30.f}, {230.f, 230.f});
     Slideshow1& show = canvas.AddComponent<Slideshow1>();
     show.image1 = &picture;
     show.SpriteArray = slides;
@@ -64,6 +69,7 @@ void BuildPresentationScene(Scene& scene) {
     SlideCaption& captions = canvas.AddComponent<SlideCaption>();
     captions.show = &show;
     captions.text = &caption;
+    for (GameObject* car : showroom.cars) captions.cars.push_back(car);
     captions.lines = {"Cars, garage and paint shop: the Torque Street team",
                       "Liveries, decals and body kits: the Torque Street team",
                       "Tracks, the city and the harbour: the Torque Street team",

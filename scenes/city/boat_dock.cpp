@@ -16,6 +16,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "scenes/city/water_area.h"
+#include "scenes/outdoor.h"
 #include "scenes/ui_builder.h"
 #include "settings/switch_mode.h"
 #include "vehicles/boat_controls.h"
@@ -37,12 +39,6 @@ GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm:
     object.transform().SetLocalPosition(at);
     object.transform().SetLocalEulerAngles({0.f, yaw, 0.f});
     return object;
-}
-
-void Box(GameObject& object, glm::vec3 size, glm::vec3 center) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = center;
 }
 
 float RampPitch() {
@@ -70,10 +66,10 @@ GameObject& BuildJetty(Scene& scene, Transform& here) {
             return std::vector<MeshData>{planks, posts};
         },
         {WorldPaint::Wood, WorldPaint::DarkMetal});
-    Box(jetty, {kJettyWidth, 0.3f, kJettyLength}, {0.f, kDeck - 0.15f, kJettyLength * 0.5f});
+    AddBoxCollider(jetty, {kJettyWidth, 0.3f, kJettyLength}, {0.f, kDeck - 0.15f, kJettyLength * 0.5f});
     GameObject& ramp = Place(scene, "DockRamp", jetty.transform(), {0.f, kDeck * 0.5f, -kRampLength * 0.5f});
     ramp.transform().SetLocalEulerAngles({RampPitch(), 0.f, 0.f});
-    Box(ramp, {kJettyWidth, 0.2f, std::hypot(kDeck, kRampLength)}, {0.f, -0.1f, 0.f});
+    AddBoxCollider(ramp, {kJettyWidth, 0.2f, std::hypot(kDeck, kRampLength)}, {0.f, -0.1f, 0.f});
     return jetty;
 }
 
@@ -252,19 +248,9 @@ BoatDock& BuildBoatDock(Scene& scene, Transform& parent, glm::vec3 origin, BoatD
 
     // Moored beside the jetty, nose out to sea; held kinematic until the player takes it.
     const glm::vec3 berth{kJettyWidth * 0.5f + 3.f, 0.3f, 9.f};
-    GameObject& boat = BuildBoat(scene, 0, &here);
-    boat.SetName("DockBoat");
-    boat.transform().SetLocalPosition(berth);
-    Rigidbody& body = boat.AddComponent<Rigidbody>();
-    body.mass = 600.f;
-    body.useGravity = false;
-    body.drag = 0.8f;
-    body.angularDrag = 2.f;
-    body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
-    body.isKinematic = true;
-    Box(boat, {2.2f, 1.2f, 6.f}, {0.f, 0.7f, 0.f});
-    BoatControls& controls = boat.AddComponent<BoatControls>();
-    controls.SetEnabled(false);
+    GameObject& boat = BuildWaterLineBoat(scene, "DockBoat", 0, here, berth);
+    boat.GetComponent<Rigidbody>()->isKinematic = true;
+    BoatControls& controls = *boat.GetComponent<BoatControls>();
     GameObject& boat_camera = MakeCamera(scene, "DockBoatCamera", boat.transform(), {0.f, 4.f, -11.f},
                                          boat.transform().position() + glm::vec3{0.f, 1.f, 4.f});
     GameObject& mooring = Place(scene, "DockMooring", here, berth);
@@ -297,12 +283,12 @@ BoatDock& BuildBoatDock(Scene& scene, Transform& parent, glm::vec3 origin, BoatD
                                   });
     // Touch screens have no 1 and 2: the same switches sit either side of "Back to car".
     Ref<switchMode> modes_ref = &modes;
-    ub::MakeButton(scene, back.gameObject(), "DockBoatButton", "Boat", {0.f, 0.5f}, {-100.f, 0.f}, {160.f, 64.f},
-                   [modes_ref] {
+    ub::MakeButton(scene, back.gameObject(), "DockBoatButton", "Boat", {0.f, 0.5f}, {-100.f, 0.f},
+                   {160.f, 64.f}, [modes_ref] {
                        if (modes_ref && modes_ref->enabled()) modes_ref->Drive();
                    });
-    ub::MakeButton(scene, back.gameObject(), "DockWalkButton", "Walk", {1.f, 0.5f}, {100.f, 0.f}, {160.f, 64.f},
-                   [modes_ref] {
+    ub::MakeButton(scene, back.gameObject(), "DockWalkButton", "Walk", {1.f, 0.5f}, {100.f, 0.f},
+                   {160.f, 64.f}, [modes_ref] {
                        if (modes_ref && modes_ref->enabled()) modes_ref->Walk(true);
                    });
     back.gameObject().SetActive(false);

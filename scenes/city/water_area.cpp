@@ -114,18 +114,7 @@ TriggerAnimator& MakeDoor(Scene& scene, const std::string& name, Transform& pare
 // A stand-alone boat: keys push it and the stick orbits the camera while the player is aboard.
 GameObject& MakeBoat(Scene& scene, const std::string& name, int style, Transform& parent, glm::vec3 at,
                      const SailControls& controls) {
-    GameObject& hull = BuildBoat(scene, style, &parent);
-    hull.SetName(name);
-    hull.transform().SetLocalPosition(at);
-    Rigidbody& body = hull.AddComponent<Rigidbody>();
-    body.mass = 600.f;
-    body.useGravity = false;
-    body.drag = 0.8f;
-    body.angularDrag = 2.f;
-    // On the water line: nothing floats it, so height, pitch and roll are held.
-    body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
-    Box(hull, {2.2f, 1.2f, 6.f}, {0.f, 0.7f, 0.f});
-    hull.AddComponent<BoatControls>().SetEnabled(false);
+    GameObject& hull = BuildWaterLineBoat(scene, name, style, parent, at);
     hull.AddComponent<BoatMobileController>().SetEnabled(false);
     BoatInput& input = hull.AddComponent<BoatInput>();
     input.LeftJoystick = controls.stick;
@@ -163,6 +152,22 @@ void SetSailing(GameObject& hull, bool on) {
 }
 
 }  // namespace
+
+GameObject& BuildWaterLineBoat(Scene& scene, const std::string& name, int style, Transform& parent,
+                               glm::vec3 at) {
+    GameObject& hull = BuildBoat(scene, style, &parent);
+    hull.SetName(name);
+    hull.transform().SetLocalPosition(at);
+    Rigidbody& body = hull.AddComponent<Rigidbody>();
+    body.mass = 600.f;
+    body.useGravity = false;
+    body.drag = 0.8f;
+    body.angularDrag = 2.f;
+    body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
+    Box(hull, {2.2f, 1.2f, 6.f}, {0.f, 0.7f, 0.f});
+    hull.AddComponent<BoatControls>().SetEnabled(false);
+    return hull;
+}
 
 void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHooks hooks) {
     GameObject& root = scene.CreateObject("Harbour", parent);
@@ -256,7 +261,8 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
         moored->push_back({&hull, &dock});
     }
     BuildBoatDock(scene, here, {-32.f, 0.f, 0.f},
-                  {hooks.setCanControl, {hooks.playerControls, &canvas},
+                  {hooks.setCanControl,
+                   {hooks.playerControls, &canvas},
                    {"CarButtons", "DriveControls", "DoorCanvas"}});
 
     PlayerHookup& hookup = root.AddComponent<PlayerHookup>();

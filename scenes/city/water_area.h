@@ -19,6 +19,7 @@
 //     AirfieldLandButton, AirfieldJoystick.
 
 #include <functional>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -39,6 +40,10 @@ struct HarbourHooks {
 };
 
 void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHooks hooks = {});
+// A boat of catalogue `style` held on the water line (nothing floats it: its height, pitch and roll
+// are held), with its keys (BoatControls) off until someone takes it.
+GameObject& BuildWaterLineBoat(Scene& scene, const std::string& name, int style, Transform& parent,
+                               glm::vec3 at);
 void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin);
 void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin);
 
