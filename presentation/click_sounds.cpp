@@ -3,12 +3,15 @@
 #include "assets/audio/sound_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "presentation/button_sound.h"
 
 namespace ts {
+
+constexpr const char* kSharedSoundsName = "InterfaceSounds";
 
 void ClickSounds::Bind(Button& button) {
     if (button.ownSound) return;
@@ -28,15 +31,29 @@ std::string ClickSounds::Describe() const {
     return Str("buttons=", bound_);
 }
 
-ClickSounds& AddClickSounds(Scene& scene) {
-    GameObject& object = scene.CreateObject("ClickSounds");
+namespace {
+
+// One audio source for every scene's clicks, kept across loads, so the click of a button that
+// leaves the scene is heard to its end over the loading screen.
+ButtonSound& SharedSounds(Scene& scene) {
+    Engine& engine = scene.engine();
+    if (GameObject* kept = engine.persistentScene().Find(kSharedSoundsName))
+        if (ButtonSound* sounds = kept->GetComponent<ButtonSound>()) return *sounds;
+    GameObject& object = scene.CreateObject(kSharedSoundsName);
     AudioSource& source = object.AddComponent<AudioSource>();
     source.playOnAwake = false;
     ButtonSound& sounds = object.AddComponent<ButtonSound>();
     sounds.Source = &source;
-    sounds.Clips = {LoadSound(scene.engine(), SoundId::ButtonClick),
-                    LoadSound(scene.engine(), SoundId::ButtonClick2)};
-    ClickSounds& clicks = object.AddComponent<ClickSounds>();
+    sounds.Clips = {LoadSound(engine, SoundId::ButtonClick), LoadSound(engine, SoundId::ButtonClick2)};
+    engine.DontDestroyOnLoad(object);
+    return sounds;
+}
+
+}  // namespace
+
+ClickSounds& AddClickSounds(Scene& scene) {
+    ButtonSound& sounds = SharedSounds(scene);
+    ClickSounds& clicks = scene.CreateObject("ClickSounds").AddComponent<ClickSounds>();
     clicks.sounds = &sounds;
     return clicks;
 }

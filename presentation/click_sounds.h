@@ -32,7 +32,8 @@ class ClickSounds : public Component {
     int bound_ = 0;
 };
 
-// A "ClickSounds" object with its own audio source, the two click clips and the binding.
+// A "ClickSounds" object binding the scene's buttons to the game's interface sounds: one audio
+// source with the two click clips, made once and kept across scene loads.
 ClickSounds& AddClickSounds(Scene& scene);
 
 }  // namespace ts

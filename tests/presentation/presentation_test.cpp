@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "presentation/button_sound.h"
 #include "presentation/car_container_animation.h"
 #include "presentation/click_sounds.h"
-#include "platform/ui/button.h"
 
 namespace ts {
 namespace {
@@ -56,21 +56,22 @@ TEST(ClickSounds, EveryButtonClicksOnceBackButtonsTheirOwnWayAndOwnSoundsAreLeft
     Engine engine{EngineConfig{1}};
     ClickSounds* clicks = nullptr;
     Button *play = nullptr, *back = nullptr, *horn = nullptr, *late = nullptr, *inactive = nullptr;
-    engine.scenes().Register({"Menu", [&](Scene& s) {
-                                  play = &s.CreateObject("PlayButton").AddComponent<Button>();
-                                  back = &s.CreateObject("OptionsBackButton").AddComponent<Button>();
-                                  horn = &s.CreateObject("HornButton").AddComponent<Button>();
-                                  horn->ownSound = true;
-                                  clicks = &AddClickSounds(s);
-                                  // Built after the sounds, and hidden when the scene starts: both bound.
-                                  GameObject& panel = s.CreateObject("Panel");
-                                  inactive = &s.CreateObject("SaveButton", &panel.transform()).AddComponent<Button>();
-                                  panel.SetActive(false);
-                              }});
+    engine.scenes().Register(
+        {"Menu", [&](Scene& s) {
+             play = &s.CreateObject("PlayButton").AddComponent<Button>();
+             back = &s.CreateObject("OptionsBackButton").AddComponent<Button>();
+             horn = &s.CreateObject("HornButton").AddComponent<Button>();
+             horn->ownSound = true;
+             clicks = &AddClickSounds(s);
+             // Built after the sounds, and hidden when the scene starts: both bound.
+             GameObject& panel = s.CreateObject("Panel");
+             inactive = &s.CreateObject("SaveButton", &panel.transform()).AddComponent<Button>();
+             panel.SetActive(false);
+         }});
     engine.Boot("Menu");
     engine.Frame(1.f / 60);
     EXPECT_EQ(clicks->bound(), 3);
-    AudioSource* source = clicks->GetComponent<AudioSource>();
+    AudioSource* source = clicks->sounds->Source.get();
     ASSERT_NE(source, nullptr);
     const auto& clips = clicks->sounds->Clips;
 
@@ -88,6 +89,15 @@ TEST(ClickSounds, EveryButtonClicksOnceBackButtonsTheirOwnWayAndOwnSoundsAreLeft
     late->Press();
     EXPECT_EQ(source->clip, clips[ClickSounds::kClick]);
     (void)inactive;
+
+    // The sounds outlive the scene, so a click that loads another is heard to its end, and the
+    // next scene's buttons use the same source.
+    engine.scenes().Register({"Next", [&](Scene& s) { clicks = &AddClickSounds(s); }});
+    play->Press();
+    engine.scenes().LoadScene("Next");
+    engine.Frame(1.f / 60);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(clicks->sounds->Source.get(), source);
 }
 
 }  // namespace
