@@ -155,6 +155,11 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
             c.StrokeLine(P(0.88f, 0.14f), P(0.88f, 0.5f), line * 0.5f, kInk);
             break;
         }
+        case 19:  // guide arrow, pointing up the screen
+            c.FillPolygon({P(0.5f, 0.08f), P(0.88f, 0.5f), P(0.63f, 0.5f), P(0.63f, 0.9f), P(0.37f, 0.9f),
+                           P(0.37f, 0.5f), P(0.12f, 0.5f)},
+                          kInk);
+            break;
         default:  // lock
             c.FillRoundRect(P(0.22f, 0.45f), P(0.78f, 0.88f), s * 0.06f, kInk);
             c.FillRing(P(0.5f, 0.42f), s * 0.18f, s * 0.08f, kInk);
@@ -164,10 +169,9 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
     }
 }
 
-const char* const kNames[kIconCount] = {"Bumper",     "Skirt",  "Hood",  "Roof",  "Spoiler", "Wheel",
-                                        "Paint",      "Engine", "Turbo", "Brake", "Clutch",  "N2O",
-                                        "Suspension", "Livery", "Back",  "Buy",   "Lock",    "RearBumper",
-                                        "Race"};
+const char* const kNames[kIconCount] = {
+    "Bumper", "Skirt", "Hood",       "Roof",   "Spoiler", "Wheel", "Paint", "Engine",     "Turbo", "Brake",
+    "Clutch", "N2O",   "Suspension", "Livery", "Back",    "Buy",   "Lock",  "RearBumper", "Race",  "Arrow"};
 
 }  // namespace
 

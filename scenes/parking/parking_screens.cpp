@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
 #include "core/drive_pedals.h"
 #include "core/store_keys.h"
@@ -238,10 +239,9 @@ void BuildParkingScreens(Scene& scene, const ParkingScreensSetup& setup) {
                [&engine] { engine.scenes().LoadScene(kGarageScene); });
     // The way to the bay, relative to the car's heading.
     if (DirectionIndicator* indicator = setup.car ? setup.car->GetComponent<DirectionIndicator>() : nullptr) {
-        Image& arrow = MakeImage(scene, canvas, "BayArrow", "", {0.5f, 1.f}, {0.f, -110.f}, {16.f, 64.f},
-                                 {0.2f, 1.f, 0.45f, 0.9f});
-        MakeImage(scene, arrow.gameObject(), "BayArrowHead", "", {0.5f, 1.f}, {0.f, 0.f}, {40.f, 16.f},
-                  {0.2f, 1.f, 0.45f, 0.9f});
+        AssetTexture(engine.resources(), "Icon/Arrow");
+        Image& arrow = MakeImage(scene, canvas, "BayArrow", "Icon/Arrow", {0.5f, 1.f}, {0.f, -120.f},
+                                 {76.f, 76.f}, {0.2f, 1.f, 0.45f, 0.95f});
         arrow.raycastTarget = false;
         indicator->arrow = arrow.GetComponent<UiRect>();
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/trigonometric.hpp>
+
 namespace ts {
 
 FilledQuad LinearFill(const PixelRect& rect, FillMethod method, float amount) {
@@ -47,6 +49,17 @@ std::vector<glm::vec2> RadialFillFan(const PixelRect& rect, float amount) {
         if (corners[i] < end) fan.push_back(corner_points[i]);
     fan.push_back(t >= 1.f ? glm::vec2{c.x, rect.y} : edge(end));
     return fan;
+}
+
+std::array<glm::vec2, 4> RotatedCorners(const PixelRect& rect, glm::vec2 pivot, float degrees) {
+    const float a = glm::radians(degrees);
+    const float c = std::cos(a), s = std::sin(a);
+    auto turn = [&](glm::vec2 p) {
+        const glm::vec2 d = p - pivot;
+        return pivot + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+    };
+    return {turn({rect.x, rect.y}), turn({rect.xMax(), rect.y}), turn({rect.xMax(), rect.yMax()}),
+            turn({rect.x, rect.yMax()})};
 }
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 #pragma once
 // The part of a rect that a partly filled image shows (progress bars, gauges, timers).
 
+#include <array>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,5 +25,10 @@ FilledQuad LinearFill(const PixelRect& rect, FillMethod method, float amount);
 // twelve o'clock: the centre first, then points along the rect's edge in sweep order. Empty for
 // an amount of 0 or less; a full sweep ends where it started.
 std::vector<glm::vec2> RadialFillFan(const PixelRect& rect, float amount);
+
+// The corners of `rect` (top left, top right, bottom right, bottom left) turned `degrees` about
+// `pivot` in screen pixels; positive turns counterclockwise as seen on screen (y grows down), as a
+// UI object's z rotation does.
+std::array<glm::vec2, 4> RotatedCorners(const PixelRect& rect, glm::vec2 pivot, float degrees);
 
 }  // namespace ts

@@ -148,6 +148,17 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPai
     }
     FilledQuad q = LinearFill(r, image.fillMethod, amount);
     if (q.rect.width <= 0.f || q.rect.height <= 0.f) return;
+    // A turned picture (a compass needle, a guide arrow) is drawn turned about its rect's centre.
+    if (const float turn = image.transform().eulerAngles().z; !selectable && std::abs(turn) > 0.01f) {
+        const auto p = RotatedCorners(q.rect, r.center(), turn);
+        if (texture)
+            list.AddImageQuad(texture, V(p[0]), V(p[1]), V(p[2]), V(p[3]), uv(q.uvMin.x, q.uvMin.y),
+                              uv(q.uvMax.x, q.uvMin.y), uv(q.uvMax.x, q.uvMax.y), uv(q.uvMin.x, q.uvMax.y),
+                              col);
+        else
+            list.AddQuadFilled(V(p[0]), V(p[1]), V(p[2]), V(p[3]), col);
+        return;
+    }
     if (texture) {
         list.AddImage(texture, V(q.rect.min()), V(q.rect.max()), uv(q.uvMin.x, q.uvMin.y),
                       uv(q.uvMax.x, q.uvMax.y), col);
@@ -224,7 +235,8 @@ void UiPainter::PaintSlider(ImDrawList& list, const Slider& slider, const UiDraw
     list.AddRectFilled(V(track.min()), V(track.max()), Col(WithAlpha(theme.track, a)), round);
     if (fill.width > 0.f && fill.height > 0.f)
         list.AddRectFilled(V(fill.min()), V(fill.max()),
-                           Col(WithAlpha(slider.fillColor.a > 0.f ? slider.fillColor : theme.accent, a)), round);
+                           Col(WithAlpha(slider.fillColor.a > 0.f ? slider.fillColor : theme.accent, a)),
+                           round);
     glm::vec4 knob = WithAlpha(Tinted(theme.handle, &slider, state), item.alpha);
     list.AddCircleFilled(V(handle.x, handle.y + radius * 0.08f), radius,
                          Col({0.f, 0.f, 0.f, 0.35f * knob.a}));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "platform/backend/imgui/fill_geometry.h"
 
@@ -56,6 +57,25 @@ TEST(FillGeometry, RadialFillSweepsClockwiseFromTwelve) {
     }
     EXPECT_TRUE(RadialFillFan(square, 0.f).empty());
     EXPECT_TRUE(RadialFillFan(square, -0.5f).empty());
+}
+
+TEST(FillGeometry, TurnedCornersGoCounterclockwiseOnScreenAboutThePivot) {
+    const PixelRect r{0.f, 0.f, 20.f, 10.f};
+    const glm::vec2 centre = r.center();  // (10, 5)
+    struct Case {
+        float degrees;
+        glm::vec2 top_left;
+    };
+    // y grows down the screen, so a quarter turn counterclockwise takes the top left corner to the
+    // bottom left of the turned picture.
+    const Case cases[] = {
+        {0.f, {0.f, 0.f}}, {90.f, {5.f, 15.f}}, {180.f, {20.f, 10.f}}, {-90.f, {15.f, -5.f}}};
+    for (const Case& c : cases) {
+        const auto p = RotatedCorners(r, centre, c.degrees);
+        EXPECT_NEAR(p[0].x, c.top_left.x, 1e-4f) << c.degrees;
+        EXPECT_NEAR(p[0].y, c.top_left.y, 1e-4f) << c.degrees;
+        EXPECT_NEAR(glm::length(p[2] - p[0]), glm::length(glm::vec2(20.f, 10.f)), 1e-4f) << "the shape holds";
+    }
 }
 
 }  // namespace
