@@ -9,6 +9,7 @@
 #include "assets/meshes/world_piece_helpers.h"
 #include "assets/meshes/world_vehicles.h"
 #include "kits/character/walking_character.h"
+#include "kits/joystick/joystick.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -31,7 +32,7 @@ constexpr float kDeck = 0.6f;         // the jetty's deck top, above the water a
 constexpr float kJettyLength = 16.f;  // from the quay edge out over the water
 constexpr float kJettyWidth = 3.f;
 constexpr float kRampLength = 3.f;  // from the ground up to the deck, on the land side
-const char* const kWalkHint = "Press 2 to walk, 1 to take the boat; W A S D move";
+const char* const kWalkHint = "Walk (2) or take the Boat (1); W A S D or the stick move";
 const char* const kStopHint = "Stop in the bay to leave the car";
 
 GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at, float yaw = 0.f) {
@@ -150,7 +151,9 @@ void BoatDock::Update() {
 
 void BoatDock::LateUpdate() {
     // After every Update, so the switch's choice this frame decides which view is drawn.
-    SetShown(walkCamera, docked_ && character && character->gameObject().activeSelf());
+    const bool walking = docked_ && character && character->gameObject().activeSelf();
+    SetShown(walkCamera, walking);
+    SetShown(walkStick, walking);
     SetShown(backButton, docked_);
     const bool hinting = docked_ || (in_bay_ && armed_);
     SetShown(hint, hinting);
@@ -283,15 +286,31 @@ BoatDock& BuildBoatDock(Scene& scene, Transform& parent, glm::vec3 origin, BoatD
                                   });
     // Touch screens have no 1 and 2: the same switches sit either side of "Back to car".
     Ref<switchMode> modes_ref = &modes;
-    ub::MakeButton(scene, back.gameObject(), "DockBoatButton", "Boat", {0.f, 0.5f}, {-100.f, 0.f},
+    ub::MakeButton(scene, back.gameObject(), "DockBoatButton", "Boat", {0.f, 0.5f}, {-172.f, 0.f},
                    {160.f, 64.f}, [modes_ref] {
                        if (modes_ref && modes_ref->enabled()) modes_ref->Drive();
                    });
-    ub::MakeButton(scene, back.gameObject(), "DockWalkButton", "Walk", {1.f, 0.5f}, {100.f, 0.f},
+    ub::MakeButton(scene, back.gameObject(), "DockWalkButton", "Walk", {1.f, 0.5f}, {172.f, 0.f},
                    {160.f, 64.f}, [modes_ref] {
                        if (modes_ref && modes_ref->enabled()) modes_ref->Walk(true);
                    });
     back.gameObject().SetActive(false);
+
+    // A touch screen walks with a stick at the lower left.
+    GameObject& stick = scene.CreateObject("DockWalkStick", &canvas.transform());
+    stick.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
+    Image& ring = stick.AddComponent<Image>();
+    ring.color = {1.f, 1.f, 1.f, 0.18f};
+    ring.raycastTarget = false;
+    GameObject& knob = scene.CreateObject("DockWalkStickKnob", &stick.transform());
+    knob.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+    Image& dot = knob.AddComponent<Image>();
+    dot.color = {1.f, 1.f, 1.f, 0.55f};
+    dot.raycastTarget = false;
+    Joystick& joystick = stick.AddComponent<Joystick>();
+    joystick.knob = &knob;
+    walker.joystick = &joystick;
+    stick.SetActive(false);
 
     dock.bay = &bay;
     dock.modes = &modes;
@@ -301,6 +320,7 @@ BoatDock& BuildBoatDock(Scene& scene, Transform& parent, glm::vec3 origin, BoatD
     dock.hint = &hint;
     dock.hintText = &hint_text;
     dock.backButton = &back.gameObject();
+    dock.walkStick = &stick;
     dock.hooks = std::move(hooks);
     BuildBayMarking(scene, bay.transform(), dock.bayHalfSize);
     return dock;

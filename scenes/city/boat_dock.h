@@ -49,6 +49,7 @@ class BoatDock : public Component {
     Ref<GameObject> hint;
     Ref<Text> hintText;
     Ref<GameObject> backButton;
+    Ref<GameObject> walkStick;  // the on-screen stick the character walks with, shown while it walks
     BoatDockHooks hooks;
 
     bool docked() const { return docked_; }
