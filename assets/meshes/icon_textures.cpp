@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <glm/common.hpp>
@@ -160,6 +161,13 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
                            P(0.37f, 0.5f), P(0.12f, 0.5f)},
                           kInk);
             break;
+        case 20:  // steering wheel: rim, hub, three spokes and a mark at twelve o'clock
+            c.FillRing(P(0.5f, 0.5f), s * 0.4f, s * 0.09f, kInk);
+            c.FillCircle(P(0.5f, 0.5f), s * 0.1f, kInk);
+            c.StrokeLine(P(0.14f, 0.5f), P(0.86f, 0.5f), s * 0.07f, kInk);
+            c.StrokeLine(P(0.5f, 0.5f), P(0.5f, 0.86f), s * 0.07f, kInk);
+            c.FillRect(P(0.46f, 0.04f), P(0.54f, 0.2f), kInk);
+            break;
         default:  // lock
             c.FillRoundRect(P(0.22f, 0.45f), P(0.78f, 0.88f), s * 0.06f, kInk);
             c.FillRing(P(0.5f, 0.42f), s * 0.18f, s * 0.08f, kInk);
@@ -169,9 +177,11 @@ void DrawIcon(PaintCanvas& c, int index, glm::vec2 o, float s) {
     }
 }
 
-const char* const kNames[kIconCount] = {
-    "Bumper", "Skirt", "Hood",       "Roof",   "Spoiler", "Wheel", "Paint", "Engine",     "Turbo", "Brake",
-    "Clutch", "N2O",   "Suspension", "Livery", "Back",    "Buy",   "Lock",  "RearBumper", "Race",  "Arrow"};
+const char* const kNames[] = {"Bumper",     "Skirt",  "Hood",         "Roof",  "Spoiler", "Wheel",
+                              "Paint",      "Engine", "Turbo",        "Brake", "Clutch",  "N2O",
+                              "Suspension", "Livery", "Back",         "Buy",   "Lock",    "RearBumper",
+                              "Race",       "Arrow",  "SteeringWheel"};
+static_assert(std::size(kNames) == kIconCount, "one name per icon");
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace ts {
 
-inline constexpr int kIconCount = 20;
+inline constexpr int kIconCount = 21;
 inline constexpr int kIconPixels = 128;
 inline constexpr int kCategoryPixels = 256;
 

@@ -1,23 +1,24 @@
 #include "scenes/city/city_player.h"
 
 #include "assets/audio/sound_library.h"
+#include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
+#include "cameras/camera_shake.h"
 #include "kits/drive/drive_controller.h"
 #include "kits/drive/drive_controls.h"
 #include "kits/drive/drive_dashboard.h"
-#include "platform/audio/audio_source.h"
-#include "scenes/city/drive_car.h"
-#include "vehicles/engine_setup.h"
-#include "vehicles/gear_and_control.h"
-#include "vehicles/horn.h"
-#include "cameras/camera_shake.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "scenes/city/drive_car.h"
 #include "scenes/game_scenes.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/car_spawner.h"
+#include "vehicles/engine_setup.h"
+#include "vehicles/gear_and_control.h"
+#include "vehicles/horn.h"
 #include "vehicles/smart_camera_controller.h"
 
 namespace ts {
@@ -28,7 +29,9 @@ namespace {
 
 constexpr float kTouch = 60.f;
 
-std::string CityCarTemplate(int car_index) { return "CityCar" + std::to_string(car_index); }
+std::string CityCarTemplate(int car_index) {
+    return "CityCar" + std::to_string(car_index);
+}
 
 // The car the city's spawner makes: the catalogue car on the vehicle physics package, with its
 // engine off until the start button, its horn, and the package's own touch controls.
@@ -43,8 +46,8 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
                                    if (engine_ref) engine_ref->EngineOn();
                                });
     start.GetComponent<Image>()->color = {0.1f, 0.5f, 0.18f, 1.f};
-    Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-330.f, -46.f}, {140.f, 56.f},
-                              [engine_ref] {
+    Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-330.f, -46.f},
+                              {140.f, 56.f}, [engine_ref] {
                                   if (engine_ref) engine_ref->EngineKill();
                               });
     stop.gameObject().SetActive(false);
@@ -60,7 +63,15 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
     MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {470.f, 60.f}, {110.f, kTouch}, [horn_ref] {
         if (horn_ref) horn_ref->Horny();
     }).ownSound = true;
-    if (DriveController* controller = car.GetComponent<DriveController>()) BuildDriveControls(scene, *controller);
+    if (DriveController* controller = car.GetComponent<DriveController>()) {
+        GameObject& controls = BuildDriveControls(scene, *controller);
+        // The package draws its wheel as a plain disc; ours has a rim, spokes and a mark on top.
+        if (Transform* wheel = controls.transform().Find("Wheel"))
+            if (Image* rim = wheel->gameObject().GetComponent<Image>()) {
+                AssetTexture(engine.resources(), "Icon/SteeringWheel");
+                rim->sprite = "Icon/SteeringWheel";
+            }
+    }
     return car;
 }
 

@@ -55,13 +55,10 @@ GameObject& Box(GameObject& dialog) {
 void BuildDrivingControls(Scene& scene, GameObject& canvas, const ParkingScreensSetup& setup) {
     // Steering: the wheel or the arrow buttons, as the stored control scheme says (InputSystem).
     GameObject& wheel_group = scene.CreateObject("SteeringWheelGroup", &canvas.transform());
-    Image& wheel_image = MakeImage(scene, wheel_group, "SteeringWheel", "", kBottomLeft, {40.f, 40.f},
-                                   {220.f, 220.f}, {0.15f, 0.16f, 0.2f, 0.85f});
+    AssetTexture(scene.engine().resources(), "Icon/SteeringWheel");
+    Image& wheel_image = MakeImage(scene, wheel_group, "SteeringWheel", "Icon/SteeringWheel", kBottomLeft,
+                                   {40.f, 40.f}, {220.f, 220.f}, {0.95f, 0.95f, 0.97f, 0.9f});
     wheel_image.raycastTarget = true;
-    MakeImage(scene, wheel_image.gameObject(), "WheelSpoke", "", {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 26.f},
-              {0.93f, 0.36f, 0.12f, 1.f});
-    MakeImage(scene, wheel_image.gameObject(), "WheelMark", "", {0.5f, 1.f}, {0.f, -12.f}, {26.f, 40.f},
-              {0.96f, 0.96f, 0.96f, 1.f});
     SteeringWheel& wheel = wheel_image.gameObject().AddComponent<SteeringWheel>();
     GameObject& arrows = scene.CreateObject("ArrowKeys", &canvas.transform());
     Image& left = MakeImage(scene, arrows, "LeftArrow", "", kBottomLeft, {40.f, 40.f}, {120.f, 120.f},

@@ -17,11 +17,23 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/utf8.h"
 
 namespace ts {
 namespace {
+
+// Where a turned picture turns about: the centre of the highest object above it (up to its canvas)
+// that is turned itself, so a wheel's spoke and mark turn with the wheel rather than in place.
+glm::vec2 TurnPivot(const Image& image, const PixelRect& own) {
+    glm::vec2 pivot = own.center();
+    for (const Transform* t = &image.transform(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) break;
+        if (std::abs(t->localEulerAngles().z) > 0.01f) pivot = UiRect::ScreenRectOf(t->gameObject()).center();
+    }
+    return pivot;
+}
 ImU32 Col(glm::vec4 c) {
     auto byte = [](float v) {
         return static_cast<ImU32>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f);
@@ -150,7 +162,7 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPai
     if (q.rect.width <= 0.f || q.rect.height <= 0.f) return;
     // A turned picture (a compass needle, a guide arrow) is drawn turned about its rect's centre.
     if (const float turn = image.transform().eulerAngles().z; !selectable && std::abs(turn) > 0.01f) {
-        const auto p = RotatedCorners(q.rect, r.center(), turn);
+        const auto p = RotatedCorners(q.rect, TurnPivot(image, r), turn);
         if (texture)
             list.AddImageQuad(texture, V(p[0]), V(p[1]), V(p[2]), V(p[3]), uv(q.uvMin.x, q.uvMin.y),
                               uv(q.uvMax.x, q.uvMin.y), uv(q.uvMax.x, q.uvMax.y), uv(q.uvMin.x, q.uvMax.y),
