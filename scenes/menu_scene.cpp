@@ -3,19 +3,19 @@
 #include "presentation/click_sounds.h"
 
 #include "activities/statistics.h"
+#include "assets/audio/music_library.h"
 #include "core/main_menu.h"
 #include "core/quit.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_system.h"
-#include "assets/audio/music_library.h"
 #include "presentation/scene_music.h"
-#include "scenes/music_panel.h"
-#include "scenes/presentation_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_options.h"
+#include "scenes/music_panel.h"
 #include "scenes/pointer_setup.h"
+#include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
 #include "scenes/ui_builder.h"
 
@@ -38,25 +38,27 @@ void BuildMenuScene(Scene& scene) {
     GameObject& top_shade = MakePanel(scene, canvas, "TopShade", {0.02f, 0.02f, 0.03f, 0.3f});
     Place(top_shade, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {4000.f, 300.f});
     top_shade.GetComponent<Image>()->raycastTarget = false;
-    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f}).bold = true;
-    Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f, {0.5f, 1.f},
-                               {0.f, -190.f}, {900.f, 40.f});
+    MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f})
+        .bold = true;
+    Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f,
+                               {0.5f, 1.f}, {0.f, -190.f}, {900.f, 40.f});
     subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
-    Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-180.f, 90.f}, {320.f, 64.f},
-                                nullptr);
+    Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-170.f, 104.f},
+                                {300.f, 64.f}, nullptr);
     // The first press of an arrow key or the D-pad lands on the way into the game.
     scene.engine().System<UiSystem>().SetFirstSelected(&garage);
     Ref<MainMenu> menu_ref = &menu;
     garage.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->LoadLevel(kGarageScene);
     });
-    Button& credits = MakeButton(scene, canvas, "CreditsButton", "Credits", {1.f, 0.f}, {-110.f, 90.f},
-                                 {180.f, 64.f}, nullptr);
+    Button& credits = MakeButton(scene, canvas, "CreditsButton", "Credits", {0.5f, 0.f}, {130.f, 28.f},
+                                 {240.f, 56.f}, nullptr);
     credits.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->LoadLevel(kCreditsScene);
     });
     BuildMusicPanel(scene, canvas, {1.f, 1.f}, {-20.f, -20.f});
-    Button& exit = MakeButton(scene, canvas, "ExitButton", "Quit", {0.5f, 0.f}, {180.f, 90.f}, {320.f, 64.f}, nullptr);
+    Button& exit =
+        MakeButton(scene, canvas, "ExitButton", "Quit", {0.5f, 0.f}, {170.f, 104.f}, {300.f, 64.f}, nullptr);
     exit.onClick.AddListener([menu_ref] {
         if (menu_ref) menu_ref->Exit();
     });
@@ -66,7 +68,8 @@ void BuildMenuScene(Scene& scene) {
     GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
     Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
     stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f}, {500.f, 54.f})
+    MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f},
+              {500.f, 54.f})
         .bold = true;
     Statistics& stats = stats_box.AddComponent<Statistics>();
     struct Row {
@@ -81,8 +84,8 @@ void BuildMenuScene(Scene& scene) {
                         {"Coins", "TotalScoresText", &Statistics::TotalScores}};
     float top = 110.f;
     for (const Row& row : rows) {
-        Text& caption = MakeLabel(scene, stats_box, std::string(row.name) + "Caption", row.caption, 24.f, {0.f, 1.f},
-                                  {40.f, -top}, {260.f, 36.f}, TextAlignment::MiddleLeft);
+        Text& caption = MakeLabel(scene, stats_box, std::string(row.name) + "Caption", row.caption, 24.f,
+                                  {0.f, 1.f}, {40.f, -top}, {260.f, 36.f}, TextAlignment::MiddleLeft);
         caption.color = kMutedTextColor;
         stats.*row.field = &MakeLabel(scene, stats_box, row.name, "0", 24.f, {1.f, 1.f}, {-40.f, -top},
                                       {200.f, 36.f}, TextAlignment::MiddleRight);
@@ -93,8 +96,8 @@ void BuildMenuScene(Scene& scene) {
         .color = kMutedTextColor;
     stats.levelXpTXT = &MakeLabel(scene, stats_box, "LevelXpText", "0", 24.f, {1.f, 1.f}, {-40.f, -top},
                                   {200.f, 36.f}, TextAlignment::MiddleRight);
-    Slider& xp = MakeSlider(scene, stats_box, "LevelXpSlider", {0.5f, 1.f}, {0.f, -(top + 44.f)}, {480.f, 30.f},
-                            0.f, 1000.f, [](float) {});
+    Slider& xp = MakeSlider(scene, stats_box, "LevelXpSlider", {0.5f, 1.f}, {0.f, -(top + 44.f)},
+                            {480.f, 30.f}, 0.f, 1000.f, [](float) {});
     xp.interactable = false;
     stats.levelXP = &xp;
     Ref<GameObject> stats_ref = &stats_panel;
@@ -104,7 +107,7 @@ void BuildMenuScene(Scene& scene) {
                });
     stats_panel.SetActive(false);
     Ref<Statistics> stats_component = &stats;
-    MakeButton(scene, canvas, "StatisticsButton", "Statistics", {0.5f, 0.f}, {0.f, 20.f}, {240.f, 46.f},
+    MakeButton(scene, canvas, "StatisticsButton", "Statistics", {0.5f, 0.f}, {-130.f, 28.f}, {240.f, 56.f},
                [stats_ref, stats_component] {
                    if (stats_ref) stats_ref->SetActive(true);
                    if (stats_component) stats_component->LoadState();
