@@ -141,7 +141,7 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
         {"MenuPerformanceButton", "Icon/Engine", "Performance", GarageScreen::Performance},
         {"MenuLiveryButton", "Icon/Livery", "Livery", GarageScreen::Livery},
         {"MenuRaceButton", "Icon/Race", "Race", GarageScreen::Catalogue, &GarageUi::racePanel},
-        {"MenuDriveButton", "Icon/Wheel", "Drive", GarageScreen::Catalogue, &GarageUi::drivePanel}};
+        {"MenuDriveButton", "Icon/SteeringWheel", "Drive", GarageScreen::Catalogue, &GarageUi::drivePanel}};
     constexpr int kCount = static_cast<int>(std::size(kEntries));
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});
