@@ -1,7 +1,10 @@
 #include "activities/race_finish.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "core/money.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
@@ -45,11 +48,31 @@ void RaceFinish::Finish() {
     if (new_best_) store.WriteFloat(key, finish_time_);
     const float best = new_best_ ? finish_time_ : has_best ? stored : 0.f;
 
+    score_ = ScoreFor(finish_time_, parSeconds);
+    if (score_ > 0) {
+        const std::string score_key = keys::TrackScore(trackIndex);
+        if (score_ > store.ReadInt(score_key, 0)) store.WriteInt(score_key, score_);
+    }
+    reward_ = finish_time_ > 0.f ? money::Add(std::max(prize, 0), new_best_ ? std::max(bestBonus, 0) : 0) : 0;
+    if (reward_ > 0) {
+        // Nothing stored yet is the garage's starting balance, not nothing.
+        const int balance = store.ReadInt(keys::kMoney, keys::kCatalogueStartMoney);
+        store.WriteInt(keys::kMoney, money::Add(balance, reward_));
+    }
+    Show(ScoreText, score_ > 0 ? "Score " + std::to_string(score_) : std::string());
+    Show(RewardText, reward_ > 0 ? "+" + money::Label(reward_) : std::string());
+
     Show(TimeText, Timer::Format(finish_time_));
     Show(BestTimeText, "Best " + (best > 0.f ? Timer::Format(best) : std::string("--")));
     if (NewBestText) SetShown(&NewBestText->gameObject(), new_best_);
     for (const Ref<GameObject>& object : hideOnFinish) SetShown(object, false);
     SetShown(panel, true);
+}
+
+int RaceFinish::ScoreFor(float time, float par) {
+    if (!(time > 0.f) || !(par > 0.f) || !std::isfinite(time) || !std::isfinite(par)) return 0;
+    const double score = std::round(1000.0 * static_cast<double>(par) / static_cast<double>(time));
+    return score >= kMaxScore ? kMaxScore : static_cast<int>(score);
 }
 
 void RaceFinish::Restart() {

@@ -1,6 +1,9 @@
 #pragma once
 // The end of a race, on the track's UI: when the last checkpoint is passed the clock stops, a
 // faster time than the stored best becomes the new best, and the finish panel shows both times.
+// With a par time the race also scores (1000 at par, more when faster) and keeps the best score
+// under "<track>TrackScore"; finishing pays `prize` into the stored money, and a new best time
+// `bestBonus` on top.
 //
 // It listens from its Awake, so it must sit on an object that is active when the scene starts (the
 // canvas, say), not on the hidden panel itself, whose components only wake once it is shown.
@@ -22,13 +25,22 @@ class RaceFinish : public Component {
     Ref<Timer> timer;
     Ref<GameObject> panel;  // hidden until the finish
     Ref<Text> TimeText, BestTimeText, NewBestText;
+    Ref<Text> ScoreText, RewardText;
     int trackIndex = 0;
+    float parSeconds = 0.f;                     // 0: the race keeps no score
+    int prize = 0;                              // money for finishing
+    int bestBonus = 0;                          // money on top for a new best time
     std::vector<Ref<GameObject>> hideOnFinish;  // the driving controls, the pause menu
     Ref<LoadingScreen> loading;                 // none: scenes load at once
 
     // What the finish found: the race's time and whether it beat the stored best.
     float finishTime() const { return finish_time_; }
     bool newBest() const { return new_best_; }
+    int score() const { return score_; }
+    int reward() const { return reward_; }
+    // 1000 × par / time, rounded, at most kMaxScore; 0 without a par or a time.
+    static int ScoreFor(float time, float par);
+    static constexpr int kMaxScore = 99999;
     bool shown() const { return shown_; }
 
     void Restart();
@@ -44,6 +56,8 @@ class RaceFinish : public Component {
     bool shown_ = false;
     bool new_best_ = false;
     float finish_time_ = 0.f;
+    int score_ = 0;
+    int reward_ = 0;
 };
 
 }  // namespace ts

@@ -11,8 +11,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "presentation/button_sound.h"
-#include "scenes/game_scenes.h"
 #include "presentation/click_sounds.h"
+#include "scenes/game_scenes.h"
+#include "scenes/track/track_catalogue.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/smart_car_controller.h"
@@ -26,8 +27,9 @@ namespace {
 
 constexpr float kTouch = 64.f;
 
-Text& Label(Scene& scene, GameObject& parent, const char* name, const char* text, float size, glm::vec2 anchor,
-            glm::vec2 position, glm::vec2 box, TextAlignment alignment = TextAlignment::MiddleCenter) {
+Text& Label(Scene& scene, GameObject& parent, const char* name, const char* text, float size,
+            glm::vec2 anchor, glm::vec2 position, glm::vec2 box,
+            TextAlignment alignment = TextAlignment::MiddleCenter) {
     Text& label = MakeLabel(scene, parent, name, text, size, anchor, position, box, alignment);
     label.bold = true;
     return label;
@@ -36,11 +38,11 @@ Text& Label(Scene& scene, GameObject& parent, const char* name, const char* text
 GameObject& Pedal(Scene& scene, GameObject& parent, const char* name, const char* caption, glm::vec2 anchor,
                   glm::vec2 position, glm::vec2 size, glm::vec4 color) {
     Image& pad = MakeImage(scene, parent, name, "", anchor, position, size, color);
-    MakeLabel(scene, pad.gameObject(), std::string(name) + "Label", caption, 30.f, {0.5f, 0.5f}, {0.f, 0.f}, size)
+    MakeLabel(scene, pad.gameObject(), std::string(name) + "Label", caption, 30.f, {0.5f, 0.5f}, {0.f, 0.f},
+              size)
         .bold = true;
     return pad.gameObject();
 }
-
 
 }  // namespace
 
@@ -63,10 +65,12 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
     controls.AddComponent<UiRect>();
     const glm::vec4 pad{0.12f, 0.13f, 0.16f, 0.75f};
-    GameObject& left = Pedal(scene, controls, "SteerLeft", "<", {0.f, 0.f}, {90.f, 90.f}, {130.f, 130.f}, pad);
-    GameObject& right = Pedal(scene, controls, "SteerRight", ">", {0.f, 0.f}, {240.f, 90.f}, {130.f, 130.f}, pad);
-    GameObject& brake = Pedal(scene, controls, "BrakePedal", "BRAKE", {1.f, 0.f}, {-250.f, 80.f}, {140.f, 110.f},
-                              {0.55f, 0.1f, 0.08f, 0.8f});
+    GameObject& left =
+        Pedal(scene, controls, "SteerLeft", "<", {0.f, 0.f}, {90.f, 90.f}, {130.f, 130.f}, pad);
+    GameObject& right =
+        Pedal(scene, controls, "SteerRight", ">", {0.f, 0.f}, {240.f, 90.f}, {130.f, 130.f}, pad);
+    GameObject& brake = Pedal(scene, controls, "BrakePedal", "BRAKE", {1.f, 0.f}, {-250.f, 80.f},
+                              {140.f, 110.f}, {0.55f, 0.1f, 0.08f, 0.8f});
     GameObject& gas = Pedal(scene, controls, "GasPedal", "GAS", {1.f, 0.f}, {-95.f, 100.f}, {140.f, 170.f},
                             {0.1f, 0.45f, 0.16f, 0.8f});
     DrivePedals& pedals = controls.AddComponent<DrivePedals>();
@@ -75,8 +79,8 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     pedals.Left = &left;
     pedals.Right = &right;
 
-    Text& speed = Label(scene, controls, "SpeedText", "0 Km/h", 40.f, {1.f, 0.f}, {-40.f, 290.f}, {300.f, 56.f},
-                        TextAlignment::MiddleRight);
+    Text& speed = Label(scene, controls, "SpeedText", "0 Km/h", 40.f, {1.f, 0.f}, {-40.f, 290.f},
+                        {300.f, 56.f}, TextAlignment::MiddleRight);
     UIdashboard& dashboard = speed.gameObject().AddComponent<UIdashboard>();
     dashboard.speed = &speed;
 
@@ -97,9 +101,10 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
                [exits] { exits.Go(kGarageScene); });
     pause.SetActive(false);
     spawner.PauseUI = &pause;
-    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, [spawner_ref] {
-        if (spawner_ref) spawner_ref->PauseTheGame();
-    });
+    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch},
+               [spawner_ref] {
+                   if (spawner_ref) spawner_ref->PauseTheGame();
+               });
 
     hud.canvas = &canvas;
     hud.controls = &controls;
@@ -125,7 +130,8 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     GameObject& top = scene.CreateObject("RaceTopBar", &canvas.transform());
     Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {420.f, 64.f});
     top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
-    Text& clock = Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
+    Text& clock =
+        Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
     GameObject& timer_object = scene.CreateObject("RaceTimer");
     Timer& timer = timer_object.AddComponent<Timer>();
     timer.timerLabel = &clock;
@@ -145,15 +151,19 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     // --- Finish panel.
     GameObject& finish = MakePanel(scene, canvas, "FinishPanel", {0.f, 0.f, 0.f, 0.55f});
     GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 420.f});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 500.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color = kButtonColor;
+    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color =
+        kButtonColor;
     Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {0.f, -125.f}, {500.f, 56.f});
     Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {0.f, -180.f}, {500.f, 40.f});
     best.color = kMutedTextColor;
-    Text& new_best = Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {0.f, -225.f},
-                           {500.f, 40.f});
+    Text& new_best =
+        Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {0.f, -225.f}, {500.f, 40.f});
     new_best.color = {0.45f, 0.9f, 0.45f, 1.f};
+    Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {0.f, -268.f}, {500.f, 40.f});
+    Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {0.f, -310.f}, {500.f, 44.f});
+    reward.color = kButtonColor;
     // On an object that stays active: the panel itself is hidden until the finish.
     RaceFinish& finisher = timer_object.AddComponent<RaceFinish>();
     MakeButton(scene, box, "FinishRestartButton", "Race again", {0.5f, 0.f}, {-130.f, 56.f}, {230.f, kTouch},
@@ -167,12 +177,20 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     finisher.BestTimeText = &best;
     finisher.NewBestText = &new_best;
     finisher.trackIndex = track_index;
+    finisher.ScoreText = &score;
+    finisher.RewardText = &reward;
+    // Finishing pays a fifth of what the track cost, a new best time a tenth more.
+    const TrackInfo& info = TrackCatalogue()[static_cast<size_t>(track_index)];
+    finisher.parSeconds = ParSeconds(info);
+    finisher.prize = info.price / 5;
+    finisher.bestBonus = info.price / 10;
     finisher.hideOnFinish = {&controls, &pause};
     finish.SetActive(false);
     // The car rolls to a stop under the finish panel.
     checkpoints.onFinished.AddListener([&scene] {
         if (GameObject* player = scene.FindWithTag("Player"))
-            if (SmartCarController* car = player->GetComponent<SmartCarController>()) car->acceptInput = false;
+            if (SmartCarController* car = player->GetComponent<SmartCarController>())
+                car->acceptInput = false;
     });
 }
 

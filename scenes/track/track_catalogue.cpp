@@ -1,11 +1,14 @@
 #include "scenes/track/track_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 #include <glm/common.hpp>
 
 #include "assets/meshes/paint_canvas.h"
+#include "assets/meshes/world_pieces.h"
 #include "platform/engine/object_templates.h"
 #include "platform/render/texture.h"
 #include "scenes/track/road_chain.h"
@@ -14,12 +17,27 @@ namespace ts {
 
 const std::vector<TrackInfo>& TrackCatalogue() {
     static const std::vector<TrackInfo> tracks = {
-        {"Harbour Loop", "Track1", 5000, "SSSSSRSSSRSLRRLRSSSR", {2, 5, 7, 9, 11, 13, 15, 17},
-         TrackScenery::Harbour, 11},
-        {"Pine Valley", "Track2", 15000, "SSSRSSSRSLSRRSLSSRRSSLSR", {2, 4, 7, 9, 12, 14, 17, 19, 21},
-         TrackScenery::Forest, 23},
-        {"Downtown Sprint", "Track3", 30000, "SSSSSRLRRSSLRRLSRSSR", {2, 5, 7, 9, 11, 13, 15, 17},
-         TrackScenery::Downtown, 37},
+        {"Harbour Loop",
+         "Track1",
+         5000,
+         "SSSSSRSSSRSLRRLRSSSR",
+         {2, 5, 7, 9, 11, 13, 15, 17},
+         TrackScenery::Harbour,
+         11},
+        {"Pine Valley",
+         "Track2",
+         15000,
+         "SSSRSSSRSLSRRSLSSRRSSLSR",
+         {2, 4, 7, 9, 12, 14, 17, 19, 21},
+         TrackScenery::Forest,
+         23},
+        {"Downtown Sprint",
+         "Track3",
+         30000,
+         "SSSSSRLRRSSLRRLSRSSR",
+         {2, 5, 7, 9, 11, 13, 15, 17},
+         TrackScenery::Downtown,
+         37},
     };
     return tracks;
 }
@@ -30,7 +48,8 @@ std::shared_ptr<Texture> TrackPreview(Resources& resources, int track) {
     const TrackInfo& info = tracks[static_cast<size_t>(index)];
     return resources.GetOrAdd<Texture>("TrackPreview/" + info.sceneName, [&info] {
         constexpr int kWidth = 320, kHeight = 200;
-        const Color ground[] = {{0.16f, 0.33f, 0.42f, 1.f}, {0.15f, 0.34f, 0.18f, 1.f}, {0.24f, 0.25f, 0.3f, 1.f}};
+        const Color ground[] = {
+            {0.16f, 0.33f, 0.42f, 1.f}, {0.15f, 0.34f, 0.18f, 1.f}, {0.24f, 0.25f, 0.3f, 1.f}};
         const Color base = ground[static_cast<int>(info.scenery)];
         PaintCanvas canvas(kWidth, kHeight, base);
         canvas.GradientRect({0, 0}, {kWidth, kHeight}, base,
@@ -60,6 +79,18 @@ std::shared_ptr<Texture> TrackPreview(Resources& resources, int track) {
         }
         return std::make_shared<Texture>(canvas.ToTexture("TrackPreview/" + info.sceneName));
     });
+}
+
+float CourseLength(const TrackInfo& track) {
+    float metres = 0.f;
+    for (char piece : track.layout)
+        metres += piece == 'S' ? kRoadLength : kCurveRadius * std::numbers::pi_v<float> * 0.5f;
+    return metres;
+}
+
+float ParSeconds(const TrackInfo& track) {
+    constexpr float kParSpeed = 80.f / 3.6f;  // m/s
+    return std::round(CourseLength(track) / kParSpeed);
 }
 
 }  // namespace ts

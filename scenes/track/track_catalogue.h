@@ -29,6 +29,10 @@ struct TrackInfo {
 };
 
 const std::vector<TrackInfo>& TrackCatalogue();
+// The course's length along the road's centre line, in metres.
+float CourseLength(const TrackInfo& track);
+// A good lap: the course at an average of 80 km/h, in whole seconds. The finish scores against it.
+float ParSeconds(const TrackInfo& track);
 // A map of the course seen from above, made on first use and kept in `resources`.
 std::shared_ptr<Texture> TrackPreview(Resources& resources, int track);
 

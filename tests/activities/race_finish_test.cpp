@@ -114,5 +114,47 @@ TEST_F(Finish, RestartReloadsTheTrackAndTheGarageButtonLeavesIt) {
     EXPECT_EQ(engine->scenes().activeSceneName(), "Garage");
 }
 
+TEST(RaceScore, IsAThousandAtParMoreWhenFasterAndNothingWithoutATime) {
+    struct Case {
+        float time, par;
+        int score;
+    };
+    const Case cases[] = {{30.f, 30.f, 1000},
+                          {20.f, 30.f, 1500},
+                          {60.f, 30.f, 500},
+                          {0.f, 30.f, 0},
+                          {30.f, 0.f, 0},
+                          {-3.f, 30.f, 0},
+                          {1e-6f, 30.f, RaceFinish::kMaxScore}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RaceFinish::ScoreFor(c.time, c.par), c.score) << c.time << " " << c.par;
+}
+
+TEST_F(Finish, AFinishPaysItsPrizeAndANewBestItsBonusAndKeepsTheBestScore) {
+    Boot();
+    finish->parSeconds = 3.f;
+    finish->prize = 1000;
+    finish->bestBonus = 500;
+    RaceFor(3.f);
+    // Nothing was stored: the garage's starting balance is what the prize adds to.
+    EXPECT_EQ(engine->store().ReadInt(keys::kMoney, -1), keys::kCatalogueStartMoney + 1500);
+    EXPECT_EQ(finish->reward(), 1500);
+    const int first = finish->score();
+    EXPECT_NEAR(first, 1000, 20);
+    EXPECT_EQ(engine->store().ReadInt(keys::TrackScore(kTrack), -1), first);
+
+    // A slower race pays the prize alone and leaves the better score stored.
+    engine->store().WriteInt(keys::kMoney, 100);
+    finish->Restart();
+    engine->Frame(0.02f);
+    finish->parSeconds = 3.f;
+    finish->prize = 1000;
+    finish->bestBonus = 500;
+    RaceFor(6.f);
+    EXPECT_EQ(engine->store().ReadInt(keys::kMoney, -1), 1100);
+    EXPECT_LT(finish->score(), first);
+    EXPECT_EQ(engine->store().ReadInt(keys::TrackScore(kTrack), -1), first);
+}
+
 }  // namespace
 }  // namespace ts
