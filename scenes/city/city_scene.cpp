@@ -10,6 +10,7 @@
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
 #include "assets/meshes/world_pieces.h"
+#include "kits/drive/drive_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -18,17 +19,17 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
+#include "scenes/city/city_activities.h"
 #include "scenes/city/city_layout.h"
+#include "scenes/city/city_player.h"
+#include "scenes/city/water_area.h"
 #include "scenes/outdoor.h"
 #include "scenes/pointer_setup.h"
 #include "scenes/rain_setup.h"
-#include "kits/drive/drive_controller.h"
-#include "scenes/city/city_activities.h"
-#include "scenes/city/city_player.h"
-#include "scenes/city/water_area.h"
+#include "scenes/track/drivable_car.h"
+#include "scenes/track/race_hud.h"
 #include "scenes/track/track_settings.h"
 #include "scenes/ui_builder.h"
-#include "scenes/track/drivable_car.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/traffic_car.h"
 
@@ -90,8 +91,8 @@ void BuildBlocks(Scene& scene) {
             if (i == 1 && j == 1) {
                 for (int t = 0; t < 14; ++t) {
                     GameObject& tree = BuildTree(scene, t % 3 ? TreeKind::Round : TreeKind::Pine, parent);
-                    tree.transform().SetPosition(c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f,
-                                                               random.Range(-h + 4.f, h - 4.f)));
+                    tree.transform().SetPosition(
+                        c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f, random.Range(-h + 4.f, h - 4.f)));
                     AddBoxCollider(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
                 }
                 continue;
@@ -183,11 +184,15 @@ void BuildCityScene(Scene& scene) {
     BuildAirfield(scene, around, {-edge - 70.f, 0.f, 0.f});
     BuildTrailerJob(scene, around, {0.f, 0.f, -edge - 45.f});
     BuildJobDepot(scene, around, city::BlockCentre(2, 0), 0.f);
-    BuildCityDoors(scene, around, city::BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -city::BlockHalfSize() + 3.f));
+    BuildCityDoors(scene, around,
+                   city::BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -city::BlockHalfSize() + 3.f));
     BuildMoneyPickup(scene, around, city::JunctionAt(0, 1) + glm::vec3(2.f, 0.f, -14.f));
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddRain(scene);
+    AddDrivingTips(scene, "The city",
+                   "Start the engine first.    W S / Up Down: gas, brake    A D: steer\n"
+                   "Space: handbrake    E Q: gears    Esc: pause");
     // Room in the pause menu for the settings and the control schemes under the usual buttons.
     if (hud.pauseBox) Place(*hud.pauseBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 520.f});
     scene.CreateObject("FallRecovery").AddComponent<FallRecovery>().SetStart(start, 0.f);
@@ -203,7 +208,8 @@ void BuildCityScene(Scene& scene) {
 
 void RegisterCityScene(Engine& engine) {
     std::vector<std::function<void()>> steps;
-    for (int car = 0; car < CarCount(); ++car) steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
+    for (int car = 0; car < CarCount(); ++car)
+        steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
     engine.scenes().Register({kCityScene, BuildCityScene, std::move(steps)});
 }
 

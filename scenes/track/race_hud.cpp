@@ -4,10 +4,12 @@
 #include "activities/race_finish.h"
 #include "activities/race_progress.h"
 #include "activities/race_timer.h"
+#include "activities/start_intruction.h"
 #include "assets/audio/sound_library.h"
 #include "assets/meshes/world_pieces.h"
 #include "core/drive_pedals.h"
 #include "core/loading_screen.h"
+#include "kits/notify/notification.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "presentation/button_sound.h"
@@ -117,6 +119,17 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
 
 void DrivingHud::Go(const std::string& scene_name) const {
     if (loading) loading->StartSequence(loading->LoadScene(scene_name));
+}
+
+void AddDrivingTips(Scene& scene, std::string title, std::string text) {
+    Notification& tips = Notification::Create(scene, "DrivingTips");
+    tips.title = std::move(title);
+    tips.text = std::move(text);
+    tips.seconds = 6.f;
+    // Read-only: taps go through it to the buttons beneath.
+    if (tips.panel)
+        for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
+    scene.CreateObject("DrivingTipsAtStart").AddComponent<StartIntruction>().noti = &tips;
 }
 
 void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index) {

@@ -28,6 +28,8 @@ struct DrivingHud {
 };
 
 DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner);
+// A pop-up with the keys for a few seconds when the scene starts ("DrivingTips").
+void AddDrivingTips(Scene& scene, std::string title, std::string text);
 void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index);
 
 }  // namespace ts

@@ -30,14 +30,14 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
 #include "presentation/scene_music.h"
-#include "scenes/track/track_atmosphere.h"
+#include "scenes/city/city_activities.h"
 #include "scenes/game_scenes.h"
 #include "scenes/outdoor.h"
 #include "scenes/pointer_setup.h"
-#include "scenes/city/city_activities.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/track/race_hud.h"
 #include "scenes/track/road_chain.h"
+#include "scenes/track/track_atmosphere.h"
 #include "scenes/track/track_catalogue.h"
 #include "scenes/track/track_settings.h"
 #include "scenes/track/track_snow.h"
@@ -166,8 +166,9 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
                 if (piece.kind != 'S')
                     for (float t : {-0.4f, 0.4f}) {
                         GameObject& cone = BuildCone(scene, parent);
-                        cone.transform().SetPosition(piece.middle.position + piece.middle.forward() * (t * 12.f) +
-                                                     piece.middle.right() * (piece.kind == 'R' ? 4.6f : -4.6f));
+                        cone.transform().SetPosition(
+                            piece.middle.position + piece.middle.forward() * (t * 12.f) +
+                            piece.middle.right() * (piece.kind == 'R' ? 4.6f : -4.6f));
                     }
             AddSnowField(scene, parent, course.laid);
             break;
@@ -192,9 +193,11 @@ void AddParkedCars(Scene& scene, const Course& course, int count) {
         const LaidPiece& piece = course.laid[static_cast<size_t>(spots[pick])];
         spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(pick));
         const float side = random.Range(0, 2) == 0 ? -1.f : 1.f;
-        const glm::vec3 p = piece.middle.position + piece.middle.right() * (side * (kRoadWidth * 0.5f + 1.8f));
+        const glm::vec3 p =
+            piece.middle.position + piece.middle.right() * (side * (kRoadWidth * 0.5f + 1.8f));
         if (!course.Clear(p, kRoadWidth * 0.5f + 1.f)) continue;
-        GameObject& car = BuildDrivableCar(scene, random.Range(0, CarCount()), CarRole::Parked, &root.transform());
+        GameObject& car =
+            BuildDrivableCar(scene, random.Range(0, CarCount()), CarRole::Parked, &root.transform());
         car.transform().SetPosition(p);
         car.transform().SetEulerAngles({0.f, piece.middle.yaw + (side > 0 ? 0.f : 180.f), 0.f});
     }
@@ -300,6 +303,9 @@ void BuildTrackScene(Scene& scene, int track_index) {
 
     AddCamera(scene, start);
     BuildRaceHud(scene, spawner, checkpoints, index);
+    AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
+                   "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
+                   "Through the glowing gates in order: the arrow shows the next.");
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddPointerPictures(scene);
@@ -316,8 +322,9 @@ void RegisterTrackScenes(Engine& engine) {
         std::vector<std::function<void()>> steps;
         for (int car = 0; car < CarCount(); ++car)
             steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
-        engine.scenes().Register(
-            {tracks[i].sceneName, [index](Scene& scene) { BuildTrackScene(scene, index); }, std::move(steps)});
+        engine.scenes().Register({tracks[i].sceneName,
+                                  [index](Scene& scene) { BuildTrackScene(scene, index); },
+                                  std::move(steps)});
     }
 }
 
