@@ -5,6 +5,7 @@
 #include "activities/race_selection.h"
 #include "assets/audio/sound_library.h"
 #include "core/loading_screen.h"
+#include "core/money.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "scenes/garage/arrow_keys_hold.h"
@@ -16,6 +17,24 @@ namespace ts {
 
 using namespace ui_builder;
 using namespace garage_layout;
+
+namespace {
+
+// What a finish of the shown track pays.
+class RacePrize : public Component {
+  public:
+    Ref<RaceSelection> race;
+    Ref<Text> text;
+
+    void Update() override {
+        if (!race || !text) return;
+        const int at = race->TrackSelected;
+        if (at < 0 || at >= static_cast<int>(race->track.size())) return;
+        text->text = money::Label(FinishPrize(race->track[static_cast<size_t>(at)].price));
+    }
+};
+
+}  // namespace
 
 GameObject& BuildRacePanel(GarageUi& ui) {
     Scene& scene = ui.scene;
@@ -59,17 +78,19 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     Image& picture = MakeImage(scene, box, "TrackImage", "", {0.f, 1.f}, {0.f, 0.f}, {400.f, 250.f});
     at(picture.gameObject(), {40.f, 100.f}, {400.f, 250.f});
     race.TrackImage = &picture;
-    Button& previous = MakeButton(scene, box, "TrackPreviousButton", "<", {0.f, 1.f}, {0.f, 0.f},
-                                  {120.f, kTouch}, [r] {
-                                      if (r) r->Previous();
-                                  });
+    Button& previous =
+        MakeButton(scene, box, "TrackPreviousButton", "<", {0.f, 1.f}, {0.f, 0.f}, {120.f, kTouch}, [r] {
+            if (r) r->Previous();
+        });
     at(previous.gameObject(), {40.f, 370.f}, {120.f, kTouch});
-    Button& next = MakeButton(scene, box, "TrackNextButton", ">", {0.f, 1.f}, {0.f, 0.f}, {120.f, kTouch}, [r] {
-        if (r) r->Next();
-    });
+    Button& next =
+        MakeButton(scene, box, "TrackNextButton", ">", {0.f, 1.f}, {0.f, 0.f}, {120.f, kTouch}, [r] {
+            if (r) r->Next();
+        });
     at(next.gameObject(), {320.f, 370.f}, {120.f, kTouch});
 
-    auto label = [&](const char* name, const char* text, float x, float top, float width, float size) -> Text& {
+    auto label = [&](const char* name, const char* text, float x, float top, float width,
+                     float size) -> Text& {
         Text& t = MakeLabel(scene, box, name, text, size, {0.f, 1.f}, {0.f, 0.f}, {width, size * 1.5f},
                             TextAlignment::MiddleLeft);
         at(t.gameObject(), {x, top}, {width, size * 1.5f});
@@ -84,10 +105,14 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     price.color = kButtonColor;
     price.bold = true;
     race.TrackPrice = &price;
-    label("BestScoreCaption", "Best score", kColumn, 250.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 250.f, 190.f, 22.f);
-    label("BestTimeCaption", "Best time", kColumn, 286.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 286.f, 190.f, 22.f);
+    label("PrizeCaption", "Prize", kColumn, 232.f, 160.f, 22.f).color = kMutedTextColor;
+    RacePrize& prize = box.AddComponent<RacePrize>();
+    prize.race = &race;
+    prize.text = &label("TrackPrizeText", "", kColumn + 170.f, 232.f, 190.f, 22.f);
+    label("BestScoreCaption", "Best score", kColumn, 262.f, 160.f, 22.f).color = kMutedTextColor;
+    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 262.f, 190.f, 22.f);
+    label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 22.f).color = kMutedTextColor;
+    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 22.f);
     label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 22.f).color = kMutedTextColor;
     race.MoneyText = &label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 22.f);
 
@@ -96,9 +121,10 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     });
     at(buy.gameObject(), {kColumn, 370.f}, {340.f, 72.f});
     race.Buy = &buy.gameObject();
-    Button& start = MakeButton(scene, box, "TrackStartButton", "Race", {0.f, 1.f}, {0.f, 0.f}, {340.f, 72.f}, [r] {
-        if (r) r->SelectFunc();
-    });
+    Button& start =
+        MakeButton(scene, box, "TrackStartButton", "Race", {0.f, 1.f}, {0.f, 0.f}, {340.f, 72.f}, [r] {
+            if (r) r->SelectFunc();
+        });
     at(start.gameObject(), {kColumn, 370.f}, {340.f, 72.f});
     race.Select = &start.gameObject();
     Ref<GameObject> panel_ref = &panel;
@@ -106,7 +132,9 @@ GameObject& BuildRacePanel(GarageUi& ui) {
                [r, panel_ref] {
                    if (r) r->Back();
                    if (panel_ref) panel_ref->SetActive(false);
-               }).GetComponent<Image>()->color = kQuietButtonColor;
+               })
+        .GetComponent<Image>()
+        ->color = kQuietButtonColor;
 
     // The loading overlay covers the whole screen while a track loads.
     MakeLoadingOverlay(scene, canvas, "RaceLoading", loading);

@@ -192,11 +192,10 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     finisher.trackIndex = track_index;
     finisher.ScoreText = &score;
     finisher.RewardText = &reward;
-    // Finishing pays a fifth of what the track cost, a new best time a tenth more.
     const TrackInfo& info = TrackCatalogue()[static_cast<size_t>(track_index)];
     finisher.parSeconds = ParSeconds(info);
-    finisher.prize = info.price / 5;
-    finisher.bestBonus = info.price / 10;
+    finisher.prize = FinishPrize(info.price);
+    finisher.bestBonus = NewBestBonus(info.price);
     finisher.hideOnFinish = {&controls, &pause};
     finish.SetActive(false);
     // The car rolls to a stop under the finish panel.

@@ -33,6 +33,13 @@ const std::vector<TrackInfo>& TrackCatalogue();
 float CourseLength(const TrackInfo& track);
 // A good lap: the course at an average of 80 km/h, in whole seconds. The finish scores against it.
 float ParSeconds(const TrackInfo& track);
+// What a finish pays: a fifth of what the track cost, and a tenth more for a new best time.
+inline int FinishPrize(int track_price) {
+    return track_price / 5;
+}
+inline int NewBestBonus(int track_price) {
+    return track_price / 10;
+}
 // A map of the course seen from above, made on first use and kept in `resources`.
 std::shared_ptr<Texture> TrackPreview(Resources& resources, int track);
 
