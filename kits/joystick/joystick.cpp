@@ -6,10 +6,31 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ts {
+
+Joystick& Joystick::Create(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 position,
+                           float size) {
+    GameObject& base = scene.CreateObject(name, &parent.transform());
+    base.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.5f, 0.5f}, position, {size, size});
+    Image& ring = base.AddComponent<Image>();
+    ring.color = {1.f, 1.f, 1.f, 0.18f};
+    ring.raycastTarget = false;
+    GameObject& knob = scene.CreateObject(name + "Knob", &base.transform());
+    const float knob_size = size * 0.41f;
+    knob.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
+                                                {knob_size, knob_size});
+    Image& dot = knob.AddComponent<Image>();
+    dot.color = {1.f, 1.f, 1.f, 0.55f};
+    dot.raycastTarget = false;
+    Joystick& stick = base.AddComponent<Joystick>();
+    stick.knob = &knob;
+    return stick;
+}
 
 void Joystick::Update() {
     const PixelRect base = UiRect::ScreenRectOf(gameObject());

@@ -22,6 +22,11 @@ class Joystick : public Component {
     std::string verticalAxis;    // e.g. "Vertical"
     glm::vec2 value{0.f};
 
+    // Builds a stick named `name` under `parent`: a faint square base of `size` reference pixels
+    // centred `position` from its parent's lower left corner, with its knob (`name` + "Knob").
+    static Joystick& Create(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 position,
+                            float size = 220.f);
+
     float Horizontal() const { return value.x; }
     float Vertical() const { return value.y; }
     bool held() const { return capture_.held(); }

@@ -297,19 +297,9 @@ BoatDock& BuildBoatDock(Scene& scene, Transform& parent, glm::vec3 origin, BoatD
     back.gameObject().SetActive(false);
 
     // A touch screen walks with a stick at the lower left.
-    GameObject& stick = scene.CreateObject("DockWalkStick", &canvas.transform());
-    stick.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
-    Image& ring = stick.AddComponent<Image>();
-    ring.color = {1.f, 1.f, 1.f, 0.18f};
-    ring.raycastTarget = false;
-    GameObject& knob = scene.CreateObject("DockWalkStickKnob", &stick.transform());
-    knob.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
-    Image& dot = knob.AddComponent<Image>();
-    dot.color = {1.f, 1.f, 1.f, 0.55f};
-    dot.raycastTarget = false;
-    Joystick& joystick = stick.AddComponent<Joystick>();
-    joystick.knob = &knob;
+    Joystick& joystick = Joystick::Create(scene, canvas, "DockWalkStick", {170.f, 170.f});
     walker.joystick = &joystick;
+    GameObject& stick = joystick.gameObject();
     stick.SetActive(false);
 
     dock.bay = &bay;

@@ -83,18 +83,7 @@ SailControls MakeSailControls(Scene& scene, GameObject& canvas, const std::strin
     GameObject& drag = scene.CreateObject(prefix + "TouchField", &group.transform());
     drag.AddComponent<UiRect>().SetAnchoredRect({1.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {640.f, 560.f});
     controls.drag = &drag.AddComponent<TouchField>();
-    GameObject& base = scene.CreateObject(prefix + "Joystick", &group.transform());
-    base.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.5f, 0.5f}, {170.f, 330.f}, {220.f, 220.f});
-    Image& ring = base.AddComponent<Image>();
-    ring.color = {1.f, 1.f, 1.f, 0.18f};
-    ring.raycastTarget = false;
-    GameObject& knob = scene.CreateObject(prefix + "JoystickKnob", &base.transform());
-    knob.AddComponent<UiRect>().SetAnchoredRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
-    Image& dot = knob.AddComponent<Image>();
-    dot.color = {1.f, 1.f, 1.f, 0.55f};
-    dot.raycastTarget = false;
-    controls.stick = &base.AddComponent<Joystick>();
-    controls.stick->knob = &knob;
+    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {170.f, 330.f});
     controls.group = &group;
     return controls;
 }
