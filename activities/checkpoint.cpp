@@ -4,19 +4,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 
 namespace ts {
-namespace {
-
-// The car's trigger may be a child collider of the tagged car body: either one counts.
-bool IsPlayer(Collider& other) {
-    if (other.gameObject().CompareTag("Player")) return true;
-    Rigidbody* body = other.attachedRigidbody();
-    return body && body->gameObject().CompareTag("Player");
-}
-
-}  // namespace
 
 void Checkpoint::Awake() {
     man = gameObject().GetComponentInParent<CheckpointManager>();
@@ -56,7 +45,7 @@ void Checkpoint::StepHeight() {
 
 void Checkpoint::OnTriggerEnter(Collider& other) {
     // Several colliders of one car may enter in the same step: only the first passes it.
-    if (!man || !gameObject().activeInHierarchy() || !IsPlayer(other)) return;
+    if (!man || !gameObject().activeInHierarchy() || !other.BelongsToTag("Player")) return;
     man->NextCheckpoint();
     gameObject().SetActive(false);
 }

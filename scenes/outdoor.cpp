@@ -21,14 +21,19 @@ void SetOutdoorLook(Scene& scene, const OutdoorLook& wanted) {
     look.fogEndDistance = wanted.fogEnd;
     look.fogColor = wanted.fog;
     look.ambientLight = wanted.ambient;
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles(wanted.sunAngles);
+    look.sun = &AddSun(scene, "Sun", nullptr, wanted.sunAngles, wanted.sunColor, wanted.sunIntensity);
+}
+
+Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec3 angles, Color color,
+              float intensity) {
+    GameObject& sun = scene.CreateObject(name, parent);
+    sun.transform().SetEulerAngles(angles);
     Light& light = sun.AddComponent<Light>();
     light.type = LightType::Directional;
-    light.color = wanted.sunColor;
-    light.intensity = wanted.sunIntensity;
+    light.color = color;
+    light.intensity = intensity;
     light.shadows = LightShadows::Soft;
-    look.sun = &light;
+    return light;
 }
 
 void MakeSolid(GameObject& object) {

@@ -2,6 +2,8 @@
 // What every outdoor scene sets up the same way: its sky, fog, ambient light and sun, and solid
 // ground and scenery for the cars to drive on and bump into.
 
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "platform/render/color.h"
@@ -9,7 +11,9 @@
 namespace ts {
 
 class GameObject;
+class Light;
 class Scene;
+class Transform;
 
 struct OutdoorLook {
     bool dusk = false;  // the dusk reflections instead of the day's
@@ -23,6 +27,9 @@ struct OutdoorLook {
 
 // Replaces the scene's look and adds its "Sun", a directional light with soft shadows.
 void SetOutdoorLook(Scene& scene, const OutdoorLook& look);
+// A directional light with soft shadows on a new object `name`, turned to `angles` (degrees).
+Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec3 angles, Color color,
+              float intensity);
 // A triangle-mesh collider on the object's own mesh (roads, ground).
 void MakeSolid(GameObject& object);
 void AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre);

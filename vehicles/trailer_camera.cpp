@@ -3,18 +3,8 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 
 namespace ts {
-
-namespace {
-bool IsPlayer(Collider& other) {
-    // A car's colliders may sit on child objects; the tag is on the car's body.
-    if (other.gameObject().CompareTag("Player")) return true;
-    Rigidbody* body = other.attachedRigidbody();
-    return body && body->gameObject().CompareTag("Player");
-}
-}  // namespace
 
 void TrailerCamera::Start() {
     if (checkPoints) checkPoints->SetActive(false);
@@ -22,7 +12,7 @@ void TrailerCamera::Start() {
 }
 
 void TrailerCamera::OnTriggerEnter(Collider& other) {
-    if (!IsPlayer(other)) return;
+    if (!other.BelongsToTag("Player")) return;
     if (manager) {
         manager->Activate(cameraIndex);
         manager->allowChange = false;
@@ -32,7 +22,7 @@ void TrailerCamera::OnTriggerEnter(Collider& other) {
 }
 
 void TrailerCamera::OnTriggerExit(Collider& other) {
-    if (!IsPlayer(other)) return;
+    if (!other.BelongsToTag("Player")) return;
     if (manager) {
         manager->Activate(0);
         manager->allowChange = true;

@@ -23,6 +23,12 @@ void Collider::OnDestroy() {
     if (system_) system_->ColliderLeaving(*this);
 }
 
+bool Collider::BelongsToTag(std::string_view tag) const {
+    if (gameObject().CompareTag(tag)) return true;
+    const Rigidbody* body = attachedRigidbody();
+    return body && body->gameObject().CompareTag(tag);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())

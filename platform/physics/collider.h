@@ -7,6 +7,7 @@
 // trigger flag before it runs.
 
 #include <memory>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -45,6 +46,9 @@ class Collider : public Component {
 
     // The body this collider belongs to, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
+    // Its own object or the object of the body it belongs to carries `tag`: a car's colliders sit
+    // on child objects while its tag is on the body.
+    bool BelongsToTag(std::string_view tag) const;
     // World-space box around the collider as placed now.
     Bounds bounds() const;
     virtual ColliderShape shape() const = 0;

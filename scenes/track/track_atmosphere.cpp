@@ -9,6 +9,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/outdoor.h"
 #include "scenes/rain_setup.h"
 #include "scenes/ui_builder.h"
 #include "world/change_environment.h"
@@ -60,13 +61,8 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
     int chosen = 0;
     for (const Variant& v : variants) {
         GameObject& variant = scene.CreateObject(v.name, &holder.transform());
-        GameObject& sun = scene.CreateObject(std::string(v.name) + "Sun", &variant.transform());
-        sun.transform().SetEulerAngles(v.sun_angles);
-        Light& light = sun.AddComponent<Light>();
-        light.type = LightType::Directional;
-        light.color = v.sun_color;
-        light.intensity = v.sun_intensity;
-        light.shadows = LightShadows::Soft;
+        Light& light = AddSun(scene, std::string(v.name) + "Sun", &variant.transform(), v.sun_angles,
+                              v.sun_color, v.sun_intensity);
         EnvironmentLook& variant_look = variant.AddComponent<EnvironmentLook>();
         variant_look.sun = &light;
         variant_look.ambientLight = v.ambient;
