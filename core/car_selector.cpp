@@ -4,6 +4,7 @@
 #include "core/scene_refs.h"
 #include "core/wrap_step.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts {
 
@@ -77,7 +78,9 @@ void CarSelector::UpdateAllValues() {
 }
 
 void CarSelector::ReadArrowKeys() {
-    if (!CanKeyboardChange) return;
+    if (!CanKeyboardChange || arrowKeysHeld()) return;
+    // The arrow keys move the caret of a text field being typed in.
+    if (engine().System<UiSystem>().TypingActive()) return;
     // A step refreshes, and the refresh looks at the keys again: one press must make one step.
     const int64_t frame = engine().time().frameCount;
     if (arrow_keys_frame_ == frame) return;

@@ -83,6 +83,12 @@ class CarSelector : public Component {
     // The hand-over at once, livery painter included.
     void SetToTuningCarSelectedVOID();
 
+    // A screen or panel that owns the arrow keys while it is up holds them from the catalogue;
+    // holds nest, and browsing by keys comes back when the last one lets go.
+    void HoldArrowKeys() { ++arrow_key_holds_; }
+    void ReleaseArrowKeys() { arrow_key_holds_ = arrow_key_holds_ > 0 ? arrow_key_holds_ - 1 : 0; }
+    bool arrowKeysHeld() const { return arrow_key_holds_ > 0; }
+
   private:
     void StartLoad();
     void UpdateAllValues();
@@ -97,6 +103,7 @@ class CarSelector : public Component {
     void ReadArrowKeys();
 
     int64_t arrow_keys_frame_ = -1;  // the frame whose arrow presses were already acted on
+    int arrow_key_holds_ = 0;
 };
 
 }  // namespace ts

@@ -23,6 +23,7 @@
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
 #include "presentation/scene_music.h"
+#include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/damage_look.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
@@ -320,6 +321,10 @@ void BuildGarageScene(Scene& scene) {
                      ViewOf(CarView::Wheel, PanelSide::Left, &suspension_panel, "SUSPENSION"),
                      ViewOf(CarView::Rear, PanelSide::Left, &performance_panel, "PERFORMANCE"),
                      ViewOf(CarView::Side, PanelSide::Both, livery.panel, "LIVERY")};
+    // The arrow keys page cars on the catalogue only: a tuning screen's unsaved work belongs to
+    // the car it was started on.
+    for (GameObject* panel : {&body_kit_panel, &paint_panel, &suspension_panel, &performance_panel, livery.panel})
+        if (panel) panel->AddComponent<ArrowKeysHold>().catalogue = &catalogue;
     screens.OrbitTarget = &orbit_target;
     screens.MenuBar = &menu_bar;
     screens.MenuBlocker = &notice;

@@ -31,7 +31,8 @@ CarRepairSystem::Cars* CarRepairSystem::Row(int index) {
     return &Car[index];
 }
 
-int CarRepairSystem::DamageLevelFor(float life) {
+int CarRepairSystem::DamageLevelFor(float life, int previous) {
+    if (life < 0.f) return previous;
     if (life > 50.f) return 0;
     if (life > 25.f) return 1;
     return 2;
@@ -51,7 +52,7 @@ void CarRepairSystem::Load() {
         SetShown(row->Damage, true);
         SetShown(MainMenu, false);
         notice_car_ = CarSelected;
-        DamageLevel = DamageLevelFor(row->CarLife);
+        DamageLevel = DamageLevelFor(row->CarLife, DamageLevel);
     } else if (notice_car_ >= 0) {
         // The notice belongs to the car shown before: left up, its repair button would charge this
         // undamaged car for the other one's repair. The menu it hid comes back.

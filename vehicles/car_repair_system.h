@@ -54,9 +54,9 @@ class CarRepairSystem : public Component {
     void Repair();
     void Back();
 
-    // 0 when 50 < life <= 90, 1 when 25 < life <= 50, 2 at 25 and below (a negative life, which only a
-    // damaged save can hold, counts as the heaviest damage).
-    static int DamageLevelFor(float life);
+    // 0 when 50 < life <= 90, 1 when 25 < life <= 50, 2 from 0 to 25; `previous` for a negative life,
+    // which no level covers: the level in force stays.
+    static int DamageLevelFor(float life, int previous);
 
   private:
     Cars* Row(int index);

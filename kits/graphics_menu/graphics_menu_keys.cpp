@@ -14,7 +14,9 @@ const std::vector<MenuKey>& MenuKeys() {
         {"stSSR", {"Off", "On"}, std::nullopt},
         {"DOF", {"Off", "On"}, "On"},
         {"MotionBlur", {"Off", "On"}, "On"},
-        {"Bloom", {"Off", "On"}, "On"},
+        // Shared with the game's options, which read a store without "Bloom" as off: a first run
+        // that wrote "On" would turn bloom on at the next start with no choice of the player's.
+        {"Bloom", {"Off", "On"}, "Off"},
         {"ChromaticAberration", {"Off", "On"}, "On"},
         {"Vignette", {"Off", "On"}, "On"},
         {"Grass", {"Low", "Medium", "High"}, "Medium"},

@@ -1,6 +1,6 @@
 #pragma once
-// On a panel opened over the garage: while it is shown, the arrow keys are its own and the car
-// list behind it stops paging with them; closing it gives them back as they were.
+// On a tuning screen or a panel opened over the garage: while it is shown, the arrow keys are its
+// own and the car list behind it stops paging with them; closing it lets them go.
 
 #include "core/car_selector.h"
 #include "platform/core/ref.h"
@@ -14,18 +14,16 @@ class ArrowKeysHold : public Component {
 
     void OnEnable() override {
         if (!catalogue || holding_) return;
-        was_ = catalogue->CanKeyboardChange;
-        catalogue->CanKeyboardChange = false;
+        catalogue->HoldArrowKeys();
         holding_ = true;
     }
     void OnDisable() override {
         if (!holding_) return;
         holding_ = false;
-        if (catalogue) catalogue->CanKeyboardChange = was_;
+        if (catalogue) catalogue->ReleaseArrowKeys();
     }
 
   private:
-    bool was_ = false;
     bool holding_ = false;
 };
 

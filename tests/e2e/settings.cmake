@@ -5,3 +5,7 @@ set_tests_properties(e2e_settings_keep_write PROPERTIES FIXTURES_REQUIRED e2e_da
 set_tests_properties(e2e_settings_keep_read PROPERTIES FIXTURES_REQUIRED "e2e_data;e2e_settings_keep"
                      DEPENDS e2e_settings_keep_write)
 set_tests_properties(e2e_settings_quality_wrap PROPERTIES FIXTURES_REQUIRED e2e_data)
+# Bloom shown the same on three starts of a fresh save folder.
+add_test(NAME e2e_settings_bloom_three_starts
+  COMMAND sh -c "rm -rf '${data}/bloom' && for run in 1 2 3; do '${game}' --headless --fixed-dt 0.016666 --seed 1 --frames 600 --data-dir '${data}/bloom' --script '${CMAKE_CURRENT_SOURCE_DIR}/settings_bloom_start.script' || exit 1; done")
+set_tests_properties(e2e_settings_bloom_three_starts PROPERTIES FIXTURES_REQUIRED e2e_data)

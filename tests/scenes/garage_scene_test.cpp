@@ -149,6 +149,59 @@ TEST_F(GarageScene, MenuBarOpensEachScreenAndItsBackButtonReturns) {
     }
 }
 
+// The arrow keys page cars on the catalogue only: a tuning screen's unsaved work, and a text
+// field's caret, belong to the car being edited.
+TEST_F(GarageScene, ArrowKeysPageCarsOnTheCatalogueOnly) {
+    Boot();
+    auto& cat = Manager<CarSelector>();
+    auto tap = [&](KeyCode key) {
+        engine.input().FeedKey(key, true);
+        Frames(1);
+        engine.input().FeedKey(key, false);
+        Frames(1);
+    };
+    const struct {
+        const char* open;
+        const char* back;
+    } screens[] = {{"MenuBodyKitButton", "KitBackButton"},
+                   {"MenuPaintButton", "PaintBackButton"},
+                   {"MenuSuspensionButton", "SuspensionBackButton"},
+                   {"MenuPerformanceButton", "StageBackButton"},
+                   {"MenuLiveryButton", "LiveryDoneButton"}};
+    for (const auto& s : screens) {
+        Press(s.open);
+        tap(KeyCode::RightArrow);
+        tap(KeyCode::LeftArrow);
+        tap(KeyCode::LeftArrow);
+        EXPECT_EQ(cat.CarSelected, 0) << s.open;
+        Press(s.back);
+    }
+    tap(KeyCode::RightArrow);
+    EXPECT_EQ(cat.CarSelected, 1) << "the catalogue pages again";
+    tap(KeyCode::LeftArrow);
+    ASSERT_EQ(cat.CarSelected, 0);
+
+    // Camber set, the keys tapped, the screen left: the camber is the one stored.
+    Press("MenuSuspensionButton");
+    Slide("FrontCamberSlider", 8.f);
+    tap(KeyCode::RightArrow);
+    tap(KeyCode::LeftArrow);
+    Press("SuspensionBackButton");
+    EXPECT_FLOAT_EQ(engine.store().ReadFloat(cat.car[0].name + "_FrontCamber", 0.f), 8.f);
+
+    // Left in the plate field moves its caret; the car and the red preview stay.
+    Press("MenuPaintButton");
+    Slide("PaintRedSlider", 0.9f);
+    Press("PaintSectionButton");
+    InputField& plate = Get<InputField>("PlateTextInput");
+    ASSERT_TRUE(plate.Focus());
+    tap(KeyCode::LeftArrow);
+    EXPECT_EQ(cat.CarSelected, 0);
+    EXPECT_FLOAT_EQ(Get<Slider>("PaintRedSlider").value(), 0.9f);
+    plate.SubmitText();
+    Press("PaintBackButton");
+}
+
 TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
     engine.store().WriteInt("Money", 100000);
     Boot();

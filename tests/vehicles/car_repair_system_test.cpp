@@ -114,12 +114,14 @@ TEST_P(RepairLevels, TheLifeDecidesTheNoticeAndThePrice) {
     EXPECT_EQ(shop->DamageLevel, c.level);
     EXPECT_EQ(price->text, std::to_string(shop->Car[0].DamagePrice[c.level]));
 }
-// 50 is medium damage: light damage is above 50 and up to 90.
+// 50 is medium damage: light damage is above 50 and up to 90. A negative life keeps the level in
+// force, the light one when nothing came before.
 INSTANTIATE_TEST_SUITE_P(Repair, RepairLevels,
                          ::testing::Values(LifeCase{std::nullopt, -1}, LifeCase{100.f, -1},
                                            LifeCase{90.f, -1}, LifeCase{89.9f, 0}, LifeCase{50.5f, 0},
                                            LifeCase{50.f, 1}, LifeCase{49.f, 1}, LifeCase{25.5f, 1},
-                                           LifeCase{25.f, 2}, LifeCase{0.f, 2}, LifeCase{-5.f, 2}));
+                                           LifeCase{25.f, 2}, LifeCase{0.f, 2}, LifeCase{-0.5f, 0},
+                                           LifeCase{-5.f, 0}));
 
 TEST_F(Repair, AnExactBalancePaysTheRepairAndRestoresTheLife) {
     store().WriteFloat("Hatch_Life", 40.f);
@@ -191,6 +193,23 @@ TEST_F(Repair, PagingBetweenDamagedCarsShowsTheShownCarsDamageAndPrice) {
     ASSERT_TRUE(repair->Press());
     EXPECT_FLOAT_EQ(store().ReadFloat("Roadster_Life", -1.f), 100.f);
     EXPECT_FLOAT_EQ(store().ReadFloat("Coupe_Life", -1.f), 20.f);
+}
+
+// A negative life fits no level: paging to it keeps the level of the car shown before, so its
+// notice offers that level's price from its own row.
+TEST_F(Repair, ANegativeLifeKeepsTheLevelOfTheCarShownBefore) {
+    store().WriteFloat("Coupe_Life", 40.f);
+    store().WriteFloat("Roadster_Life", -5.f);
+    store().WriteInt(keys::kMoney, 4500);
+    Boot();
+    EXPECT_EQ(shop->DamageLevel, 1);
+    ShowCar(2);
+    ExpectNoticeFor(2);
+    EXPECT_EQ(shop->DamageLevel, 1);
+    EXPECT_EQ(price->text, "4500");
+    ASSERT_TRUE(repair->Press());
+    EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
+    EXPECT_FLOAT_EQ(store().ReadFloat("Roadster_Life", -1.f), 100.f);
 }
 
 TEST_F(Repair, AfterBackAnUndamagedCarLeavesThePanelsAlone) {

@@ -37,10 +37,11 @@ TEST_F(Menu, FirstRunWritesItsValuesOnce) {
     for (const auto& row : graphics_menu::MenuKeys())
         EXPECT_EQ(Stored(row.key), row.firstRun ? std::string(*row.firstRun) : "<none>") << row.key;
     EXPECT_EQ(Stored("AO"), "Classic High");
-    // Applied: TAA, medium shadows, bloom on, 60 fps, vsync.
+    // Applied: TAA, medium shadows, bloom off (as the game's options read a fresh save), 60 fps,
+    // vsync.
     EXPECT_EQ(Level().antiAliasing, 8);
     EXPECT_EQ(Level().shadowResolution, 1024);
-    EXPECT_TRUE(bloom->enabled());
+    EXPECT_FALSE(bloom->enabled());
     EXPECT_EQ(engine.screen().targetFrameRate, 60);
     EXPECT_EQ(engine.screen().vSyncCount, 1);
 }
