@@ -36,6 +36,8 @@ void GarageScreens::Aim(int pivot_preset, float distance, float stand_angle, flo
 }
 
 void GarageScreens::ApplyAim() {
+    easing_distance_ = Orbit != nullptr;
+    if (Orbit) eased_distance_ = Orbit->distance;
     if (Pivot) {
         if (aim_.pivotPreset < 0)
             Pivot->MoveCamPivotInizial();
@@ -55,7 +57,18 @@ void GarageScreens::Update() {
     if (views.empty()) return;
     const View* view = &aim_;
     const float step = 1.f - std::exp(-Ease * engine().time().deltaTime);
-    if (Orbit) Orbit->distance += (view->distance - Orbit->distance) * step;
+    if (Orbit && easing_distance_) {
+        if (Orbit->distance != eased_distance_) {
+            easing_distance_ = false;  // the player zoomed
+        } else {
+            Orbit->distance += (view->distance - Orbit->distance) * step;
+            if (std::abs(view->distance - Orbit->distance) < 1e-3f) {
+                Orbit->distance = view->distance;
+                easing_distance_ = false;
+            }
+            eased_distance_ = Orbit->distance;
+        }
+    }
     side_shift_ += (view->sideShift - side_shift_) * step;
     if (OrbitTarget && Pivot && Pivot->CameraPivot && Orbit) {
         const glm::vec3 right = Orbit->transform().rotation() * glm::vec3(1.f, 0.f, 0.f);

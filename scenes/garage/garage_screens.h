@@ -1,6 +1,8 @@
 #pragma once
 // Which garage screen is up: shows its panel and hides the others, shows the garage's menu bar only
-// on the catalogue, glides the camera pivot to the screen's view and eases the orbit distance. The
+// on the catalogue, glides the camera pivot to the screen's view and eases the orbit distance
+// towards the view's when the screen changes. A zoom of the player's (wheel or pinch) ends that
+// easing: from then on the radius is the player's until the next screen change. The
 // stand turns on the catalogue; on a tuning screen it eases to the angle that faces the part being
 // tuned towards the camera and holds still, so the part stays in view.
 
@@ -64,6 +66,8 @@ class GarageScreens : public Component {
 
     GarageScreen current_ = GarageScreen::Catalogue;
     View aim_;
+    bool easing_distance_ = false;
+    float eased_distance_ = 0.f;  // the radius this component last gave the orbit
     float side_shift_ = 0.f;  // eased towards the view's
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "cameras/camera_move.h"
 #include "core/car_selector.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
@@ -200,6 +202,24 @@ TEST_F(GarageScene, ArrowKeysPageCarsOnTheCatalogueOnly) {
     EXPECT_FLOAT_EQ(Get<Slider>("PaintRedSlider").value(), 0.9f);
     plate.SubmitText();
     Press("PaintBackButton");
+}
+
+// A screen change eases the orbit radius to its view; a zoom of the player's is then kept.
+TEST_F(GarageScene, AZoomHoldsUntilTheNextScreenChange) {
+    Boot();
+    CameraMove& orbit = *Get<GarageScreens>("GarageScreens").Orbit;
+    Frames(300);
+    const float view = orbit.distance;
+    engine.input().FeedPointerPosition({640.f, 300.f});
+    engine.input().FeedWheel({0.f, 1.f});
+    Frames(1);
+    const float zoomed = orbit.distance;
+    ASSERT_GT(std::abs(zoomed - view), 0.2f) << "one wheel notch over the car zooms";
+    Frames(300);
+    EXPECT_FLOAT_EQ(orbit.distance, zoomed) << "held for 5 s";
+    Press("MenuPaintButton");
+    Frames(300);
+    EXPECT_NE(orbit.distance, zoomed) << "a new screen brings its own view";
 }
 
 TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
