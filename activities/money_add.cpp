@@ -10,7 +10,15 @@ namespace ts {
 void MoneyAdd::OnTriggerEnter(Collider&) {
     if (IsColided) return;
     Log::Info("Ok");
-    if (SucessCanvas) SucessCanvas->SetActive(true);
+    if (SucessCanvas) {
+        SucessCanvas->SetActive(true);
+        if (panelSeconds > 0.f)
+            Invoke(
+                [panel = SucessCanvas] {
+                    if (panel) panel->SetActive(false);
+                },
+                panelSeconds);
+    }
     PersistentStore& store = engine().store();
     PlayerMoney = store.ReadInt(keys::kMoney, 0);
     if (currentmoneytext) currentmoneytext->text = money::Label(PlayerMoney);

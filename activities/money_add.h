@@ -1,6 +1,7 @@
 #pragma once
 // A money pick-up: the first thing to enter its trigger volume in a scene pays 500000 into the
 // stored balance and shows the balance before and after. It pays again only after a scene load.
+// Scenes place it off the roads, where only a player who explores drives into it.
 
 #include <string>
 
@@ -20,6 +21,9 @@ class MoneyAdd : public Component {
     bool IsColided = false;
     Ref<Text> currentmoneytext;
     Ref<Text> totalmoneytext;
+    // The success panel closes by itself this many seconds after the grant; 0 leaves it to its
+    // own close button.
+    float panelSeconds = 0.f;
 
     void OnTriggerEnter(Collider& other) override;
     std::string Describe() const override;

@@ -111,6 +111,7 @@ void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at) {
 
     MoneyAdd& pay = marker.AddComponent<MoneyAdd>();
     pay.SucessCanvas = &panel;
+    pay.panelSeconds = 8.f;
     pay.currentmoneytext = &before;
     pay.totalmoneytext = &after;
 }

@@ -13,7 +13,8 @@ namespace ts {
 // of it, and closes behind the car once it is inside (the job's notice then opens). `yaw` turns the
 // whole depot about `origin`; the way in faces the depot's -Z.
 void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw);
-// A glowing marker paying 500000 to the first thing that touches it in this scene.
+// A glowing marker paying 500000 to the first thing that touches it in this scene; its panel
+// closes on its OK button or by itself after a few seconds.
 void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at);
 // The console opened with Left Ctrl + Backslash, and the menu panel it can reveal.
 void BuildCheatConsole(Scene& scene);

@@ -41,6 +41,13 @@ namespace {
 
 constexpr float kGroundSize = 900.f;
 
+// The fortune lies in a clearing among the park's trees, away from every lane, where only a
+// player who leaves the streets finds it.
+glm::vec3 FortuneSpot() {
+    return city::BlockCentre(1, 1) + glm::vec3(9.f, 0.f, 9.f);
+}
+constexpr float kClearing = 7.f;
+
 void BuildStreets(Scene& scene) {
     GameObject& roads = scene.CreateObject("Streets");
     Transform* parent = &roads.transform();
@@ -90,9 +97,10 @@ void BuildBlocks(Scene& scene) {
             if (i == 2 && j == 0) continue;
             if (i == 1 && j == 1) {
                 for (int t = 0; t < 14; ++t) {
+                    glm::vec3 at = c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f, random.Range(-h + 4.f, h - 4.f));
+                    if (glm::distance(at, FortuneSpot()) < kClearing) at = c - (at - c);  // out of the clearing
                     GameObject& tree = BuildTree(scene, t % 3 ? TreeKind::Round : TreeKind::Pine, parent);
-                    tree.transform().SetPosition(
-                        c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f, random.Range(-h + 4.f, h - 4.f)));
+                    tree.transform().SetPosition(at);
                     AddBoxCollider(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
                 }
                 continue;
@@ -186,7 +194,7 @@ void BuildCityScene(Scene& scene) {
     BuildJobDepot(scene, around, city::BlockCentre(2, 0), 0.f);
     BuildCityDoors(scene, around,
                    city::BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -city::BlockHalfSize() + 3.f));
-    BuildMoneyPickup(scene, around, city::JunctionAt(0, 1) + glm::vec3(2.f, 0.f, -14.f));
+    BuildMoneyPickup(scene, around, FortuneSpot());
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddRain(scene);

@@ -11,3 +11,8 @@ ts_city_script_test(city_harbour city_harbour.script ${data}/city_harbour)
 ts_city_script_test(city_trailer city_trailer.script ${data}/city_trailer)
 ts_city_script_test(city_airfield city_airfield.script ${data}/city_airfield)
 ts_city_script_test(city_dock city_dock.script ${data}/city_dock)
+# Seventy seconds of city: its own frame budget.
+add_test(NAME e2e_city_fortune
+  COMMAND ${game} --headless --fixed-dt 0.016666 --seed 1 --frames 6000 --scene City
+          --data-dir ${data}/city_fortune --script ${CMAKE_CURRENT_SOURCE_DIR}/city_fortune.script)
+set_tests_properties(e2e_city_fortune PROPERTIES FIXTURES_REQUIRED e2e_data)
