@@ -1,5 +1,7 @@
 #include "activities/race_finish.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -40,6 +42,8 @@ void RaceFinish::Finish() {
         finish_time_ = timer->timecount;
     }
     PersistentStore& store = engine().store();
+    const int finished = std::max(store.ReadInt(keys::kRacesFinished, 0), 0);
+    store.WriteInt(keys::kRacesFinished, finished == std::numeric_limits<int>::max() ? finished : finished + 1);
     const std::string key = keys::TrackBestTime(trackIndex);
     // Zero or below is no record: a store edited by hand or a run that never timed.
     const float stored = store.ReadFloat(key, 0.f);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "core/money.h"
+#include "activities/race_timer.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
@@ -35,6 +37,11 @@ void Statistics::LoadState() {
     Show(PassedLevels, std::to_string(store.ReadInt(keys::kPassedLevels, 0)));
     Show(TotalCollisions, std::to_string(store.ReadInt(keys::kTotalCollisions, 0)));
     Show(TotalScores, money::Label(store.ReadInt(keys::kCoins, 0)));
+    Show(RacesFinished, std::to_string(store.ReadInt(keys::kRacesFinished, 0)));
+    for (const BestTime& row : BestTimes) {
+        const float best = store.ReadFloat(keys::TrackBestTime(row.track), 0.f);
+        Show(row.label, std::isfinite(best) && best > 0.f ? Timer::Format(best) : std::string("--"));
+    }
     // Experience is whole points, but a fractional value saved as a float shows too.
     const float xp = store.ReadFloat(keys::kLevelXp, static_cast<float>(store.ReadInt(keys::kLevelXp, 0)));
     if (!levelXP) {

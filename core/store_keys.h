@@ -33,6 +33,7 @@ inline constexpr std::string_view kPassedLevels = "PassedLevels";
 inline constexpr std::string_view kTotalCollisions = "TotalCollisions";
 inline constexpr std::string_view kCoins = "Coins";
 inline constexpr std::string_view kLevelXp = "LevelXP";
+inline constexpr std::string_view kRacesFinished = "RacesFinished";  // track races driven to the finish
 
 // Defaults the readers of a fresh store use.
 inline constexpr int kCatalogueStartMoney = 50000;

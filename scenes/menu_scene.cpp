@@ -17,6 +17,7 @@
 #include "scenes/pointer_setup.h"
 #include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
+#include "scenes/track/track_catalogue.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -63,43 +64,60 @@ void BuildMenuScene(Scene& scene) {
         if (menu_ref) menu_ref->Exit();
     });
 
-    // The driver's record: what the parking levels have counted so far.
+    // The driver's record: what the parking levels have counted so far on the left, the track
+    // races on the right.
     GameObject& stats_panel = MakePanel(scene, canvas, "StatisticsPanel", {0.f, 0.f, 0.f, 0.6f});
     GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
-    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
+    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 500.f});
     stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f},
               {500.f, 54.f})
         .bold = true;
     Statistics& stats = stats_box.AddComponent<Statistics>();
+    constexpr float kColumn = 450.f;  // each column's width; the left one starts at the box's edge
+    auto heading = [&](const char* name, const char* text, float x) {
+        Text& label = MakeLabel(scene, stats_box, name, text, 26.f, {0.f, 1.f}, {x + 30.f, -98.f},
+                                {kColumn - 60.f, 36.f}, TextAlignment::MiddleLeft);
+        label.bold = true;
+    };
+    auto row = [&](const std::string& name, const std::string& caption, float x, float top) -> Text& {
+        Text& label = MakeLabel(scene, stats_box, name + "Caption", caption, 22.f, {0.f, 1.f}, {x + 30.f, -top},
+                                {260.f, 34.f}, TextAlignment::MiddleLeft);
+        label.color = kMutedTextColor;
+        return MakeLabel(scene, stats_box, name, "0", 22.f, {0.f, 1.f}, {x + kColumn - 210.f, -top},
+                         {180.f, 34.f}, TextAlignment::MiddleRight);
+    };
+    heading("StatisticsParkingHeading", "Parking levels", 0.f);
     struct Row {
         const char* caption;
         const char* name;
         Ref<Text> Statistics::*field;
     };
-    const Row rows[] = {{"Levels passed", "TotalPassedText", &Statistics::TotalPassed},
-                        {"Levels failed", "TotalFailedText", &Statistics::TotalFailed},
+    const Row rows[] = {{"Total passed", "TotalPassedText", &Statistics::TotalPassed},
+                        {"Total failed", "TotalFailedText", &Statistics::TotalFailed},
                         {"Passed levels", "PassedLevelsText", &Statistics::PassedLevels},
-                        {"Collisions", "TotalCollisionsText", &Statistics::TotalCollisions},
-                        {"Coins", "TotalScoresText", &Statistics::TotalScores}};
-    float top = 110.f;
-    for (const Row& row : rows) {
-        Text& caption = MakeLabel(scene, stats_box, std::string(row.name) + "Caption", row.caption, 24.f,
-                                  {0.f, 1.f}, {40.f, -top}, {260.f, 36.f}, TextAlignment::MiddleLeft);
-        caption.color = kMutedTextColor;
-        stats.*row.field = &MakeLabel(scene, stats_box, row.name, "0", 24.f, {1.f, 1.f}, {-40.f, -top},
-                                      {200.f, 36.f}, TextAlignment::MiddleRight);
-        top += 44.f;
+                        {"Total collisions", "TotalCollisionsText", &Statistics::TotalCollisions},
+                        {"Coins", "TotalScoresText", &Statistics::TotalScores},
+                        {"Experience", "LevelXpText", &Statistics::levelXpTXT}};
+    float top = 140.f;
+    for (const Row& r : rows) {
+        stats.*r.field = &row(r.name, r.caption, 0.f, top);
+        top += 40.f;
     }
-    MakeLabel(scene, stats_box, "LevelXpCaption", "Experience", 24.f, {0.f, 1.f}, {40.f, -top}, {260.f, 36.f},
-              TextAlignment::MiddleLeft)
-        .color = kMutedTextColor;
-    stats.levelXpTXT = &MakeLabel(scene, stats_box, "LevelXpText", "0", 24.f, {1.f, 1.f}, {-40.f, -top},
-                                  {200.f, 36.f}, TextAlignment::MiddleRight);
-    Slider& xp = MakeSlider(scene, stats_box, "LevelXpSlider", {0.5f, 1.f}, {0.f, -(top + 44.f)},
-                            {480.f, 30.f}, 0.f, 1000.f, [](float) {});
+    Slider& xp = MakeSlider(scene, stats_box, "LevelXpSlider", {0.f, 1.f}, {30.f, -(top + 4.f)},
+                            {kColumn - 60.f, 26.f}, 0.f, 1000.f, [](float) {});
     xp.interactable = false;
     stats.levelXP = &xp;
+
+    heading("StatisticsRacesHeading", "Track races", kColumn + 30.f);
+    stats.RacesFinished = &row("RacesFinishedText", "Races finished", kColumn + 30.f, 140.f);
+    top = 180.f;
+    const std::vector<TrackInfo>& tracks = TrackCatalogue();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const std::string name = "BestTime" + std::to_string(i) + "Text";
+        stats.BestTimes.push_back({static_cast<int>(i), &row(name, "Best on " + tracks[i].name, kColumn + 30.f, top)});
+        top += 40.f;
+    }
     Ref<GameObject> stats_ref = &stats_panel;
     MakeButton(scene, stats_box, "StatisticsBackButton", "Back", {0.5f, 0.f}, {0.f, 28.f}, {220.f, 60.f},
                [stats_ref] {
