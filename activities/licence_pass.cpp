@@ -9,7 +9,7 @@ void LicencePass::OnTriggerEnter(Collider& other) {
     Log::Info(Str(other.gameObject().name(), " (", other.TypeName(), ")"));
     if (!ColliderHasTag(other, "Bus")) return;
     Log::Info("OKKK");
-    if (Bus) Bus->SetEngineState(false);
+    if (Bus) Bus->SetEngine(false);
     if (Licence) Licence->SetActive(true);
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "activities/bus_driver.h"
+#include "kits/drive/drive_controller.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
@@ -13,7 +13,7 @@ namespace ts {
 class LicencePass : public Component {
   public:
     Ref<GameObject> Licence;
-    Ref<BusDriver> Bus;
+    Ref<DriveController> Bus;
 
     void OnTriggerEnter(Collider& other) override;
     std::string Describe() const override;

@@ -2,16 +2,18 @@
 
 #include <memory>
 
-#include "activities/bus_driver.h"
 #include "activities/close_door_trigger.h"
+#include "activities/course_cone.h"
 #include "activities/door.h"
 #include "activities/door_animator.h"
 #include "activities/door_garage.h"
 #include "activities/door_script.h"
+#include "activities/driving_test.h"
 #include "activities/get_job.h"
 #include "activities/licence_pass.h"
 #include "activities/open_gate_traning.h"
 #include "activities/start_intruction.h"
+#include "kits/drive/drive_controller.h"
 #include "kits/notify/notification.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -160,13 +162,24 @@ TEST_F(Depot, TheSchoolGateOpensFromItsButtonAndTheInstructionsOpenAtStart) {
     EXPECT_EQ(door->closes, 0);
 }
 
+// Moves a kinematic vehicle along +z at a steady speed while its drive controller's engine runs.
+struct Mover : Component {
+    float speed = 10.f;
+    void FixedUpdate() override {
+        auto* drive = GetComponent<DriveController>();
+        auto* body = GetComponent<Rigidbody>();
+        if (!drive || !body || !drive->engineRunning()) return;
+        body->MovePosition(transform().position() + glm::vec3(0.f, 0.f, speed * engine().time().fixedDeltaTime));
+    }
+};
+
 // The bus and a car drive through a real licence-line trigger on the physics.
 struct LicenceLine : ::testing::Test {
     Engine engine{EngineConfig{5}};
-    BusDriver *busDriver = nullptr, *carDriver = nullptr;
+    DriveController *bus = nullptr, *car = nullptr;
     GameObject* licence = nullptr;
 
-    BusDriver& Driven(Scene& s, const char* name, const char* tag, float x) {
+    DriveController& Driven(Scene& s, const char* name, const char* tag, float x) {
         GameObject& vehicle = s.CreateObject(name);
         vehicle.SetTag(tag);
         vehicle.transform().SetPosition({x, 0.f, 0.f});
@@ -176,19 +189,17 @@ struct LicenceLine : ::testing::Test {
         BoxCollider& box = vehicle.AddComponent<BoxCollider>();
         box.size = {2.f, 2.f, 6.f};
         box.center = {0.f, 1.f, 0.f};
-        BusDriver& driver = vehicle.AddComponent<BusDriver>();
-        driver.route = {{x, 0.f, 40.f}};
-        driver.speed = 10.f;
-        driver.engineOn = true;
-        return driver;
+        DriveController& drive = vehicle.AddComponent<DriveController>();
+        vehicle.AddComponent<Mover>();
+        return drive;
     }
 
     void SetUp() override {
         engine.scenes().Register({"Test", [this](Scene& s) {
                                       licence = &s.CreateObject("Licence");
                                       licence->SetActive(false);
-                                      busDriver = &Driven(s, "Bus", "Bus", 0.f);
-                                      carDriver = &Driven(s, "Car", "Player", 20.f);
+                                      bus = &Driven(s, "Bus", "Bus", 0.f);
+                                      car = &Driven(s, "Car", "Player", 20.f);
                                       GameObject& line = s.CreateObject("Line");
                                       line.transform().SetPosition({10.f, 0.f, 20.f});
                                       BoxCollider& volume = line.AddComponent<BoxCollider>();
@@ -196,23 +207,105 @@ struct LicenceLine : ::testing::Test {
                                       volume.isTrigger = true;
                                       LicencePass& pass = line.AddComponent<LicencePass>();
                                       pass.Licence = licence;
-                                      pass.Bus = busDriver;
+                                      pass.Bus = bus;
                                   }});
         ASSERT_TRUE(engine.Boot("Test"));
     }
 };
 
 TEST_F(LicenceLine, TheBusCrossingStopsItsEngineAndShowsTheLicenceWhileOtherCarsDriveOn) {
-    for (int i = 0; i < 60 * 5 && busDriver->engineOn; ++i) engine.Frame(1.f / 60);
-    ASSERT_FALSE(busDriver->engineOn) << "the bus reached the line";
+    for (int i = 0; i < 60 * 5 && bus->engineRunning(); ++i) engine.Frame(1.f / 60);
+    ASSERT_FALSE(bus->engineRunning()) << "the bus reached the line";
     EXPECT_TRUE(licence->activeSelf());
-    const float stopped_at = busDriver->transform().position().z;
-    EXPECT_NEAR(stopped_at, 20.f - 3.5f, 1.f) << "its nose on the line";
-    EXPECT_TRUE(carDriver->engineOn) << "the car crossed beside it with its engine running";
+    EXPECT_NEAR(bus->transform().position().z, 20.f - 3.5f, 1.f) << "its nose on the line";
+    EXPECT_TRUE(car->engineRunning()) << "the car crossed beside it with its engine running";
     for (int i = 0; i < 60 * 4; ++i) engine.Frame(1.f / 60);
-    EXPECT_FLOAT_EQ(busDriver->transform().position().z, stopped_at);
-    EXPECT_TRUE(carDriver->arrived());
+    EXPECT_GT(car->transform().position().z, 40.f);
     EXPECT_TRUE(licence->activeSelf()) << "stays shown";
+}
+
+// The test's rules, with the bus moved by hand: a cone or the course's edge fails it once; a
+// retry puts the bus back with its engine running; after the licence nothing fails it.
+struct SchoolTest : ::testing::Test {
+    Engine engine{EngineConfig{6}};
+    DrivingTest* test = nullptr;
+    DriveController* bus = nullptr;
+    GameObject *licence = nullptr, *panel = nullptr;
+    Text* reason = nullptr;
+
+    void SetUp() override {
+        engine.scenes().Register({"Test", [this](Scene& s) {
+                                      GameObject& b = s.CreateObject("Bus");
+                                      b.SetTag("Bus");
+                                      b.transform().SetPosition({0.f, 0.f, 2.f});
+                                      Rigidbody& body = b.AddComponent<Rigidbody>();
+                                      body.isKinematic = true;
+                                      b.AddComponent<BoxCollider>().size = {2.f, 2.f, 10.f};
+                                      bus = &b.AddComponent<DriveController>();
+                                      licence = &s.CreateObject("Licence");
+                                      licence->SetActive(false);
+                                      panel = &s.CreateObject("Fail");
+                                      reason = &panel->AddComponent<Text>();
+                                      GameObject& cone = s.CreateObject("Cone");
+                                      cone.transform().SetPosition({3.f, 0.f, 20.f});
+                                      BoxCollider& touch = cone.AddComponent<BoxCollider>();
+                                      touch.size = {0.5f, 1.f, 0.5f};
+                                      touch.isTrigger = true;
+                                      test = &s.CreateObject("School").AddComponent<DrivingTest>();
+                                      test->Bus = bus;
+                                      test->Licence = licence;
+                                      test->FailPanel = panel;
+                                      test->FailReason = reason;
+                                      test->courseMin = {-5.f, -10.f};
+                                      test->courseMax = {5.f, 60.f};
+                                      cone.AddComponent<CourseCone>().test = test;
+                                  }});
+        ASSERT_TRUE(engine.Boot("Test"));
+        engine.Frame(1.f / 60);
+    }
+    void MoveBus(glm::vec3 to) {
+        bus->transform().SetPosition(to);
+        for (int i = 0; i < 3; ++i) engine.Frame(1.f / 60);
+    }
+};
+
+TEST_F(SchoolTest, AConeOrTheCourseEdgeFailsTheTestOnceAndARetryStartsAgain) {
+    EXPECT_FALSE(panel->activeSelf());
+    MoveBus({0.f, 0.f, 20.f});
+    EXPECT_EQ(test->state(), DrivingTest::State::Driving) << "between the cones";
+    MoveBus({2.f, 0.f, 20.f});
+    EXPECT_EQ(test->state(), DrivingTest::State::Failed);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(reason->text, DrivingTest::kHitCone);
+    EXPECT_FALSE(bus->engineRunning());
+    EXPECT_FALSE(bus->canControl);
+    MoveBus({7.f, 0.f, 20.f});
+    EXPECT_EQ(test->failures(), 1) << "a failed test fails once";
+
+    test->Retry();
+    EXPECT_EQ(test->state(), DrivingTest::State::Driving);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(bus->engineRunning());
+    EXPECT_TRUE(bus->canControl);
+    EXPECT_FLOAT_EQ(bus->transform().position().z, 2.f) << "back at the start";
+
+    MoveBus({-6.f, 0.f, 30.f});
+    EXPECT_EQ(test->state(), DrivingTest::State::Failed);
+    EXPECT_EQ(reason->text, DrivingTest::kLeftCourse);
+    EXPECT_EQ(test->failures(), 2);
+}
+
+TEST_F(SchoolTest, AfterTheLicenceNothingFailsTheTest) {
+    licence->SetActive(true);
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(test->state(), DrivingTest::State::Passed);
+    EXPECT_FALSE(bus->canControl) << "the bus halts at the line";
+    MoveBus({2.f, 0.f, 20.f});
+    MoveBus({-9.f, 0.f, 20.f});
+    EXPECT_EQ(test->state(), DrivingTest::State::Passed);
+    EXPECT_FALSE(panel->activeSelf());
+    test->Retry();
+    EXPECT_EQ(test->state(), DrivingTest::State::Passed);
 }
 
 }  // namespace
