@@ -351,14 +351,15 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
     trailer_object.SetName("JobTrailer");
     trailer_object.transform().SetLocalPosition({0.f, 0.05f, 0.f});
     Rigidbody& body = trailer_object.AddComponent<Rigidbody>();
-    body.mass = 1800.f;
+    // A light box trailer balanced over its axles: little of it rests on the car's tow ball.
+    body.mass = 1300.f;
     Box(trailer_object, {2.5f, 2.7f, 12.f}, {0.f, 2.75f, -5.f});
     Box(trailer_object, {2.f, 0.9f, 0.4f}, {0.f, 0.55f, -0.5f}).material.friction = 0.05f;
     trailer_object.AddComponent<DirectionIndicator>();
     BallJoint& joint = trailer_object.AddComponent<BallJoint>();
     joint.anchor = {0.f, 1.25f, 0.f};
     Trailer& trailer = trailer_object.AddComponent<Trailer>();
-    trailer.centerOfMass = {0.f, 1.6f, -5.5f};
+    trailer.centerOfMass = {0.f, 1.5f, -8.7f};
     for (float z : {-9.2f, -10.5f})
         for (float s : {-1.f, 1.f}) {
             GameObject& w = Place(scene, s < 0 ? "TrailerWheelL" : "TrailerWheelR",
@@ -378,7 +379,7 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
     TrailerHitch& hitch = root.AddComponent<TrailerHitch>();
     hitch.trailer = &trailer;
     hitch.joint = &joint;
-    hitch.reach = 8.f;
+    hitch.reach = 4.f;
     Ref<TrailerHitch> hitch_ref = &hitch;
     Ref<Notification> notice_ref = &notice;
     Button& hitch_button =
@@ -394,11 +395,12 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
     });
 
     // Where the player picks the trailer up: its own camera, the guide arrow and the route.
-    GameObject& pick_up = Place(scene, "TrailerPickUp", here, {0.f, 0.f, 7.f});
+    // A car stopped in the middle of it stands with its rear a metre or two from the kingpin.
+    GameObject& pick_up = Place(scene, "TrailerPickUp", here, {0.f, 0.f, 4.5f});
     Box(pick_up, {10.f, 4.f, 10.f}, {0.f, 2.f, 0.f}, true);
     GameObject& arrow = BuildGuideArrow(scene, &here);
     arrow.SetName("TrailerHelpArrow");
-    arrow.transform().SetLocalPosition({0.f, 5.f, 7.f});
+    arrow.transform().SetLocalPosition({0.f, 5.f, 4.5f});
     arrow.transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
     GameObject& points = Place(scene, "TrailerCheckpoints", here, {});
     GameObject& drop = Place(scene, "TrailerDeliveryPoint", points.transform(), {0.f, 0.f, 120.f});
