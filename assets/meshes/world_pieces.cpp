@@ -419,6 +419,17 @@ GameObject& BuildGate(Scene& scene, Transform* parent) {
     return gate;
 }
 
+GameObject& BuildCrate(Scene& scene, Transform* parent) {
+    return Piece(scene, parent, "Crate", "Crate",
+                 [] {
+                     MeshData wood, bands;
+                     AddBox(wood, {1.2f, 0.8f, 1.f}, {0.f, 0.4f, 0.f});
+                     for (float y : {0.12f, 0.68f}) AddBox(bands, {1.22f, 0.08f, 1.02f}, {0.f, y, 0.f});
+                     return Parts{wood, bands};
+                 },
+                 {WorldPaint::Wood, WorldPaint::DarkMetal});
+}
+
 GameObject& BuildCone(Scene& scene, Transform* parent) {
     return Piece(scene, parent, "Cone", "TrafficCone",
                  [] {

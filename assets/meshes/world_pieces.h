@@ -59,6 +59,8 @@ GameObject& BuildDoor(Scene& scene, Transform* parent = nullptr);
 // A barrier gate; the "GateBar" child turns about the post it is mounted on (its origin).
 GameObject& BuildGate(Scene& scene, Transform* parent = nullptr);
 GameObject& BuildCone(Scene& scene, Transform* parent = nullptr);
+// A wooden crate, 1.2 m wide and 0.8 m high, standing on its origin: a load to deliver.
+GameObject& BuildCrate(Scene& scene, Transform* parent = nullptr);
 enum class BarrierKind { Concrete, Striped };
 GameObject& BuildBarrier(Scene& scene, BarrierKind kind, Transform* parent = nullptr);
 

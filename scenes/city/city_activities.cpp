@@ -7,15 +7,19 @@
 #include "activities/door.h"
 #include "activities/door_animator.h"
 #include "activities/door_garage.h"
+#include "activities/delivery_job.h"
 #include "activities/door_script.h"
 #include "activities/get_job.h"
+#include "activities/job_drop_off.h"
 #include "activities/money_add.h"
+#include "assets/meshes/asset_textures.h"
 #include "assets/meshes/world_pieces.h"
 #include "kits/notify/notification.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/canvas.h"
 #include "scenes/game_scenes.h"
+#include "scenes/outdoor.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -43,7 +47,7 @@ DoorAnimator& AnimatedDoor(Scene& scene, Transform* parent, glm::vec3 at, glm::v
 
 }  // namespace
 
-void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw) {
+void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw, glm::vec3 drop_off) {
     GameObject& depot = scene.CreateObject("JobDepot", parent);
     depot.transform().SetLocalPosition(origin);
     depot.transform().SetLocalEulerAngles({0.f, yaw, 0.f});
@@ -56,9 +60,19 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
     shed.roof_box = false;
     GameObject& building = BuildBuilding(scene, shed, &depot.transform());
     building.transform().SetLocalPosition({0.f, 0.f, 8.f});
+    // Solid walls, the front one either side of the door: the door is the only way in and out.
+    GameObject& walls = scene.CreateObject("JobDepotWalls", &depot.transform());
+    AddBoxCollider(walls, {0.4f, 6.f, 16.f}, {-7.f, 3.f, 8.f});
+    AddBoxCollider(walls, {0.4f, 6.f, 16.f}, {7.f, 3.f, 8.f});
+    AddBoxCollider(walls, {14.f, 6.f, 0.4f}, {0.f, 3.f, 16.f});
+    AddBoxCollider(walls, {4.5f, 6.f, 0.4f}, {-4.75f, 3.f, 0.f});
+    AddBoxCollider(walls, {4.5f, 6.f, 0.4f}, {4.75f, 3.f, 0.f});
     // A 4.8 m wide, 3.7 m high door in the front wall, the way in for a car.
     DoorAnimator& door = AnimatedDoor(scene, &depot.transform(), {0.f, 0.f, -0.1f}, {4.f, 1.6f, 1.f});
+    door.gameObject().SetName("JobDepotDoor");
     door.openAngles = {0.f, -95.f, 0.f};
+    if (Transform* leaf = door.transform().Find("DoorPanel"))
+        AddBoxCollider(leaf->gameObject(), {1.f, 2.14f, 0.2f}, {0.5f, 1.07f, 0.f});
 
     GameObject& canvas = ub::MakeCanvas(scene, "JobCanvas", 20);
     Button& button = ub::MakeButton(scene, canvas, "GetJobButton", "Get job", {0.5f, 0.f}, {0.f, 140.f},
@@ -77,7 +91,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
 
     Notification& notice = Notification::Create(scene, "JobNotice");
     notice.title = "New job";
-    notice.text = "Load the van inside the depot and deliver it across town.";
+    notice.text = "Your load goes on the roof. Follow the arrow to the drop-off across town.";
     notice.seconds = 5.f;
     GameObject& inside = scene.CreateObject("JobCloseTrigger", &depot.transform());
     inside.transform().SetLocalPosition({0.f, 0.f, 8.f});
@@ -85,6 +99,29 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
     CloseDoorTrigger& closer = inside.AddComponent<CloseDoorTrigger>();
     closer.Job = &job;
     closer.noti = &notice;
+
+    // The load: a crate in the bay that rides on the car's roof to the drop-off.
+    GameObject& crate = BuildCrate(scene, &depot.transform());
+    crate.SetName("JobCargo");
+    crate.transform().SetLocalPosition({3.5f, 0.f, 12.f});
+    DeliveryJob& delivery = inside.AddComponent<DeliveryJob>();
+    delivery.Job = &job;
+    delivery.cargo = &crate;
+    delivery.notice = &notice;
+
+    GameObject& drop = scene.CreateObject("JobDropOff", parent);
+    drop.transform().SetLocalPosition(drop_off);
+    Trigger(drop, {6.f, 3.f, 6.f}, {0.f, 1.5f, 0.f});
+    GameObject& beacon = BuildCheckpointBeacon(scene, &drop.transform());
+    beacon.transform().SetLocalScale({1.2f, 4.f, 1.2f});
+    drop.AddComponent<JobDropOff>().job = &delivery;
+    delivery.destination = &drop;
+
+    AssetTexture(scene.engine().resources(), "Icon/Arrow");
+    Image& arrow = ub::MakeImage(scene, canvas, "JobArrow", "Icon/Arrow", {0.5f, 1.f}, {0.f, -130.f}, {76.f, 76.f},
+                                 {1.f, 0.78f, 0.2f, 0.95f});
+    arrow.raycastTarget = false;
+    delivery.arrow = arrow.GetComponent<UiRect>();
 }
 
 void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at) {

@@ -10,9 +10,11 @@
 namespace ts {
 
 // A depot shed whose big door opens from the get-job button offered at the pick-up point in front
-// of it, and closes behind the car once it is inside (the job's notice then opens). `yaw` turns the
-// whole depot about `origin`; the way in faces the depot's -Z.
-void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw);
+// of it, and closes behind the car once it is inside (the job's notice then opens). Inside, the
+// load goes onto the car and the door opens again; the drop-off at `drop_off` (in `parent`'s
+// space) pays the reward. `yaw` turns the whole depot about `origin`; the way in faces the
+// depot's -Z.
+void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw, glm::vec3 drop_off);
 // A glowing marker paying 500000 to the first thing that touches it in this scene; its panel
 // closes on its OK button or by itself after a few seconds.
 void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at);

@@ -191,7 +191,9 @@ void BuildCityScene(Scene& scene) {
     BuildHarbour(scene, around, {0.f, 0.f, edge + 24.f}, hooks);
     BuildAirfield(scene, around, {-edge - 70.f, 0.f, 0.f});
     BuildTrailerJob(scene, around, {0.f, 0.f, -edge - 45.f});
-    BuildJobDepot(scene, around, city::BlockCentre(2, 0), 0.f);
+    // The depot's loads go to the far side of the grid, halfway up its western street.
+    BuildJobDepot(scene, around, city::BlockCentre(2, 0), 0.f,
+                  city::JunctionAt(0, 2) + glm::vec3(0.f, 0.f, city::Pitch() * 0.5f));
     BuildCityDoors(scene, around,
                    city::BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -city::BlockHalfSize() + 3.f));
     BuildMoneyPickup(scene, around, FortuneSpot());
