@@ -10,6 +10,7 @@ void EnvironmentLook::OnEnable() {
     RenderSettings& look = engine().System<RenderSystem>().settings();
     look.ambientLight = ambientLight;
     look.fogColor = fogColor;
+    look.skybox = skybox;
     if (sun) look.sun = sun;
 }
 

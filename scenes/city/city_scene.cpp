@@ -25,9 +25,9 @@
 #include "scenes/city/water_area.h"
 #include "scenes/outdoor.h"
 #include "scenes/pointer_setup.h"
-#include "scenes/rain_setup.h"
 #include "scenes/track/drivable_car.h"
 #include "scenes/track/race_hud.h"
+#include "scenes/track/track_atmosphere.h"
 #include "scenes/track/track_settings.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/fall_recovery.h"
@@ -199,7 +199,8 @@ void BuildCityScene(Scene& scene) {
     BuildMoneyPickup(scene, around, FortuneSpot());
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
-    AddRain(scene);
+    // Rain, day and dusk, the lamps, the clock, shadows and view distance, as on the tracks.
+    BuildTrackAtmosphere(scene, 190.f);  // under the city's Garage button
     AddDrivingTips(scene, "The city",
                    "Start the engine first.    W S / Up Down: gas, brake    A D: steer\n"
                    "Space: handbrake    E Q: gears    Esc: pause");

@@ -1,5 +1,6 @@
 #include "scenes/track/track_atmosphere.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "scenes/ui_builder.h"
 #include "world/change_environment.h"
 #include "world/date_hour.h"
+#include "world/dusk_lights.h"
 #include "world/environment_look.h"
 #include "world/light_manager.h"
 #include "world/light_optimization.h"
@@ -35,6 +37,8 @@ struct Variant {
     float sun_intensity;
     Color ambient;
     Color fog;
+    Color sky_tint;  // alpha 0: the renderer's own daylight sky
+    float sky_exposure;
 };
 
 ChangeEnvironment& AddEnvironments(Scene& scene) {
@@ -47,14 +51,19 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
          {1.f, 0.96f, 0.9f, 1.f},
          1.15f,
          {0.42f, 0.45f, 0.5f, 1.f},
-         {0.62f, 0.72f, 0.82f, 1.f}},
+         {0.62f, 0.72f, 0.82f, 1.f},
+         {0.f, 0.f, 0.f, 0.f},
+         1.f},
+        // A low sun, a warm dim sky going violet overhead, and fog to match: the lamps carry the road.
         {"DuskEnvironment",
          "Env/DuskCube",
-         {14.f, -60.f, 0.f},
-         {1.f, 0.62f, 0.42f, 1.f},
-         0.8f,
-         {0.34f, 0.29f, 0.36f, 1.f},
-         {0.42f, 0.34f, 0.40f, 1.f}},
+         {9.f, -60.f, 0.f},
+         {1.f, 0.55f, 0.34f, 1.f},
+         0.55f,
+         {0.22f, 0.19f, 0.25f, 1.f},
+         {0.36f, 0.26f, 0.29f, 1.f},
+         {0.5f, 0.3f, 0.36f, 1.f},
+         0.45f},
     };
     GameObject& holder = scene.CreateObject("Environments");
     ChangeEnvironment& change = holder.AddComponent<ChangeEnvironment>();
@@ -67,6 +76,12 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
         variant_look.sun = &light;
         variant_look.ambientLight = v.ambient;
         variant_look.fogColor = v.fog;
+        if (v.sky_tint.a > 0.f) {
+            auto sky = std::make_shared<Material>(shaders::kSky, std::string(v.name) + "Sky");
+            sky->SetColor(props::kSkyTint, v.sky_tint);
+            sky->SetFloat(props::kExposure, v.sky_exposure);
+            variant_look.skybox = std::move(sky);
+        }
         auto cube = AssetCubemap(engine.resources(), v.cube);
         // The track's own set-up picked its variant through the reflection: start on that one.
         if (cube && cube == look.reflection) chosen = static_cast<int>(change.environment.size());
@@ -78,6 +93,7 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
     for (size_t i = 0; i < change.environment.size(); ++i)
         change.environment[i]->SetActive(static_cast<int>(i) == chosen);
     look.sun = change.environment[static_cast<size_t>(chosen)]->GetComponent<EnvironmentLook>()->sun;
+    change.ChangeEnvironmentVoid(chosen);
     return change;
 }
 
@@ -98,10 +114,15 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 
 }  // namespace
 
-void BuildTrackAtmosphere(Scene& scene) {
+void BuildTrackAtmosphere(Scene& scene, float button_height) {
     AddRain(scene);
     ChangeEnvironment& environments = AddEnvironments(scene);
     std::vector<Ref<LightManager>> lamps = AddLampControls(scene);
+    DuskLights& dusk = environments.gameObject().AddComponent<DuskLights>();
+    dusk.environments = &environments;
+    for (const Ref<LightManager>& lamp : lamps)
+        if (lamp && lamp->Light)
+            if (Light* light = lamp->Light->GetComponent<Light>()) dusk.lamps.push_back(light);
     ShadowManager* shadows = nullptr;
     if (GameObject* camera = scene.FindWithTag("MainCamera"))
         shadows = &camera->AddComponent<ShadowManager>();
@@ -118,7 +139,7 @@ void BuildTrackAtmosphere(Scene& scene) {
     Place(panel, {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 40.f}, {420.f, 330.f});
     panel.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.9f};
     Ref<GameObject> panel_ref = &panel;
-    Button& open = MakeButton(scene, canvas, "AtmosphereButton", "World", {1.f, 0.5f}, {-80.f, 240.f},
+    Button& open = MakeButton(scene, canvas, "AtmosphereButton", "World", {1.f, 0.5f}, {-80.f, button_height},
                               {120.f, 56.f}, [panel_ref] {
                                   if (panel_ref) panel_ref->SetActive(!panel_ref->activeSelf());
                               });

@@ -8,6 +8,7 @@ namespace ts {
 
 class Scene;
 
-void BuildTrackAtmosphere(Scene& scene);
+// `button_height`: where the "World" button sits on the right edge, up from the middle.
+void BuildTrackAtmosphere(Scene& scene, float button_height = 240.f);
 
 }  // namespace ts
