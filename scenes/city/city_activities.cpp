@@ -13,10 +13,12 @@
 #include "activities/job_drop_off.h"
 #include "activities/money_add.h"
 #include "assets/meshes/asset_textures.h"
+#include "cameras/bilboard_render.h"
 #include "assets/meshes/world_pieces.h"
 #include "kits/notify/notification.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
 #include "scenes/game_scenes.h"
 #include "scenes/outdoor.h"
@@ -115,6 +117,14 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
     GameObject& beacon = BuildCheckpointBeacon(scene, &drop.transform());
     beacon.transform().SetLocalScale({1.2f, 4.f, 1.2f});
     drop.AddComponent<JobDropOff>().job = &delivery;
+    // A sign over the beacon that turns with the camera, so it reads from every street.
+    GameObject& sign = scene.CreateObject("JobDropOffSign", &drop.transform());
+    sign.transform().SetLocalPosition({0.f, 9.f, 0.f});
+    TextMesh& words = sign.AddComponent<TextMesh>();
+    words.text = "DROP-OFF";
+    words.characterSize = 1.4f;
+    words.color = {1.f, 0.8f, 0.25f, 1.f};
+    sign.AddComponent<BilboardRender>();
     delivery.destination = &drop;
 
     AssetTexture(scene.engine().resources(), "Icon/Arrow");

@@ -3,6 +3,7 @@
 #include "assets/audio/sound_library.h"
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
+#include "cameras/camera_controller.h"
 #include "cameras/camera_shake.h"
 #include "kits/drive/drive_controller.h"
 #include "kits/drive/drive_controls.h"
@@ -143,6 +144,24 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
                    });
         x += 120.f;
     }
+    // A view from high above that follows the car without turning with it: the streets read
+    // like a map. The button switches between it and the chase view.
+    GameObject& overhead = scene.CreateObject("OverheadRig");
+    overhead.transform().SetPosition(start);
+    overhead.AddComponent<CameraController>().FollowIntensity = 2.5f;
+    GameObject& overhead_camera = scene.CreateObject("OverheadCamera", &overhead.transform());
+    overhead_camera.transform().SetLocalPosition({0.f, 38.f, -22.f});
+    overhead_camera.transform().SetLocalEulerAngles({58.f, 0.f, 0.f});
+    Camera& top = overhead_camera.AddComponent<Camera>();
+    top.fieldOfView = 55.f;
+    top.farClipPlane = 400.f;
+    top.depth = 1.f;  // over the chase view while shown
+    overhead.SetActive(false);
+    Ref<GameObject> overhead_ref = &overhead;
+    MakeButton(scene, *hud.canvas, "TopViewButton", "Top view", {0.f, 1.f}, {110.f, -215.f}, {180.f, 56.f},
+               [overhead_ref] {
+                   if (overhead_ref) overhead_ref->SetActive(!overhead_ref->activeSelf());
+               });
     // The way home without pausing first.
     MakeButton(scene, *hud.canvas, "BackToGarageButton", "Garage", {1.f, 1.f}, {-110.f, -46.f}, {180.f, 56.f},
                [hud] { hud.Go(kGarageScene); });

@@ -5,8 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "assets/meshes/car_builder.h"
 #include "assets/meshes/world_pieces.h"
 #include "assets/meshes/world_vehicles.h"
+#include "cameras/simple_look_at.h"
 #include "kits/flight/airplane_axis.h"
 #include "kits/flight/airplane_controller.h"
 #include "kits/joystick/joystick.h"
@@ -24,6 +26,7 @@
 #include "scenes/city/player_hookup.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/boat.h"
+#include "vehicles/car_s_pawner.h"
 #include "vehicles/boat_changer.h"
 #include "vehicles/boat_controls.h"
 #include "vehicles/boat_input.h"
@@ -420,10 +423,42 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
     area.helpArrow = &arrow;
     area.checkPoints = &points;
 
+    // The haulier's yard beside the pick-up: which of its vehicles stands there follows the car
+    // last shown in the garage (the bus, a hatchback, or the truck with its own trailer).
+    GameObject& yard = Place(scene, "HaulierYard", here, {-16.f, 0.f, -4.f});
+    GameObject& bus = BuildBus(scene, &yard.transform());
+    bus.SetTag("Untagged");  // a parked bus is no test bus
+    Box(bus, {2.6f, 3.f, 12.f}, {0.f, 1.6f, 0.f});
+    GameObject& hatch = BuildCar(scene, 0, &yard.transform());
+    hatch.transform().SetLocalPosition({0.f, 0.f, 2.f});
+    Box(hatch, {1.8f, 1.3f, 4.2f}, {0.f, 0.7f, 0.f});
+    GameObject& truck = BuildTruck(scene, &yard.transform());
+    truck.transform().SetLocalPosition({0.f, 0.f, 6.f});
+    Box(truck, {2.5f, 3.2f, 7.f}, {0.f, 1.6f, 0.f});
+    GameObject& truck_trailer = BuildTrailer(scene, &yard.transform());
+    truck_trailer.transform().SetLocalPosition({0.f, 0.05f, 1.5f});
+    Box(truck_trailer, {2.5f, 2.7f, 12.f}, {0.f, 2.75f, -5.f});
+    CarSPawner& placed = yard.AddComponent<CarSPawner>();
+    placed.Hino1j = &bus;
+    placed.Hundai = &hatch;
+    placed.Truck = &truck;
+    placed.TruckTrailer = &truck_trailer;
+    // With no placed vehicle chosen the yard stands empty.
+    const char* names[] = {"YardBus", "YardCar", "YardTruck", "YardTrailer"};
+    int n = 0;
+    for (GameObject* v : {&bus, &hatch, &truck, &truck_trailer}) {
+        v->SetName(names[n++]);
+        v->SetActive(false);
+    }
+
     // Camera 0 is the city's own view, known once the scene runs.
     PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
     Ref<CameraSwitcher> switcher_ref = &switcher;
-    hookup.onFound = [switcher_ref](GameObject& player) {
+    // The job's camera keeps the player's car in the middle of its picture.
+    SimpleLookAt& look = job_camera.AddComponent<SimpleLookAt>();
+    Ref<SimpleLookAt> look_ref = &look;
+    hookup.onFound = [switcher_ref, look_ref](GameObject& player) {
+        if (look_ref) look_ref->lookAtTarget = &player;
         if (!switcher_ref) return;
         if (Camera* main = Camera::Main(player.scene())) {
             // The city's camera may sit on a rig that follows the car: switch the whole rig.

@@ -12,6 +12,7 @@ ts_city_script_test(city_trailer city_trailer.script ${data}/city_trailer)
 ts_city_script_test(city_airfield city_airfield.script ${data}/city_airfield)
 ts_city_script_test(city_dock city_dock.script ${data}/city_dock)
 ts_city_script_test(city_job city_job.script ${data}/city_job)
+ts_city_script_test(city_views city_views.script ${data}/city_views)
 # Seventy seconds of city: its own frame budget.
 add_test(NAME e2e_city_fortune
   COMMAND ${game} --headless --fixed-dt 0.016666 --seed 1 --frames 6000 --scene City
