@@ -10,7 +10,7 @@
 #include "assets/meshes/car_model.h"
 #include "cameras/camera_zoom.h"
 #include "cameras/drag_camera.h"
-#include "content/content_fill.h"
+#include "garage/content_fill.h"
 #include "content/content_loader.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_source.h"

@@ -1,6 +1,6 @@
 #include "vehicles/car_s_pawner.h"
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "platform/core/log.h"
 
 namespace ts {

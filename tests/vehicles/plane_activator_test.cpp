@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "tests/vehicles/world_fixture.h"
 #include "vehicles/car_s_pawner.h"
 
