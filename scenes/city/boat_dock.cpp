@@ -17,9 +17,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "scenes/city/water_area.h"
-#include "scenes/outdoor.h"
-#include "scenes/ui_builder.h"
+#include "scenes/city/harbour.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/outdoor.h"
 #include "settings/switch_mode.h"
 #include "vehicles/boat_controls.h"
 

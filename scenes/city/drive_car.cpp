@@ -6,7 +6,7 @@
 #include "loaders/performances_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 #include "vehicles/drive_stages.h"
 #include "vehicles/smart_car_controller.h"
 

@@ -1,5 +1,6 @@
 #include "scenes/parking/parking_scene.h"
 
+#include "core/scene_names.h"
 #include "presentation/click_sounds.h"
 
 #include <functional>
@@ -28,10 +29,10 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
+#include "scenes/driving/outdoor.h"
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_levels.h"
 #include "scenes/parking/parking_screens.h"
-#include "scenes/outdoor.h"
 #include "vehicles/input_system.h"
 #include "vehicles/smart_camera_controller.h"
 

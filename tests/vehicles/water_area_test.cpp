@@ -1,4 +1,6 @@
-#include "scenes/city/water_area.h"
+#include "scenes/city/airfield.h"
+#include "scenes/city/harbour.h"
+#include "scenes/city/trailer_job.h"
 
 #include <gtest/gtest.h>
 

@@ -1,28 +1,23 @@
-#include "scenes/city/water_area.h"
+#include "scenes/city/harbour.h"
 
 #include <memory>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
-#include <string>
 
 #include "assets/meshes/world_pieces.h"
 #include "assets/meshes/world_vehicles.h"
-#include "kits/flight/airplane_axis.h"
-#include "kits/flight/airplane_controller.h"
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/touch_field.h"
-#include "kits/notify/notification.h"
-#include "kits/parking/camera_switcher.h"
-#include "kits/parking/direction_indicator.h"
 #include "platform/engine/scene.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
+#include "scenes/city/area_pieces.h"
 #include "scenes/city/boat_dock.h"
 #include "scenes/city/player_hookup.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/outdoor.h"
 #include "vehicles/boat.h"
 #include "vehicles/boat_changer.h"
 #include "vehicles/boat_controls.h"
@@ -31,62 +26,14 @@
 #include "vehicles/enable_boat.h"
 #include "vehicles/feri_activator.h"
 #include "vehicles/ferry_issue.h"
-#include "vehicles/plane_activator.h"
-#include "vehicles/trailer.h"
-#include "vehicles/trailer_camera.h"
-#include "vehicles/trailer_delivery_point.h"
-#include "vehicles/trailer_hitch.h"
 #include "vehicles/trigger_animator.h"
 #include "vehicles/water_float.h"
 
 namespace ts {
 namespace ub = ui_builder;
+using namespace area;
 
 namespace {
-
-constexpr glm::vec2 kButton{180.f, 64.f};  // touch-sized
-// The area's buttons sit in a row along the top middle, clear of the driving controls in the
-// corners: slots -2 .. 1 from left to right (left of centre: the city keeps the top-right
-// corner), a lone button in the middle.
-constexpr glm::vec2 kTop{0.5f, 1.f};
-constexpr glm::vec2 kMiddle{0.f, -60.f};
-glm::vec2 Slot(int slot) {
-    return {35.f + 190.f * static_cast<float>(slot), -60.f};
-}
-
-GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at, float yaw = 0.f) {
-    GameObject& object = scene.CreateObject(name, &parent);
-    object.transform().SetLocalPosition(at);
-    object.transform().SetLocalEulerAngles({0.f, yaw, 0.f});
-    return object;
-}
-
-BoxCollider& Box(GameObject& object, glm::vec3 size, glm::vec3 center, bool trigger = false) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = center;
-    box.isTrigger = trigger;
-    return box;
-}
-
-// An on-screen stick at the lower left and a drag area over the right half of the screen.
-struct SailControls {
-    GameObject* group = nullptr;
-    Joystick* stick = nullptr;
-    TouchField* drag = nullptr;
-};
-
-SailControls MakeSailControls(Scene& scene, GameObject& canvas, const std::string& prefix) {
-    SailControls controls;
-    GameObject& group = scene.CreateObject(prefix + "SailControls", &canvas.transform());
-    group.AddComponent<UiRect>();
-    GameObject& drag = scene.CreateObject(prefix + "TouchField", &group.transform());
-    drag.AddComponent<UiRect>().SetAnchoredRect({1.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {640.f, 560.f});
-    controls.drag = &drag.AddComponent<TouchField>();
-    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {170.f, 330.f});
-    controls.group = &group;
-    return controls;
-}
 
 TriggerAnimator& MakeDoor(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at) {
     GameObject& door = BuildDoor(scene, &parent);
@@ -153,7 +100,7 @@ GameObject& BuildWaterLineBoat(Scene& scene, const std::string& name, int style,
     body.drag = 0.8f;
     body.angularDrag = 2.f;
     body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
-    Box(hull, {2.2f, 1.2f, 6.f}, {0.f, 0.7f, 0.f});
+    AddBoxCollider(hull, {2.2f, 1.2f, 6.f}, {0.f, 0.7f, 0.f});
     hull.AddComponent<BoatControls>().SetEnabled(false);
     return hull;
 }
@@ -166,7 +113,7 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     // The sea: +z of the quay line at z = 0. The car drives on the shallow bed under the surface.
     GameObject& volume = Place(scene, "HarbourWaterVolume", here, {0.f, 0.f, 40.f});
     volume.SetTag("Water");
-    Box(volume, {80.f, 6.f, 80.f}, {0.f, 1.f, 0.f}, true);
+    AddBoxCollider(volume, {80.f, 6.f, 80.f}, {0.f, 1.f, 0.f}, true);
     GameObject& surface = BuildWater(scene, 80.f, &here);
     surface.SetName("HarbourWater");
     surface.transform().SetLocalPosition({0.f, 0.35f, 40.f});
@@ -191,7 +138,7 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     ferry_body.drag = 0.5f;
     ferry_body.angularDrag = 1.f;
     ferry_body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
-    Box(ferry, {10.f, 2.6f, 32.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(ferry, {10.f, 2.6f, 32.f}, {0.f, 1.5f, 0.f});
     GameObject& ferry_canvas = ub::MakeCanvas(scene, "FerryCanvas", 21);
     ferry_canvas.transform().SetParent(&here, false);
     SailControls ferry_sail = MakeSailControls(scene, ferry_canvas, "Ferry");
@@ -204,7 +151,7 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     ferry_motion.SetEnabled(false);
     // The deck trigger sits on a child so the hull's own trigger events never reach FerryIssue.
     GameObject& deck = Place(scene, "FerryDeck", ferry.transform(), {0.f, 0.f, 0.f});
-    Box(deck, {9.f, 3.f, 30.f}, {0.f, 4.5f, 0.f}, true);
+    AddBoxCollider(deck, {9.f, 3.f, 30.f}, {0.f, 4.5f, 0.f}, true);
     FerryIssue& on_deck = deck.AddComponent<FerryIssue>();
     GameObject& ferry_camera = Place(scene, "FerryCamera", ferry.transform(), {0.f, 14.f, -34.f});
     ferry_camera.AddComponent<Camera>();
@@ -213,7 +160,7 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     TriggerAnimator& door1 = MakeDoor(scene, "FerryDoor1", here, {15.f, 0.f, -2.f});
     TriggerAnimator& door2 = MakeDoor(scene, "FerryDoor2", here, {25.f, 0.f, -2.f});
     GameObject& board = Place(scene, "FerryBoardTrigger", here, {20.f, 0.f, -4.f});
-    Box(board, {6.f, 3.f, 5.f}, {0.f, 1.5f, 0.f}, true);
+    AddBoxCollider(board, {6.f, 3.f, 5.f}, {0.f, 1.5f, 0.f}, true);
     EnableBoat& boarding = board.AddComponent<EnableBoat>();
     boarding.boat = &ferry;
     boarding.boatCamera = &ferry_camera;
@@ -338,172 +285,6 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
                 if (can_control) home->Restore();
                 if (set_can_control && car_ref) set_can_control(*car_ref, can_control);
             });
-    };
-}
-
-void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
-    GameObject& root = scene.CreateObject("TrailerJob", parent);
-    root.transform().SetLocalPosition(origin);
-    Transform& here = root.transform();
-
-    // The trailer, parked facing +z with its kingpin at the front, resting on its legs.
-    GameObject& trailer_object = BuildTrailer(scene, &here);
-    trailer_object.SetName("JobTrailer");
-    trailer_object.transform().SetLocalPosition({0.f, 0.05f, 0.f});
-    Rigidbody& body = trailer_object.AddComponent<Rigidbody>();
-    body.mass = 1800.f;
-    Box(trailer_object, {2.5f, 2.7f, 12.f}, {0.f, 2.75f, -5.f});
-    Box(trailer_object, {2.f, 0.9f, 0.4f}, {0.f, 0.55f, -0.5f}).material.friction = 0.05f;
-    trailer_object.AddComponent<DirectionIndicator>();
-    BallJoint& joint = trailer_object.AddComponent<BallJoint>();
-    joint.anchor = {0.f, 1.25f, 0.f};
-    Trailer& trailer = trailer_object.AddComponent<Trailer>();
-    trailer.centerOfMass = {0.f, 1.6f, -5.5f};
-    for (float z : {-9.2f, -10.5f})
-        for (float s : {-1.f, 1.f}) {
-            GameObject& w = Place(scene, s < 0 ? "TrailerWheelL" : "TrailerWheelR",
-                                  trailer_object.transform(), {s * 1.f, 0.8f, z});
-            WheelCollider& wheel = w.AddComponent<WheelCollider>();
-            wheel.radius = 0.52f;
-            wheel.mass = 40.f;
-            wheel.suspensionDistance = 0.25f;
-            trailer.Wheel_Colliders.push_back(&wheel);
-        }
-
-    GameObject& canvas = ub::MakeCanvas(scene, "TrailerJobCanvas", 20);
-    canvas.transform().SetParent(&here, false);
-    Notification& notice = Notification::Create(scene, "TrailerJobNotice", 52);
-    notice.transform().SetParent(&here, false);
-
-    TrailerHitch& hitch = root.AddComponent<TrailerHitch>();
-    hitch.trailer = &trailer;
-    hitch.joint = &joint;
-    hitch.reach = 8.f;
-    Ref<TrailerHitch> hitch_ref = &hitch;
-    Ref<Notification> notice_ref = &notice;
-    Button& hitch_button =
-        ub::MakeButton(scene, canvas, "TrailerHitchButton", "Hitch trailer", kTop, kMiddle, kButton,
-                       [hitch_ref, notice_ref] {
-                           if (hitch_ref && hitch_ref->Hitch() && notice_ref)
-                               notice_ref->Show("Trailer hitched", "Tow it to the delivery point", 3.f);
-                       });
-    hitch_button.gameObject().SetActive(false);
-    hitch.hitchButton = &hitch_button.gameObject();
-    hitch.onDelivered.AddListener([notice_ref] {
-        if (notice_ref) notice_ref->Show("Delivered", "The trailer is at its destination", 4.f);
-    });
-
-    // Where the player picks the trailer up: its own camera, the guide arrow and the route.
-    GameObject& pick_up = Place(scene, "TrailerPickUp", here, {0.f, 0.f, 7.f});
-    Box(pick_up, {10.f, 4.f, 10.f}, {0.f, 2.f, 0.f}, true);
-    GameObject& arrow = BuildGuideArrow(scene, &here);
-    arrow.SetName("TrailerHelpArrow");
-    arrow.transform().SetLocalPosition({0.f, 5.f, 7.f});
-    arrow.transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
-    GameObject& points = Place(scene, "TrailerCheckpoints", here, {});
-    GameObject& drop = Place(scene, "TrailerDeliveryPoint", points.transform(), {0.f, 0.f, 120.f});
-    GameObject& beacon = BuildCheckpointBeacon(scene, &drop.transform());
-    beacon.transform().SetLocalScale({1.f, 3.f, 1.f});
-    Box(drop, {10.f, 4.f, 4.f}, {0.f, 2.f, 0.f}, true);
-    drop.AddComponent<TrailerDeliveryPoint>().hitch = &hitch;
-
-    GameObject& cameras = Place(scene, "TrailerJobCameras", here, {});
-    CameraSwitcher& switcher = cameras.AddComponent<CameraSwitcher>();
-    GameObject& job_camera = Place(scene, "TrailerJobCamera", here, {12.f, 9.f, 16.f});
-    job_camera.AddComponent<Camera>().depth = 1.f;
-    job_camera.transform().LookAt(root.transform().TransformPoint({0.f, 1.f, 2.f}));
-    switcher.cameras = {nullptr, &job_camera};
-    TrailerCamera& area = pick_up.AddComponent<TrailerCamera>();
-    area.cameraIndex = 1;
-    area.helpArrow = &arrow;
-    area.checkPoints = &points;
-
-    // Camera 0 is the city's own view, known once the scene runs.
-    PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
-    Ref<CameraSwitcher> switcher_ref = &switcher;
-    hookup.onFound = [switcher_ref](GameObject& player) {
-        if (!switcher_ref) return;
-        if (Camera* main = Camera::Main(player.scene())) {
-            // The city's camera may sit on a rig that follows the car: switch the whole rig.
-            GameObject* view = &main->gameObject();
-            if (Transform* rig = main->transform().parent()) view = &rig->gameObject();
-            switcher_ref->cameras[0] = view;
-        }
-    };
-}
-
-void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
-    GameObject& root = scene.CreateObject("Airfield", parent);
-    root.transform().SetLocalPosition(origin);
-    Transform& here = root.transform();
-
-    GameObject& plane = BuildPlane(scene, &here);
-    plane.SetName("AirfieldPlane");
-    plane.transform().SetLocalPosition({0.f, 0.05f, 0.f});
-    Rigidbody& body = plane.AddComponent<Rigidbody>();
-    body.mass = 1000.f;
-    body.angularDrag = 2.f;
-    Box(plane, {1.4f, 1.6f, 7.f}, {0.f, 1.6f, -0.9f});
-    Box(plane, {9.f, 0.2f, 1.6f}, {0.f, 2.f, 0.4f});
-    Box(plane, {0.6f, 0.6f, 0.6f}, {0.f, 0.3f, 0.f});      // the gear it stands on
-    Box(plane, {12.f, 5.f, 12.f}, {0.f, 2.f, 0.f}, true);  // the trigger where it is brought to life
-    AirplaneController& controller = plane.AddComponent<AirplaneController>();
-    if (Transform* propeller = plane.transform().Find("Propeller"))
-        controller.propeller = &propeller->gameObject();
-    controller.SetEnabled(false);
-    GameObject& canvas = ub::MakeCanvas(scene, "AirfieldCanvas", 20);
-    canvas.transform().SetParent(&here, false);
-    SailControls stick = MakeSailControls(scene, canvas, "Airfield");
-    stick.group->SetActive(false);
-    AirplaneAxis& axis = plane.AddComponent<AirplaneAxis>();
-    axis.joystick = stick.stick;
-    axis.SetEnabled(false);
-    TriggerAnimator& wings = plane.AddComponent<TriggerAnimator>();
-    wings.extraTriggers = {"WingOn", "WingOff"};
-    PlaneActivator& activator = plane.AddComponent<PlaneActivator>();
-    activator.anim = &wings;
-
-    GameObject& plane_camera = Place(scene, "AirfieldPlaneCamera", plane.transform(), {0.f, 4.f, -14.f});
-    plane_camera.AddComponent<Camera>().depth = 2.f;
-    plane_camera.transform().LookAt(plane.transform().TransformPoint({0.f, 2.f, 4.f}));
-    plane_camera.SetActive(false);
-    GameObject& start_marker = Place(scene, "AirfieldStartMarker", here, {10.f, 0.3f, -6.f}, 0.f);
-
-    GameObject& buttons = scene.CreateObject("AirfieldButtons", &canvas.transform());
-    buttons.AddComponent<UiRect>();
-    PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
-    hookup.showWhileNear = &buttons;
-    hookup.nearDistance = 30.f;
-    Ref<PlayerHookup> hook_ref = &hookup;
-    Ref<PlaneActivator> plane_ref = &activator;
-    Ref<GameObject> cam_ref = &plane_camera, stick_ref = stick.group, marker_ref = &start_marker;
-    ub::MakeButton(scene, buttons, "AirfieldFlyButton", "Fly", kTop, kMiddle, kButton,
-                   [hook_ref, plane_ref, cam_ref, stick_ref] {
-                       if (!plane_ref) return;
-                       plane_ref->PlaneActivate();
-                       if (cam_ref) cam_ref->SetActive(true);
-                       if (stick_ref) stick_ref->SetActive(true);
-                       if (hook_ref && hook_ref->player()) hook_ref->player()->SetActive(false);
-                   });
-    ub::MakeButton(scene, *stick.group, "AirfieldLandButton", "Leave plane", kTop, kMiddle, kButton,
-                   [hook_ref, plane_ref, cam_ref, stick_ref, marker_ref] {
-                       if (plane_ref) plane_ref->PlaneDeactivate();
-                       if (cam_ref) cam_ref->SetActive(false);
-                       if (stick_ref) stick_ref->SetActive(false);
-                       GameObject* player = hook_ref ? hook_ref->player() : nullptr;
-                       if (!player || player->activeSelf()) return;
-                       if (marker_ref)
-                           player->transform().SetPositionAndRotation(marker_ref->transform().position(),
-                                                                      marker_ref->transform().rotation());
-                       player->SetActive(true);
-                   });
-    // The player's car carries a small key tagged "PlaneActivator": driving up to the plane starts
-    // its timed flight.
-    hookup.onFound = [](GameObject& car) {
-        if (car.transform().Find("PlaneKey")) return;
-        GameObject& key = car.scene().CreateObject("PlaneKey", &car.transform());
-        key.SetTag("PlaneActivator");
-        Box(key, {0.4f, 0.4f, 0.4f}, {0.f, 0.8f, 0.f});
     };
 }
 

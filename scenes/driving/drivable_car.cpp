@@ -1,4 +1,4 @@
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "scenes/outdoor.h"
+#include "scenes/driving/outdoor.h"
 
 #include "assets/meshes/asset_textures.h"
 #include "platform/engine/engine.h"
@@ -41,10 +41,12 @@ void MakeSolid(GameObject& object) {
         object.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
 }
 
-void AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre) {
+BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre, bool trigger) {
     BoxCollider& box = object.AddComponent<BoxCollider>();
     box.size = size;
     box.center = centre;
+    box.isTrigger = trigger;
+    return box;
 }
 
 }  // namespace ts

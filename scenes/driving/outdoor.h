@@ -10,6 +10,7 @@
 
 namespace ts {
 
+class BoxCollider;
 class GameObject;
 class Light;
 class Scene;
@@ -32,6 +33,7 @@ Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec
               float intensity);
 // A triangle-mesh collider on the object's own mesh (roads, ground).
 void MakeSolid(GameObject& object);
-void AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre);
+// A box collider `size` around `centre` in the object's space; a trigger reports what enters it.
+BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre, bool trigger = false);
 
 }  // namespace ts

@@ -1,4 +1,4 @@
-#include "scenes/track/track_settings.h"
+#include "scenes/driving/track_settings.h"
 
 #include "core/store_keys.h"
 #include "platform/render/render_system.h"
@@ -13,7 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sun_shafts.h"
 #include "platform/ui/dropdown.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 #include "settings/camera_load_options.h"
 #include "settings/settings.h"
 #include "settings/settings_loader.h"

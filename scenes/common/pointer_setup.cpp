@@ -1,4 +1,4 @@
-#include "scenes/pointer_setup.h"
+#include "scenes/common/pointer_setup.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scenes/track/track_catalogue.h"
+#include "scenes/driving/track_catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,30 +9,31 @@
 
 #include "assets/meshes/paint_canvas.h"
 #include "assets/meshes/world_pieces.h"
+#include "core/scene_names.h"
 #include "platform/engine/object_templates.h"
 #include "platform/render/texture.h"
-#include "scenes/track/road_chain.h"
+#include "scenes/driving/road_chain.h"
 
 namespace ts {
 
 const std::vector<TrackInfo>& TrackCatalogue() {
     static const std::vector<TrackInfo> tracks = {
         {"Harbour Loop",
-         "Track1",
+         kTrackScenes[0],
          5000,
          "SSSSSRSSSRSLRRLRSSSR",
          {2, 5, 7, 9, 11, 13, 15, 17},
          TrackScenery::Harbour,
          11},
         {"Pine Valley",
-         "Track2",
+         kTrackScenes[1],
          15000,
          "SSSRSSSRSLSRRSLSSRRSSLSR",
          {2, 4, 7, 9, 12, 14, 17, 19, 21},
          TrackScenery::Forest,
          23},
         {"Downtown Sprint",
-         "Track3",
+         kTrackScenes[2],
          30000,
          "SSSSSRLRRSSLRRLSRSSR",
          {2, 5, 7, 9, 11, 13, 15, 17},

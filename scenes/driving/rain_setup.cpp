@@ -1,4 +1,4 @@
-#include "scenes/rain_setup.h"
+#include "scenes/driving/rain_setup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/track/road_chain.h"
+#include "scenes/driving/road_chain.h"
 
 #include <cmath>
 

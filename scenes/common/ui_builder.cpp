@@ -1,4 +1,4 @@
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 #include <algorithm>
 
