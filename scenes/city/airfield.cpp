@@ -14,8 +14,8 @@
 #include "scenes/city/player_hookup.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
-#include "vehicles/plane_activator.h"
-#include "vehicles/trigger_animator.h"
+#include "vehicles/city/plane_activator.h"
+#include "vehicles/city/trigger_animator.h"
 
 namespace ts {
 namespace ub = ui_builder;

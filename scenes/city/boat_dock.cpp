@@ -20,8 +20,8 @@
 #include "scenes/city/harbour.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
-#include "settings/switch_mode.h"
-#include "vehicles/boat_controls.h"
+#include "vehicles/city/boat_controls.h"
+#include "vehicles/city/switch_mode.h"
 
 namespace ts {
 namespace ub = ui_builder;

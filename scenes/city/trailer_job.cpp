@@ -17,10 +17,10 @@
 #include "scenes/city/player_hookup.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
-#include "vehicles/trailer.h"
-#include "vehicles/trailer_camera.h"
-#include "vehicles/trailer_delivery_point.h"
-#include "vehicles/trailer_hitch.h"
+#include "vehicles/city/trailer.h"
+#include "vehicles/city/trailer_camera.h"
+#include "vehicles/city/trailer_delivery_point.h"
+#include "vehicles/city/trailer_hitch.h"
 
 namespace ts {
 namespace ub = ui_builder;

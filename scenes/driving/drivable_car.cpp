@@ -8,6 +8,7 @@
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
+#include "cameras/camera_shake.h"
 #include "content/content_loader.h"
 #include "kits/parking/direction_indicator.h"
 #include "loaders/details_loader.h"
@@ -173,6 +174,7 @@ void FitCrashSound(Scene& scene, GameObject& car, const CarModel& model) {
     crash.source = &source;
     crash.crashs = {LoadSound(engine, SoundId::Crash1), LoadSound(engine, SoundId::Crash2),
                     LoadSound(engine, SoundId::Crash3)};
+    ShakeOnCrash(crash);
 }
 
 void FitSkidMarks(Scene& scene, const std::array<WheelCollider*, 4>& wheels) {

@@ -7,7 +7,6 @@
 #include "activities/start_intruction.h"
 #include "assets/audio/sound_library.h"
 #include "assets/meshes/world_pieces.h"
-#include "core/drive_pedals.h"
 #include "core/loading_screen.h"
 #include "core/scene_names.h"
 #include "kits/notify/notification.h"
@@ -18,6 +17,7 @@
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/track_catalogue.h"
 #include "vehicles/car_spawner.h"
+#include "vehicles/drive_pedals.h"
 #include "vehicles/smart_car_controller.h"
 #include "vehicles/ui_dashboard.h"
 

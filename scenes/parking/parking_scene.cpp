@@ -12,6 +12,7 @@
 #include "assets/meshes/car_model.h"
 #include "assets/meshes/world_piece_helpers.h"
 #include "assets/meshes/world_pieces.h"
+#include "cameras/smart_camera_controller.h"
 #include "core/level_loader.h"
 #include "core/store_keys.h"
 #include "kits/parking/camera_switcher.h"
@@ -33,8 +34,7 @@
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_levels.h"
 #include "scenes/parking/parking_screens.h"
-#include "vehicles/input_system.h"
-#include "vehicles/smart_camera_controller.h"
+#include "vehicles/parking_kit/input_system.h"
 
 namespace ts {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
-#include "core/drive_pedals.h"
 #include "core/scene_names.h"
 #include "core/store_keys.h"
 #include "kits/parking/camera_switcher.h"
@@ -21,7 +20,8 @@
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_hud.h"
 #include "scenes/parking/parking_scene.h"
-#include "vehicles/input_system.h"
+#include "vehicles/drive_pedals.h"
+#include "vehicles/parking_kit/input_system.h"
 
 namespace ts {
 namespace {

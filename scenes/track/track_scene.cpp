@@ -17,7 +17,7 @@
 #include "assets/meshes/car_model.h"
 #include "assets/meshes/world_pieces.h"
 #include "cameras/camera_shake.h"
-#include "core/drive_pedals.h"
+#include "cameras/smart_camera_controller.h"
 #include "core/loading_screen.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_listener.h"
@@ -41,7 +41,7 @@
 #include "scenes/track/track_atmosphere.h"
 #include "scenes/track/track_snow.h"
 #include "vehicles/car_spawner.h"
-#include "vehicles/smart_camera_controller.h"
+#include "vehicles/drive_pedals.h"
 
 namespace ts {
 
