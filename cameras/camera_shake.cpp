@@ -62,11 +62,11 @@ Sequence CameraShake::Collision(float intensity, float smooth) {
 }
 
 void ShakeOnCrash(CrashSound& crash) {
-    crash.onCrash = [&scene = crash.scene(), shake = Ref<CameraShake>()]() mutable {
+    crash.onCrash.AddListener([&scene = crash.scene(), shake = Ref<CameraShake>()]() mutable {
         if (!shake)
             if (auto* found = scene.FindObjectOfType<CameraShake>()) shake = found;
         if (shake) shake->CollisionAnimation();
-    };
+    });
 }
 
 }  // namespace ts

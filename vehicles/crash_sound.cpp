@@ -27,7 +27,7 @@ void CrashSound::OnTriggerEnter(Collider& other) {
         source->clip = crashs[engine().random().Range(0, static_cast<int>(crashs.size()))];
         source->Play();
     }
-    if (UseShake && onCrash) onCrash();
+    if (UseShake) onCrash.Invoke();
 }
 
 }  // namespace ts

@@ -3,12 +3,12 @@
 // UseShake, raises onCrash, which the scene wires to its chase camera's shake. The car's own colliders (its
 // wheels and body, on the same Rigidbody) never count, or the car would crash into itself at start.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/engine/component.h"
 
 namespace ts {
@@ -18,7 +18,7 @@ class CrashSound : public Component {
     Ref<AudioSource> source;  // taken from this object at start when unset
     std::vector<std::shared_ptr<AudioClip>> crashs;
     bool UseShake = true;
-    std::function<void()> onCrash;  // raised on each crash while UseShake
+    Event<> onCrash;  // raised on each crash while UseShake
 
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
