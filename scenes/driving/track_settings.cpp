@@ -1,13 +1,13 @@
 #include "scenes/driving/track_settings.h"
 
 #include "core/store_keys.h"
+#include "platform/core/setup_check.h"
 #include "platform/render/render_system.h"
 
 #include <memory>
 
 #include "assets/audio/sound_library.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/bloom.h"
 #include "platform/render/camera.h"
@@ -103,10 +103,8 @@ void AddTrackSettings(Scene& scene) {
     if (quality >= 0 && quality < QualitySettings::kLevelCount)
         engine.System<RenderSystem>().quality().SetQualityLevel(quality);
     GameObject* camera_object = scene.FindWithTag("MainCamera");
-    if (!camera_object) {
-        Log::Warn("track settings: no main camera; the stored settings are not applied");
+    if (!TS_SETUP_CHECK(camera_object, "track settings: no main camera; the stored settings are not applied"))
         return;
-    }
     // The first bloom is the settings panel's (stored "amplifyColor"); the second follows the menu's
     // bloom flag.
     camera_object->AddComponent<SunShafts>();
@@ -131,10 +129,8 @@ void AddTrackSettings(Scene& scene) {
 
     GameObject* canvas = scene.Find("DrivingCanvas");
     GameObject* pause_box = scene.FindIncludingInactive("DrivingCanvas/PauseMenu/PauseBox");
-    if (!canvas || !pause_box) {
-        Log::Warn("track settings: no race interface; the pause menu has no settings button");
+    if (!TS_SETUP_CHECK(canvas && pause_box, "track settings: no race interface; the pause menu has no settings button"))
         return;
-    }
     AddSettingsPanel(scene, *canvas, *pause_box);
 }
 
