@@ -2,40 +2,29 @@
 
 #include <string>
 
-#include "activities/cheat_controller.h"
 #include "activities/close_door_trigger.h"
 #include "activities/door.h"
 #include "activities/door_animator.h"
-#include "activities/door_garage.h"
 #include "activities/delivery_job.h"
+#include "activities/door_garage.h"
 #include "activities/door_script.h"
 #include "activities/get_job.h"
 #include "activities/job_drop_off.h"
-#include "activities/money_add.h"
 #include "assets/meshes/asset_textures.h"
-#include "cameras/bilboard_render.h"
 #include "assets/meshes/world_pieces.h"
+#include "cameras/bilboard_render.h"
 #include "kits/notify/notification.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
-#include "scenes/game_scenes.h"
-#include "scenes/outdoor.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/outdoor.h"
 
 namespace ts {
 namespace {
 
 namespace ub = ui_builder;
-
-BoxCollider& Trigger(GameObject& object, glm::vec3 size, glm::vec3 centre) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = centre;
-    box.isTrigger = true;
-    return box;
-}
 
 // A door piece with its animation controller on the root, swinging the "DoorPanel" hinge.
 DoorAnimator& AnimatedDoor(Scene& scene, Transform* parent, glm::vec3 at, glm::vec3 scale) {
@@ -82,7 +71,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
 
     GameObject& point = scene.CreateObject("JobPoint", &depot.transform());
     point.transform().SetLocalPosition({0.f, 0.f, -9.f});
-    Trigger(point, {7.f, 3.f, 6.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(point, {7.f, 3.f, 6.f}, {0.f, 1.5f, 0.f}, true);
     GetJob& job = point.AddComponent<GetJob>();
     job.GetJobButton = &button.gameObject();
     job.OpenDoorAnimator = &door.gameObject();
@@ -97,7 +86,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
     notice.seconds = 5.f;
     GameObject& inside = scene.CreateObject("JobCloseTrigger", &depot.transform());
     inside.transform().SetLocalPosition({0.f, 0.f, 8.f});
-    Trigger(inside, {6.f, 3.f, 4.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(inside, {6.f, 3.f, 4.f}, {0.f, 1.5f, 0.f}, true);
     CloseDoorTrigger& closer = inside.AddComponent<CloseDoorTrigger>();
     closer.Job = &job;
     closer.noti = &notice;
@@ -113,7 +102,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
 
     GameObject& drop = scene.CreateObject("JobDropOff", parent);
     drop.transform().SetLocalPosition(drop_off);
-    Trigger(drop, {6.f, 3.f, 6.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(drop, {6.f, 3.f, 6.f}, {0.f, 1.5f, 0.f}, true);
     GameObject& beacon = BuildCheckpointBeacon(scene, &drop.transform());
     beacon.transform().SetLocalScale({1.2f, 4.f, 1.2f});
     drop.AddComponent<JobDropOff>().job = &delivery;
@@ -134,60 +123,6 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
     delivery.arrow = arrow.GetComponent<UiRect>();
 }
 
-void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at) {
-    GameObject& marker = scene.CreateObject("MoneyPickup", parent);
-    marker.transform().SetLocalPosition(at);
-    Trigger(marker, {3.f, 2.f, 3.f}, {0.f, 1.f, 0.f});
-    GameObject& beacon = BuildCheckpointBeacon(scene, &marker.transform());
-    beacon.transform().SetLocalScale({0.3f, 2.f, 0.3f});
-
-    GameObject& canvas = ub::MakeCanvas(scene, "MoneyCanvas", 30);
-    GameObject& panel = ub::MakePanel(scene, canvas, "MoneySuccess");
-    ub::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 300.f});
-    ub::MakeLabel(scene, panel, "MoneyTitle", "You found a fortune!", 34.f, {0.5f, 1.f}, {0.f, -50.f},
-                  {480.f, 50.f});
-    Text& before =
-        ub::MakeLabel(scene, panel, "MoneyBefore", "", 26.f, {0.5f, 0.5f}, {0.f, 30.f}, {480.f, 40.f});
-    Text& after =
-        ub::MakeLabel(scene, panel, "MoneyAfter", "", 30.f, {0.5f, 0.5f}, {0.f, -20.f}, {480.f, 40.f});
-    Ref<GameObject> panel_ref = &panel;
-    ub::MakeButton(scene, panel, "MoneyOk", "OK", {0.5f, 0.f}, {0.f, 50.f}, {180.f, 64.f}, [panel_ref] {
-        if (panel_ref) panel_ref->SetActive(false);
-    });
-    panel.SetActive(false);
-
-    MoneyAdd& pay = marker.AddComponent<MoneyAdd>();
-    pay.SucessCanvas = &panel;
-    pay.panelSeconds = 8.f;
-    pay.currentmoneytext = &before;
-    pay.totalmoneytext = &after;
-}
-
-void BuildCheatConsole(Scene& scene) {
-    GameObject& canvas = ub::MakeCanvas(scene, "CheatCanvas", 60);
-    GameObject& console = ub::MakePanel(scene, canvas, "CheatConsole");
-    ub::Place(console, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {720.f, 120.f});
-    InputField& field = ub::MakeInputField(scene, console, "CheatField", "Type a code, then Return",
-                                           {0.5f, 0.5f}, {0.f, 0.f}, {680.f, 64.f}, {});
-    // Codes are short: a long paste is cut rather than kept.
-    field.characterLimit = 64;
-    console.SetActive(false);
-
-    GameObject& menu = ub::MakePanel(scene, canvas, "CheatMenu");
-    ub::Place(menu, {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 0.f}, {300.f, 240.f});
-    Engine* engine = &scene.engine();
-    ub::MakeButton(scene, menu, "CheatMenuGarage", "Garage", {0.5f, 0.5f}, {0.f, 50.f}, {240.f, 64.f},
-                   [engine] { engine->scenes().LoadScene(kGarageScene); });
-    ub::MakeButton(scene, menu, "CheatMenuMain", "Main menu", {0.5f, 0.5f}, {0.f, -40.f}, {240.f, 64.f},
-                   [engine] { engine->scenes().LoadScene(kMenuScene); });
-    menu.SetActive(false);
-
-    CheatController& cheats = canvas.AddComponent<CheatController>();
-    cheats.CheatUI = &console;
-    cheats.CheatField = &field;
-    cheats.MenuCanvas = &menu;
-}
-
 void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     GameObject& row = scene.CreateObject("CityDoors", parent);
     row.transform().SetLocalPosition(origin);
@@ -196,7 +131,7 @@ void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     walk_in.gameObject().SetName("TriggerDoor");
     GameObject& space = scene.CreateObject("TriggerDoorSpace", &row.transform());
     space.transform().SetLocalPosition({0.f, 0.f, -2.f});
-    Trigger(space, {3.f, 2.5f, 3.f}, {0.f, 1.25f, 0.f});
+    AddBoxCollider(space, {3.f, 2.5f, 3.f}, {0.f, 1.25f, 0.f}, true);
     space.AddComponent<Door>().Doorgarage = &walk_in.gameObject();
 
     // A garage door: bumping into it opens it.

@@ -2,7 +2,7 @@
 // On a tuning screen or a panel opened over the garage: while it is shown, the arrow keys are its
 // own and the car list behind it stops paging with them; closing it lets them go.
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "platform/core/ref.h"
 #include "platform/engine/component.h"
 
