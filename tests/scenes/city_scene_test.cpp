@@ -4,15 +4,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "kits/drive/drive_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
-#include "scenes/city/city_scene.h"
+#include "core/scene_names.h"
 #include "scenes/game_scenes.h"
-#include "vehicles/trailer_hitch.h"
+#include "vehicles/city/trailer_hitch.h"
 
 namespace ts {
 namespace {
