@@ -34,7 +34,7 @@
 #include "scenes/driving/outdoor.h"
 #include "scenes/driving/race_hud.h"
 #include "scenes/driving/track_settings.h"
-#include "scenes/track/track_atmosphere.h"
+#include "scenes/driving/atmosphere.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/traffic_car.h"
 
@@ -205,7 +205,7 @@ void BuildCityScene(Scene& scene) {
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     // Rain, day and dusk, the lamps, the clock, shadows and view distance, as on the tracks.
-    BuildTrackAtmosphere(scene, 190.f);  // under the city's Garage button
+    BuildAtmosphere(scene, 190.f);  // under the city's Garage button
     AddDrivingTips(scene, "The city",
                    "Start the engine first.    W S / Up Down: gas, brake    A D: steer\n"
                    "Space: handbrake    E Q: gears    Esc: pause");

@@ -38,7 +38,7 @@
 #include "scenes/driving/road_chain.h"
 #include "scenes/driving/track_catalogue.h"
 #include "scenes/driving/track_settings.h"
-#include "scenes/track/track_atmosphere.h"
+#include "scenes/driving/atmosphere.h"
 #include "scenes/track/track_snow.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/drive_pedals.h"
@@ -309,7 +309,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddTrackSettings(scene);
     AddPointerPictures(scene);
     AddMusic(scene, index);
-    BuildTrackAtmosphere(scene);
+    BuildAtmosphere(scene);
 }
 
 void RegisterTrackScenes(Engine& engine) {

@@ -59,7 +59,8 @@ const Arrows& AllowedArrows() {
         {"vehicles/parking_kit", {"core", "kits/parking", "vehicles/city"}},
         {"cameras", {"vehicles"}},
         {"loaders", {"garage", "vehicles", "assets/meshes", "kits/parking"}},
-        {"activities", {"core", "kits/parking", "kits/notify"}},
+        // The licence line and the driving test stop the test bus's drive-kit controller.
+        {"activities", {"core", "kits/parking", "kits/notify", "kits/drive"}},
         {"presentation", {"core", "assets/audio"}},
         {"settings", {"core", "platform/physics", "platform/render"}},
         {"world", {"platform/render", "platform/audio", "platform/ui"}},
@@ -73,7 +74,7 @@ const Arrows& AllowedArrows() {
          {"scenes/driving", "vehicles/city", "vehicles/drive_kit", "vehicles/parking_kit", "kits/character",
           "kits/drive", "kits/flight", "kits/joystick"}},
         {"scenes/track", {"scenes/driving"}},
-        {"scenes/school", {"scenes/driving"}},
+        {"scenes/school", {"scenes/driving", "kits/drive"}},  // the test bus on the drive kit
         {"scenes/parking", {"scenes/driving", "vehicles/parking_kit"}},
         // The scene list and the menu, garage and credits scenes.
         {"scenes",

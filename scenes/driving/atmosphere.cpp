@@ -1,4 +1,4 @@
-#include "scenes/track/track_atmosphere.h"
+#include "scenes/driving/atmosphere.h"
 
 #include <memory>
 #include <string>
@@ -114,7 +114,7 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 
 }  // namespace
 
-void BuildTrackAtmosphere(Scene& scene, float button_height) {
+void BuildAtmosphere(Scene& scene, float button_height) {
     AddRain(scene);
     ChangeEnvironment& environments = AddEnvironments(scene);
     std::vector<Ref<LightManager>> lamps = AddLampControls(scene);

@@ -1,0 +1,14 @@
+#pragma once
+// The weather and light of a track or the city: rain that comes and goes around the camera, day
+// and dusk set-ups with their own skies and reflections, street lights that cost less far away,
+// switch from a button and burn brighter at dusk, the car's lights at dusk, the clock label, and
+// the shadow and view-distance buttons. Built after the scene's camera and sun exist.
+
+namespace ts {
+
+class Scene;
+
+// `button_height`: where the "World" button sits on the right edge, up from the middle.
+void BuildAtmosphere(Scene& scene, float button_height = 240.f);
+
+}  // namespace ts
