@@ -6,6 +6,7 @@
 #include "assets/meshes/car_model.h"
 #include "core/scene_names.h"
 #include "core/store_keys.h"
+#include "garage/color_picker.h"
 #include "kits/parking/camera_switcher.h"
 #include "kits/parking/direction_indicator.h"
 #include "kits/parking/parking_car_controller.h"
@@ -185,18 +186,18 @@ void BuildShop(Scene& scene, GameObject& canvas, const ParkingScreensSetup& setu
                    const int next = (parking::SelectedCar(engine.store(), car_count) + 1) % car_count;
                    if (parking::SelectCar(engine.store(), next, car_count)) Reload(engine);
                });
-    ParkingCarPaint* paint = setup.car ? setup.car->GetComponent<ParkingCarPaint>() : nullptr;
+    // The colour picker paints the kit's car and keeps its colour under the kit's car number.
+    ColorPicker& picker = box.AddComponent<ColorPicker>();
     const auto& colors = ParkingCarColors();
+    for (const glm::vec4& c : colors) picker.Colors.push_back({c.r, c.g, c.b, c.a});
+    Ref<ColorPicker> picker_ref = &picker;
     for (size_t i = 0; i < colors.size(); ++i) {
         const int index = static_cast<int>(i);
         Button& swatch =
             MakeButton(scene, box, "Color" + std::to_string(i), "", kCentre,
                        {100.f + 74.f * static_cast<float>(i % 4), 60.f - 74.f * static_cast<float>(i / 4)},
-                       {64.f, 64.f}, [&engine, paint, index] {
-                           if (parking::SelectColor(engine.store(), index,
-                                                    static_cast<int>(ParkingCarColors().size())) &&
-                               paint)
-                               paint->Apply(index);
+                       {64.f, 64.f}, [picker_ref, index] {
+                           if (picker_ref) picker_ref->SetColor(index);
                        });
         swatch.GetComponent<Image>()->color = colors[i];
     }

@@ -75,7 +75,8 @@ const Arrows& AllowedArrows() {
           "kits/drive", "kits/flight", "kits/joystick"}},
         {"scenes/track", {"scenes/driving"}},
         {"scenes/school", {"scenes/driving", "kits/drive"}},  // the test bus on the drive kit
-        {"scenes/parking", {"scenes/driving", "vehicles/parking_kit"}},
+        // The shop's swatches are the garage's colour picker for the kit's car.
+        {"scenes/parking", {"scenes/driving", "vehicles/parking_kit", "garage"}},
         // The scene list and the menu, garage and credits scenes.
         {"scenes",
          {"scenes/city", "scenes/garage", "scenes/parking", "scenes/school", "scenes/track", "kits/graphics_menu"}},
