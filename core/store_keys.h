@@ -25,6 +25,9 @@ inline constexpr std::string_view kTuningIndex = "TuningIndex";
 inline constexpr std::string_view kRaceIndex = "RaceIndex";
 inline constexpr std::string_view kScreenShotNumber = "ScreenShotNumber";
 inline constexpr std::string_view kRacesFinished = "RacesFinished";  // track races driven to the finish
+// The driving scenes' display extras, 1 on: the frame-time label and the 16:9 picture.
+inline constexpr std::string_view kShowFrameTime = "ShowFrameTime";
+inline constexpr std::string_view kLetterbox = "Letterbox";
 
 // Defaults the readers of a fresh store use.
 inline constexpr int kCatalogueStartMoney = 50000;

@@ -13,8 +13,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/sun_shafts.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/toggle.h"
 #include "scenes/common/ui_builder.h"
+#include "settings/aspect_ratio.h"
 #include "settings/camera_load_options.h"
+#include "settings/fps_check.h"
 #include "settings/settings.h"
 #include "settings/settings_loader.h"
 
@@ -42,7 +45,7 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
 
     GameObject& panel = MakePanel(scene, canvas, "SettingsPanel", {0.f, 0.f, 0.f, 0.6f});
     GameObject& box = scene.CreateObject("SettingsBox", &panel.transform());
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 600.f});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 700.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, box, "SettingsTitle", "SETTINGS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {540.f, 54.f}).bold =
         true;
@@ -79,6 +82,28 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     });
     settings.resolutionDrop = &resolution;
 
+    // The display extras: the frame-time label and a 16:9 picture with bars on other screens.
+    Engine* engine = &scene.engine();
+    GameObject* frame_time = scene.FindIncludingInactive("FrameTime");
+    Camera* camera = scene.FindWithTag("MainCamera") ? scene.FindWithTag("MainCamera")->GetComponent<Camera>() : nullptr;
+    Ref<GameObject> frame_ref = frame_time;
+    Ref<Camera> camera_ref = camera;
+    Toggle& fps = MakeToggle(scene, box, "FrameTimeToggle", "Frame time", {0.f, 1.f}, {165.f, -505.f},
+                             {250.f, kTouch}, [engine, frame_ref](bool on) {
+                                 engine->store().WriteInt(keys::kShowFrameTime, on ? 1 : 0);
+                                 if (frame_ref) frame_ref->SetActive(on);
+                             });
+    fps.SetIsOnWithoutNotify(engine->store().ReadInt(keys::kShowFrameTime, 0) == 1);
+    Toggle& wide = MakeToggle(scene, box, "LetterboxToggle", "16:9 picture", {0.f, 1.f}, {435.f, -505.f},
+                              {250.f, kTouch}, [engine, camera_ref](bool on) {
+                                  engine->store().WriteInt(keys::kLetterbox, on ? 1 : 0);
+                                  if (camera_ref)
+                                      camera_ref->rect = on ? AspectRatio::Letterbox(engine->screen().width,
+                                                                                     engine->screen().height)
+                                                            : ViewportRect{};
+                              });
+    wide.SetIsOnWithoutNotify(engine->store().ReadInt(keys::kLetterbox, 0) == 1);
+
     Ref<GameObject> panel_ref = &panel;
     MakeButton(scene, box, "SettingsBackButton", "Back", {0.5f, 0.f}, {0.f, 50.f}, {240.f, kTouch},
                [panel_ref] {
@@ -114,6 +139,11 @@ void AddTrackSettings(Scene& scene) {
     flag_bloom.intensity = 0.35f;
     flag_bloom.radius = 6.f;
     camera_object->AddComponent<CameraLoadOptions>().Bloom = &flag_bloom;
+    // The display extras the settings panel switches, as last chosen.
+    if (engine.store().ReadInt(keys::kLetterbox, 0) == 1) camera_object->AddComponent<AspectRatio>();
+    GameObject& frame_time = scene.CreateObject("FrameTime");
+    frame_time.AddComponent<FPSCheck>();
+    frame_time.SetActive(engine.store().ReadInt(keys::kShowFrameTime, 0) == 1);
 
     GameObject& ambient = scene.CreateObject("AmbientSound");
     AudioSource& wind = ambient.AddComponent<AudioSource>();
