@@ -158,7 +158,7 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
     top.depth = 1.f;  // over the chase view while shown
     overhead.SetActive(false);
     Ref<GameObject> overhead_ref = &overhead;
-    MakeButton(scene, *hud.canvas, "TopViewButton", "Top view", {0.f, 1.f}, {110.f, -215.f}, {180.f, 56.f},
+    MakeButton(scene, *hud.canvas, "TopViewButton", "Top view", {0.f, 1.f}, {140.f, -50.f}, {160.f, 56.f},
                [overhead_ref] {
                    if (overhead_ref) overhead_ref->SetActive(!overhead_ref->activeSelf());
                });
