@@ -12,6 +12,7 @@
 #include "cameras/drag_camera.h"
 #include "content/content_fill.h"
 #include "content/content_loader.h"
+#include "core/money_label.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -250,10 +251,6 @@ void BuildGarageScene(Scene& scene) {
     GiveShopSounds(body_kit, engine);
     FillPerformance(performance, content);
     GiveShopSounds(performance, engine);
-    // With no balance stored yet every shop counts the catalogue's starting money, so the one
-    // balance on the screen never changes with the screen.
-    body_kit.Money = catalogue.StartMoney;
-    performance.Money = catalogue.StartMoney;
     FillRepair(repair, content, damage_looks);
     repair.ButtonSound = LoadSound(engine, "ButtonClick");
     repair.RepairSound = LoadSound(engine, "Fit");
@@ -297,10 +294,7 @@ void BuildGarageScene(Scene& scene) {
     GarageUi ui{scene, canvas, catalogue, body_kit, paint, details, performance, repair, clicks, screens};
     BuildNotMoneyPanel(ui);
     catalogue.NotMoney = ui.notMoney;
-    Text& money = BuildGarageTopBar(ui);
-    catalogue.MoneyText = &money;
-    body_kit.MoneyText = &money;
-    performance.MoneyText = &money;
+    BuildGarageTopBar(ui).gameObject().AddComponent<MoneyLabel>();
 
     GameObject& catalogue_panel = BuildCataloguePanel(ui);
     GameObject& body_kit_panel = BuildBodyKitPanel(ui);

@@ -138,8 +138,7 @@ void PerformanceTuning::Load() {
 }
 
 void PerformanceTuning::UpdateAllValues() {
-    Money = engine().store().ReadInt(keys::kMoney, Money);
-    SetText(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
     Cars* row = ShownRow();
     if (!row) return;
     VisitCategory(*this, *row, CategorySelected, [&](auto& list, int stage, keys::Stage) {
@@ -222,7 +221,7 @@ void PerformanceTuning::BuyPerformance() {
             // The stock stage and an owned one are never charged; the buy button only shows otherwise.
             if (!record || stage == 0 || record->Bought) return;
             PersistentStore& store = engine().store();
-            if (!money::TryPay(store, Money, Money, record->price)) {
+            if (!money::TryPay(store, Money, record->price)) {
                 SetShown(NotMoney, true);
                 Play(NotMoneySound);
                 return;

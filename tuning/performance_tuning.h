@@ -12,6 +12,7 @@
 
 #include "core/car_edit_listener.h"
 #include "core/car_selector.h"
+#include "core/money.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -93,8 +94,7 @@ class PerformanceTuning : public Component, public CarEditListener {
     int BrakeLevelSelected = 0;
     int ClutchLevelSelected = 0;
     int N2OLevelSelected = 0;
-    int Money = keys::kScreenCachedMoney;  // last balance read; also the balance while none is stored
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance as last read
     bool AutoInstallParts = true;  // fit a stage right after buying it
 
     void Start() override;

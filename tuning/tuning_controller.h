@@ -12,6 +12,7 @@
 
 #include "core/car_edit_listener.h"
 #include "core/car_selector.h"
+#include "core/money.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -91,8 +92,7 @@ class TuningController : public Component, public CarEditListener {
     int RoofSelected = 0;
     int SpoilerSelected = 0;
     int WheelSelected = 0;
-    int Money = keys::kScreenCachedMoney;  // last balance read; also the balance while none is stored
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance as last read
     Ref<Text> Locked;
     Ref<Text> PartPrice;
     Ref<GameObject> Buy;
