@@ -11,7 +11,7 @@
 #include "cameras/camera_zoom.h"
 #include "cameras/drag_camera.h"
 #include "content/content_fill.h"
-#include "content/content_loader.h"
+#include "content/game_content.h"
 #include "core/money_label.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_source.h"
@@ -183,13 +183,13 @@ std::vector<std::function<void()>> GarageScenePreparation(Engine& engine) {
 void BuildGarageScene(Scene& scene) {
     Engine& engine = scene.engine();
     Resources& res = engine.resources();
-    const GarageContent content = LoadGarageContent();
+    const GarageContent& content = GameContent(engine);
     RegisterInterfacePictures(res);
 
     // --- The stand, every catalogue car on it, and each car's damaged look.
+    // The tables were checked against the models: row i is model i.
     std::vector<int> models;
-    for (size_t i = 0; i < content.cars.size(); ++i)
-        models.push_back(std::min(static_cast<int>(i), CarCount() - 1));
+    for (int i = 0; i < std::min(static_cast<int>(content.cars.size()), CarCount()); ++i) models.push_back(i);
     Showroom room = BuildShowroom(scene, models);
     AddGarageLights(scene);
     std::vector<GameObject*> damage_looks;
@@ -250,6 +250,7 @@ void BuildGarageScene(Scene& scene) {
     });
     GiveShopSounds(body_kit, engine);
     FillPerformance(performance, content);
+    performance.content = &content;
     GiveShopSounds(performance, engine);
     FillRepair(repair, content, damage_looks);
     repair.ButtonSound = LoadSound(engine, "ButtonClick");

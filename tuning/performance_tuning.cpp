@@ -1,5 +1,6 @@
 #include "tuning/performance_tuning.h"
 
+#include "content/car_figures.h"
 #include "core/money.h"
 #include "core/scene_refs.h"
 #include "core/wrap_step.h"
@@ -156,6 +157,13 @@ void PerformanceTuning::UpdateAllValues() {
 }
 
 void PerformanceTuning::UpdateCarStatsSlider() {
+    if (content) {
+        const CarContent shown = FiguresOf(*content, engine().store(), CarSelected).car;
+        if (CarTorqueUI) CarTorqueUI->AssignValue(shown.Torque);
+        if (CarHpUI) CarHpUI->AssignValue(shown.HorsePower);
+        if (CarBrakeUI) CarBrakeUI->AssignValue(shown.BrakeTorque);
+        return;
+    }
     CarSelector::Cars* figures = CatalogueRow();
     if (!figures) return;
     if (CarTorqueUI) CarTorqueUI->AssignValue(figures->Torque);

@@ -2,4 +2,4 @@
 ts_library(ts_vehicles_drive
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_setup.cpp ${CMAKE_CURRENT_LIST_DIR}/gear_and_control.cpp
           ${CMAKE_CURRENT_LIST_DIR}/drive_stages.cpp
-  DEPS ts_kit_drive ts_engine ts_game_core)
+  DEPS ts_kit_drive ts_engine ts_game_core ts_car_figures)

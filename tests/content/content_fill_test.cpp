@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/content_loader.h"
+#include "content/game_content.h"
 #include "core/car_selector.h"
 #include "platform/engine/engine.h"
 #include "tuning/performance_tuning.h"
@@ -18,7 +19,7 @@ namespace {
 // with a model per car and an object per part.
 struct FilledGarage : ::testing::Test {
     Engine engine{EngineConfig{9}};
-    GarageContent content = LoadGarageContent();
+    GarageContent content = LoadGarageContent(BuiltCarModels());
     CarSelector* cat = nullptr;
     TuningController* kit = nullptr;
     PerformanceTuning* perf = nullptr;
