@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "content/game_content.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/notice_board.h"
 #include "scenes/garage_scene.h"
@@ -15,6 +16,9 @@ namespace ts {
 void RegisterGameScenes(Engine& engine) {
     // Save problems are shown in every scene.
     engine.System<NoticeBoard>();
+    // The car tables are read and checked against the car models once, here, so a table that does
+    // not fit the models is reported when the game starts rather than when a car is first built.
+    GameContent(engine);
     engine.scenes().Register({kMenuScene, BuildMenuScene});
     engine.scenes().Register({kGarageScene, BuildGarageScene, GarageScenePreparation(engine)});
     RegisterTrackScenes(engine);
