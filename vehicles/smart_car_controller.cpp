@@ -80,13 +80,8 @@ float SmartCarController::Limited(float torque, const WheelCollider& wheel, int 
 }
 
 float SmartCarController::TractionShare(WheelCollider& wheel, float torque) const {
-    WheelHit hit;
-    if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return 1.f;
-    // The most torque the tyre turns into drive under its present load, at the peak of its curve;
-    // more only spins the wheel past the peak, where it grips less.
-    const float hold = wheel.forwardFriction.Evaluate(wheel.forwardFriction.extremumSlip) * hit.force *
-                       wheel.radius * tractionMargin;
-    return std::min(1.f, hold / std::abs(torque));
+    if (!tractionControl || torque == 0.f || !wheel.isGrounded()) return 1.f;
+    return std::min(1.f, wheel.GripTorque() * tractionMargin / std::abs(torque));
 }
 
 void SmartCarController::BrakeLight(bool on) {

@@ -202,7 +202,12 @@ void DriveController::ApplyWheels(float motor, float brake, float handbrake, flo
     for (const Axle& axle : axles)
         for (const Ref<WheelCollider>& wheel : {axle.left, axle.right}) {
             if (!wheel) continue;
-            wheel->motorTorque = axle.motor ? per_wheel : 0.f;
+            float drive = axle.motor ? per_wheel : 0.f;
+            if (tractionControl && drive != 0.f && wheel->isGrounded()) {
+                const float grip = wheel->GripTorque() * tractionMargin;
+                drive = std::clamp(drive, -grip, grip);
+            }
+            wheel->motorTorque = drive;
             float torque = brake * brakeTorque;
             if (axle.handbrake) torque += handbrake * handbrakeTorque;
             wheel->brakeTorque = torque;

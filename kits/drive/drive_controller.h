@@ -64,6 +64,11 @@ class DriveController : public Component {
     float handbrakeTorque = 5000.f;  // N·m per handbrake wheel
     float maxSteerAngle = 32.f;
     float airDrag = 0.42f;  // N per (m/s)²
+    // Traction control: a driven wheel gets no more torque than its tyre turns into drive
+    // (WheelCollider::GripTorque, times tractionMargin), so a strong engine pulls at full grip
+    // instead of spinning its wheels at half grip.
+    bool tractionControl = false;
+    float tractionMargin = 0.95f;
 
     bool canControl = true;
     // At start, put the kit's chase camera (DriveCamera) behind this car unless one is there.

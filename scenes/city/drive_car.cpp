@@ -28,6 +28,8 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
     drive.topSpeed = def.topSpeed;
     drive.brakeTorque = def.BrakeTorque;
     drive.airDrag = AirDragOf(def);
+    // The garage's engines are real ones: without it their torque would spin the tyres.
+    drive.tractionControl = true;
     drive.spawnCamera = true;
     car.AddComponent<DriveStages>().CarNumber = body.index;
     return car;
