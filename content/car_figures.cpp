@@ -1,7 +1,5 @@
 #include "content/car_figures.h"
 
-#include "core/store_keys.h"
-#include "platform/store/persistent_store.h"
 
 namespace ts {
 
@@ -17,13 +15,6 @@ const StageContent* FittedStage(const PerformanceContent& row, size_t category, 
 
 }  // namespace
 
-FittedStages StoredStages(const PersistentStore& store, int car) {
-    FittedStages stages{};
-    for (size_t c = 0; c < stages.size(); ++c)
-        stages[c] = store.ReadInt(keys::StageSelected(car, static_cast<keys::Stage>(c)), 0);
-    return stages;
-}
-
 CarFigures FiguresWith(const GarageContent& content, int car, const FittedStages& stages) {
     CarFigures figures;
     if (car < 0 || static_cast<size_t>(car) >= content.cars.size()) return figures;
@@ -34,26 +25,17 @@ CarFigures FiguresWith(const GarageContent& content, int car, const FittedStages
     for (size_t category = 0; category < stages.size(); ++category) {
         const StageContent* stage = FittedStage(row, category, stages[category]);
         if (!stage) continue;
-        switch (static_cast<keys::Stage>(category)) {
-            case keys::Stage::Engine:
-                c.HorsePower += stage->bonus;
-                figures.enginePitch = stage->pitch;
-                break;
-            case keys::Stage::Brake:
-                c.BrakeTorque += stage->bonus;
-                break;
-            case keys::Stage::Turbo:
-            case keys::Stage::Clutch:
-            case keys::Stage::N2O:
-                c.Torque += stage->bonus;
-                break;
+        // Categories in kStageCategories order: engine, turbo, brake, clutch, N2O.
+        if (category == 0) {
+            c.HorsePower += stage->bonus;
+            figures.enginePitch = stage->pitch;
+        } else if (category == 2) {
+            c.BrakeTorque += stage->bonus;
+        } else {
+            c.Torque += stage->bonus;
         }
     }
     return figures;
-}
-
-CarFigures FiguresOf(const GarageContent& content, const PersistentStore& store, int car) {
-    return FiguresWith(content, car, StoredStages(store, car));
 }
 
 float Watts(float horse_power) { return horse_power * 745.7f; }

@@ -1,7 +1,8 @@
 #pragma once
-// A car's figures as it drives: its definition row with the performance stages the player fitted.
-// The garage's performance bars, the race tracks' simple car model and the city's drive-kit car all
-// take their figures from here, so what the garage shows is what drives.
+// A car's figures as it drives: its definition row with the performance stages the player fitted
+// (StoredStages, core/stages.h, reads them from the store). The garage's performance bars, the race
+// tracks' simple car model and the city's drive-kit car all take their figures from FiguresWith,
+// so what the garage shows is what drives.
 //
 // A stage adds its bonus to the figure its category tunes: engine stages the horse power (and the
 // engine sound's pitch), turbo, clutch and N2O stages the torque, brake stages the brake torque.
@@ -13,8 +14,6 @@
 
 namespace ts {
 
-class PersistentStore;
-
 // Fitted stage per category, in kStageCategories order.
 using FittedStages = std::array<int, kStageCategories.size()>;
 
@@ -23,15 +22,9 @@ struct CarFigures {
     float enginePitch = 1.f;  // the engine sound's pitch multiplier
 };
 
-// The stages stored for car index `car` (absent keys: stock).
-FittedStages StoredStages(const PersistentStore& store, int car);
-
 // The figures of car index `car` with `stages` fitted. An index without a row gives the
 // definition's defaults; callers have checked the index against the table.
 CarFigures FiguresWith(const GarageContent& content, int car, const FittedStages& stages);
-
-// The figures of car index `car` with its stored stages: the one answer to "how does this car drive".
-CarFigures FiguresOf(const GarageContent& content, const PersistentStore& store, int car);
 
 // Watts from horse power (the mechanical horse power, 745.7 W).
 float Watts(float horse_power);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/content_loader.h"
-#include "content/game_content.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include "loaders/performances_loader.h"
 
 #include "content/car_figures.h"
-#include "content/game_content.h"
+#include "core/stages.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -14,9 +15,10 @@ void PerformancesLoader::Start() {
         Log::Warn(Str("PerformancesLoader, car ", CarNumber, ": no car controller to tune"));
         return;
     }
-    const GarageContent& tables = content ? *content : GameContent(engine());
-    const CarFigures stock = FiguresWith(tables, CarNumber, FittedStages{});
-    const CarFigures fitted = FiguresOf(tables, engine().store(), CarNumber);
+    if (!TS_SETUP_CHECK(content, Str("PerformancesLoader, car ", CarNumber, ": no tables to read the stages from")))
+        return;
+    const CarFigures stock = FiguresWith(*content, CarNumber, FittedStages{});
+    const CarFigures fitted = FiguresWith(*content, CarNumber, StoredStages(engine().store(), CarNumber));
     SmartCarController& car = *controller;
     added_torque_ = WheelTorqueOf(fitted.car) - WheelTorqueOf(stock.car);
     car.maxMotorTorque += added_torque_;

@@ -6,8 +6,9 @@
 #include "kits/driver/player_driver.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
-#include "scenes/track/drivable_car.h"
-#include "vehicles/drive_stages.h"
+#include "scenes/driving/drivable_car.h"
+#include "scenes/driving/game_content.h"
+#include "vehicles/drive_kit/drive_stages.h"
 
 namespace ts {
 
@@ -31,7 +32,9 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
     // The garage's engines are real ones: without it their torque would spin the tyres.
     drive.tractionControl = true;
     drive.spawnCamera = true;
-    car.AddComponent<DriveStages>().CarNumber = body.index;
+    DriveStages& stages = car.AddComponent<DriveStages>();
+    stages.CarNumber = body.index;
+    stages.content = &GameContent(scene.engine());
     return car;
 }
 

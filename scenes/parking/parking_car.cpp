@@ -12,7 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 
 namespace ts {
 

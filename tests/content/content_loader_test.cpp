@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/car_figures.h"
-#include "content/game_content.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 
 namespace ts {

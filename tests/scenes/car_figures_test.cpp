@@ -6,16 +6,16 @@
 #include <string>
 
 #include "content/car_figures.h"
-#include "content/content_fill.h"
+#include "garage/content_fill.h"
 #include "content/content_loader.h"
-#include "content/game_content.h"
+#include "scenes/driving/game_content.h"
 #include "core/store_keys.h"
 #include "kits/drive/drive_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/slider.h"
 #include "scenes/city/drive_car.h"
-#include "scenes/track/drivable_car.h"
-#include "tuning/performance_tuning.h"
+#include "scenes/driving/drivable_car.h"
+#include "garage/performance_tuning.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {

@@ -1,8 +1,8 @@
-#include "vehicles/drive_stages.h"
+#include "vehicles/drive_kit/drive_stages.h"
 
 #include <gtest/gtest.h>
 
-#include "content/game_content.h"
+#include "scenes/driving/game_content.h"
 #include "core/store_keys.h"
 #include "kits/drive/drive_controller.h"
 #include "tests/kits/drive/drive_fixture.h"
@@ -30,7 +30,9 @@ TEST(DriveStagesTest, GarageStagesRaiseTheKitCarsFiguresAndABadStageIsStock) {
         f.BootCar();
         f.drive->maxPower = 100000.f;
         const float torque = f.drive->maxEngineTorque, brakes = f.drive->brakeTorque, power = f.drive->maxPower;
-        f.car.root->AddComponent<DriveStages>().CarNumber = 2;
+        DriveStages& loader = f.car.root->AddComponent<DriveStages>();
+        loader.CarNumber = 2;
+        loader.content = &GameContent(f.engine);
         f.Steps(1);
         const PerformanceContent& stages = GameContent(f.engine).performance[2];
         auto bonus = [&](keys::Stage s, int stage) {
