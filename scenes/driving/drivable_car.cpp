@@ -212,7 +212,6 @@ void FitSkidMarks(Scene& scene, const std::array<WheelCollider*, 4>& wheels) {
 }
 
 void FitGarageWork(GameObject& car, int car_index) {
-    Engine& engine = car.engine();
     TuningLoader::SetUpFromBuiltCar(car, car_index);
     PaintLoader::SetUpFromBuiltCar(car, car_index);
     LoadNeon& neon = car.AddComponent<LoadNeon>();
