@@ -2,22 +2,12 @@
 
 #include "activities/collider_tags.h"
 #include "core/money.h"
-#include "core/store_keys.h"
 #include "kits/parking/direction_indicator.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 
 namespace ts {
-namespace {
-
-// The reward goes into the stored balance (the garage's starting money while none is stored).
-void PayReward(PersistentStore& store, int amount) {
-    store.WriteInt(keys::kMoney, money::Add(store.ReadInt(keys::kMoney, keys::kCatalogueStartMoney), amount));
-}
-
-}  // namespace
-
 void DeliveryJob::Start() {
     if (destination) destination->SetActive(false);
     if (arrow) arrow->gameObject().SetActive(false);
@@ -54,7 +44,7 @@ bool DeliveryJob::Deliver(GameObject& car) {
     if (!loaded_) return false;
     loaded_ = false;
     ++deliveries_;
-    PayReward(engine().store(), reward);
+    money::Earn(engine().store(), reward);
     Log::Info(Str("delivery made: ", reward, " paid"));
     if (cargo) {
         // Back in the bay for the next job.

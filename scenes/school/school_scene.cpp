@@ -19,6 +19,7 @@
 #include "assets/meshes/world_vehicles.h"
 #include "kits/drive/drive_camera.h"
 #include "kits/drive/drive_controller.h"
+#include "kits/driver/player_driver.h"
 #include "kits/notify/notification.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/physics/box_collider.h"
@@ -150,6 +151,7 @@ DriveController& BuildTestBus(Scene& scene) {
         if (model) model->SetParent(&holder.transform(), true);
         wheels[static_cast<size_t>(i)] = &wheel;
     }
+    bus.AddComponent<PlayerDriver>();  // the player's keys, pedals or pad drive it
     DriveController& drive = bus.AddComponent<DriveController>();
     drive.axles.push_back({wheels[0], wheels[1], false, true, false});
     drive.axles.push_back({wheels[2], wheels[3], true, false, true});
