@@ -210,7 +210,7 @@ TEST_F(Repair, ANegativeLifeKeepsTheLevelOfTheCarShownBefore) {
     ShowCar(2);
     ExpectNoticeFor(2);
     EXPECT_EQ(shop->DamageLevel, 1);
-    EXPECT_EQ(price->text, "4500");
+    EXPECT_EQ(price->text, "4500 $");
     ASSERT_TRUE(repair->Press());
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
     EXPECT_FLOAT_EQ(store().ReadFloat("Roadster_Life", -1.f), 100.f);
