@@ -243,6 +243,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     projector.aspectRatio = (car.width + 0.7f) / (car.length + 0.7f);
     projector.nearClipPlane = 0.05f;
     projector.farClipPlane = 1.5f;
+    // The car's root stands on the ground: the glow lies there, a couple of centimetres up.
+    projector.groundDistance = car.ride_height + 0.18f;
     return root;
 }
 

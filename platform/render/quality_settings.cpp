@@ -29,6 +29,7 @@ QualitySettings::QualitySettings() {
         make("Good", ShadowQuality::All, 2048, 40.f, 2, 2, true, 256, 1.f, true, 2, true),
         make("Beautiful", ShadowQuality::All, 4096, 70.f, 4, 4, true, 1024, 1.5f, true, 8, true),
     };
+    levels_[2].edgeFilter = true;
 }
 
 std::vector<std::string> QualitySettings::names() const {

@@ -19,6 +19,9 @@ struct QualityLevel {
     int shadowCascades = 1;
     int pixelLightCount = 2;  // point/spot lights lit per pixel (the sun always is)
     int antiAliasing = 0;     // 0, 2, 4 or 8 samples
+    // The edge filter after the frame: on at a level without samples that still smooths edges,
+    // and in place of the samples on a GPU where multisampling costs too much (software GL).
+    bool edgeFilter = false;
     bool softParticles = false;
     int particleRaycastBudget = 64;
     float lodBias = 1.f;

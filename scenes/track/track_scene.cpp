@@ -38,6 +38,7 @@
 #include "scenes/track/race_hud.h"
 #include "scenes/track/road_chain.h"
 #include "scenes/track/track_atmosphere.h"
+#include "platform/render/static_batching.h"
 #include "scenes/track/track_catalogue.h"
 #include "scenes/track/track_settings.h"
 #include "scenes/track/track_snow.h"
@@ -179,6 +180,8 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
             AddTrees(scene, parent, course, random, 12, 120.f, TreeKind::Round);
             break;
     }
+    // The sea keeps its own renderer (the water's look may move); the rest never moves.
+    CombineStatic(root, [](const GameObject& o) { return o.tag() == "Water"; });
 }
 
 // Cars parked along the straights, every one dressed at random.
@@ -288,6 +291,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     GameObject& roads = scene.CreateObject("Roads");
     course.laid = BuildRoadChain(scene, &roads.transform(), info.layout, CentredStart(info));
     course.line = CentreLine(course.laid, 8);
+    CombineStatic(roads);
     AddScenery(scene, info, course);
     AddParkedCars(scene, course, 10);
     CheckpointManager& checkpoints = AddCheckpoints(scene, info, course);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -351,9 +352,52 @@ void CameraPass::DrawSky() {
     Count(1);
 }
 
+void CameraPass::DrawGroundQuads() {
+    stream_vertices_.clear();
+    stream_indices_.clear();
+    runs_.clear();
+    const Frustum frustum(view_projection_);
+    for (const Projector* projector : frame_->projectors) {
+        if (projector->groundDistance <= 0.f || projector->addsNothing()) continue;
+        if (!(camera_->cullingMask & LayerBit(projector->gameObject().layer))) continue;
+        const std::array<glm::vec3, 4> corners = projector->GroundQuad();
+        glm::vec3 lo = corners[0], hi = corners[0];
+        for (const glm::vec3& c : corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        if (!frustum.Intersects(lo, hi)) continue;
+        Material* material = projector->material.get();
+        const GlTexture* texture = cache_.Texture(material->mainTexture());
+        if (!texture) texture = &library_.white;
+        const uint32_t base = static_cast<uint32_t>(stream_vertices_.size());
+        const uint32_t first = static_cast<uint32_t>(stream_indices_.size());
+        const glm::vec2 uvs[4] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
+        for (int i = 0; i < 4; ++i) {
+            GlVertex v;
+            v.position = corners[i];
+            v.uv = uvs[i];
+            v.color = colors::kWhite;
+            stream_vertices_.push_back(v);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) stream_indices_.push_back(base + i);
+        runs_.push_back({texture, material, static_cast<int>(BlendMode::Additive), first, 6});
+    }
+    if (runs_.empty()) return;
+    // Just above the ground it lies on, against z-fighting.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    DrawRuns(runs_, ground_quad_buffer_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void CameraPass::DrawProjectors() {
+    DrawGroundQuads();
     GlProgram& program = library_.projector;
-    if (frame_->projectors.empty() || !program.valid()) return;
+    const bool any_cast = std::any_of(frame_->projectors.begin(), frame_->projectors.end(), [](const Projector* p) {
+        return p->groundDistance <= 0.f && !p->addsNothing();
+    });
+    if (!any_cast || !program.valid()) return;
     program.Use();
     bound_program_ = &program;
     bound_material_ = nullptr;
@@ -367,6 +411,7 @@ void CameraPass::DrawProjectors() {
     glPolygonOffset(-1.f, -2.f);
     glEnable(GL_CULL_FACE);
     for (const Projector* projector : frame_->projectors) {
+        if (projector->groundDistance > 0.f || projector->addsNothing()) continue;
         const glm::mat4 vp = projector->ProjectionMatrix() * projector->ViewMatrix();
         const Frustum frustum(vp);
         program.Set("u_projector", vp);

@@ -84,6 +84,7 @@ class CameraPass {
     void DrawItems(std::vector<Item>& items, bool transparent);
     void DrawSky();
     void DrawProjectors();
+    void DrawGroundQuads();
     void DrawOverlay();
     void DrawParticles();
     void DrawRuns(std::vector<BatchRun>& runs, GlMeshBuffer& buffer);
@@ -120,6 +121,7 @@ class CameraPass {
     std::vector<uint32_t> stream_indices_;
     GlMeshBuffer overlay_buffer_;
     GlMeshBuffer particle_buffer_;
+    GlMeshBuffer ground_quad_buffer_;
     std::vector<std::pair<float, int>> particle_order_;
     std::vector<std::pair<float, const ParticleSystem*>> particle_systems_;
     std::vector<BatchRun> runs_;
