@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/merged_parts.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
@@ -229,6 +230,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
         for (size_t d = 0; d < rims.size(); ++d) {
             std::string name = std::string(KitSlotName(KitSlot::Wheels)) + std::to_string(d);
             GameObject& set = MeshObject(scene, name.c_str(), &rim_slot.transform(), rims[d], {rim, trim});
+            // The tyre around it casts the wheel's shadow.
+            set.GetComponent<MeshRenderer>()->castShadows = false;
             set.SetActive(d == 0);
         }
     }
@@ -245,6 +248,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     projector.farClipPlane = 1.5f;
     // The car's root stands on the ground: the glow lies there, a couple of centimetres up.
     projector.groundDistance = car.ride_height + 0.18f;
+    // The body, kit parts, lamps and plates draw as one mesh per material; the wheels turn.
+    MergedParts::AddTo(root, [](const GameObject& o) { return o.name().rfind("Wheel", 0) == 0; });
     return root;
 }
 

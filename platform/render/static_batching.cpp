@@ -8,7 +8,6 @@
 
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
-#include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -32,12 +31,17 @@ struct Group {
     std::vector<CombineInstance> pieces;
 };
 
-bool HoldsLight(const GameObject& object) {
-    return object.GetComponentInChildren<Light>(true) != nullptr;
-}
+// What casts shadows in one cell, whatever its material: the shadow map needs one draw for it.
+struct ShadowKey {
+    int layer;
+    int cellX;
+    int cellZ;
+    auto operator<=>(const ShadowKey&) const = default;
+};
 
 void Collect(GameObject& object, const glm::mat4& root_from_world, float cell_size, const StaticBatchFilter& leave,
-             std::map<GroupKey, Group>& groups, std::vector<MeshRenderer*>& taken) {
+             std::map<GroupKey, Group>& groups, std::map<ShadowKey, std::vector<CombineInstance>>& shadows,
+             std::vector<MeshRenderer*>& taken) {
     if (!object.activeInHierarchy() || (leave && leave(object))) return;
     MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
     Mesh* mesh = renderer && renderer->enabled() ? renderer->mesh() : nullptr;
@@ -53,33 +57,31 @@ void Collect(GameObject& object, const glm::mat4& root_from_world, float cell_si
                 if (mesh->triangles(s).empty()) continue;
                 const auto& material =
                     renderer->materials[std::min<size_t>(static_cast<size_t>(s), renderer->materials.size() - 1)];
-                const GroupKey key{material.get(), object.layer, renderer->castShadows, renderer->receiveShadows,
-                                   cx, cz};
+                const GroupKey key{material.get(), object.layer, false, renderer->receiveShadows, cx, cz};
                 Group& group = groups[key];
                 group.material = material;
                 group.pieces.push_back({mesh, to_root, s});
+                if (renderer->castShadows) shadows[{object.layer, cx, cz}].push_back({mesh, to_root, s});
             }
             taken.push_back(renderer);
         }
     }
     for (Transform* child : object.transform().children())
-        Collect(child->gameObject(), root_from_world, cell_size, leave, groups, taken);
+        Collect(child->gameObject(), root_from_world, cell_size, leave, groups, shadows, taken);
 }
 
 }  // namespace
 
 StaticBatchResult CombineStatic(GameObject& root, const StaticBatchFilter& leave, float cell_size) {
     StaticBatchResult result;
-    if (cell_size <= 0.f) cell_size = 96.f;
+    if (cell_size <= 0.f) cell_size = 256.f;
     const glm::mat4 root_from_world = root.transform().worldToLocalMatrix();
     std::map<GroupKey, Group> groups;
+    std::map<ShadowKey, std::vector<CombineInstance>> shadows;
     std::vector<MeshRenderer*> taken;
     // Copied first: batches are added as children while the list is walked.
     const std::vector<Transform*> children = root.transform().children();
-    for (Transform* child : children) {
-        if (HoldsLight(child->gameObject())) continue;
-        Collect(child->gameObject(), root_from_world, cell_size, leave, groups, taken);
-    }
+    for (Transform* child : children) Collect(child->gameObject(), root_from_world, cell_size, leave, groups, shadows, taken);
     int index = 0;
     for (auto& [key, group] : groups) {
         auto mesh = std::make_shared<Mesh>(Mesh::Combine(group.pieces));
@@ -89,9 +91,19 @@ StaticBatchResult CombineStatic(GameObject& root, const StaticBatchFilter& leave
         batch.AddComponent<MeshFilter>().mesh = std::move(mesh);
         MeshRenderer& renderer = batch.AddComponent<MeshRenderer>();
         renderer.materials = {group.material};
-        renderer.castShadows = key.casts;
+        renderer.castShadows = false;  // the cell's shadow stand-in casts for it
         renderer.receiveShadows = key.receives;
         ++result.batches;
+    }
+    for (auto& [key, pieces] : shadows) {
+        auto mesh = std::make_shared<Mesh>(Mesh::Combine(pieces));
+        mesh->name = root.name() + "/StaticShadow" + std::to_string(index);
+        GameObject& caster = root.scene().CreateObject("StaticShadow" + std::to_string(index++), &root.transform());
+        caster.layer = key.layer;
+        caster.AddComponent<MeshFilter>().mesh = std::move(mesh);
+        MeshRenderer& renderer = caster.AddComponent<MeshRenderer>();
+        renderer.materials = {groups.begin()->second.material};
+        renderer.shadowsOnly = true;
     }
     for (MeshRenderer* renderer : taken) renderer->SetEnabled(false);
     result.renderers = static_cast<int>(taken.size());

@@ -1,4 +1,4 @@
-// Scenery merged per material and ground cell; what moves, glows or blends keeps its renderer.
+// Scenery merged per material and ground cell; what is chosen to stay, or blends, keeps its renderer.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ MeshRenderer& AddTile(Scene& s, Transform* parent, glm::vec3 at, std::shared_ptr
     return r;
 }
 
-TEST(CombineStatic, MergesPerMaterialAndCellAndLeavesLightsGlassAndChosenObjects) {
+TEST(CombineStatic, MergesPerMaterialAndCellAndLeavesGlassAndChosenObjects) {
     testing::EngineFixture f;
     StaticBatchResult result;
     std::vector<MeshRenderer*> kept;
@@ -47,33 +47,40 @@ TEST(CombineStatic, MergesPerMaterialAndCellAndLeavesLightsGlassAndChosenObjects
         merged_one = &AddTile(s, r, {100.f, 0.f, 0.f}, asphalt);
         AddTile(s, r, {104.f, 0.f, 0.f}, asphalt);
         AddTile(s, r, {108.f, 0.f, 2.f}, kerb);
-        AddTile(s, r, {400.f, 0.f, 0.f}, asphalt);  // another cell
-        // A lamp: the post stays with its light.
+        AddTile(s, r, {500.f, 0.f, 0.f}, asphalt);  // another cell
+        // A lamp post merges; its light stays where it was.
         MeshRenderer& post = AddTile(s, r, {102.f, 0.f, 0.f}, asphalt, "Lamp");
         s.CreateObject("Bulb", &post.transform()).AddComponent<Light>();
-        kept = {&post, &AddTile(s, r, {103.f, 0.f, 0.f}, glass), &AddTile(s, r, {105.f, 0.f, 0.f}, asphalt, "Water")};
+        kept = {&AddTile(s, r, {103.f, 0.f, 0.f}, glass), &AddTile(s, r, {105.f, 0.f, 0.f}, asphalt, "Water")};
         GameObject& hidden = AddTile(s, r, {106.f, 0.f, 0.f}, asphalt).gameObject();
         hidden.SetActive(false);
         result = CombineStatic(root, [](const GameObject& o) { return o.name() == "Water"; });
     });
     EXPECT_EQ(result.batches, 3) << "asphalt here, kerb here, asphalt far off";
-    EXPECT_EQ(result.renderers, 4);
+    EXPECT_EQ(result.renderers, 5);
     EXPECT_FALSE(merged_one->enabled());
     for (MeshRenderer* r : kept) EXPECT_TRUE(r->enabled()) << r->gameObject().name();
 
     // The batches stand where their pieces stood, in world space.
-    int asphalt_tiles = 0;
+    int asphalt_tiles = 0, shadow_stand_ins = 0;
     for (Transform* child : f.scene().Find("Streets")->transform().children()) {
+        if (child->gameObject().name().rfind("StaticShadow", 0) == 0) {
+            ++shadow_stand_ins;
+            EXPECT_TRUE(child->gameObject().GetComponent<MeshRenderer>()->shadowsOnly);
+        }
         if (child->gameObject().name().rfind("StaticBatch", 0) != 0) continue;
         auto* renderer = child->gameObject().GetComponent<MeshRenderer>();
+        EXPECT_FALSE(renderer->castShadows) << "its cell's stand-in casts for it";
         const Bounds b = renderer->WorldBounds();
-        if (renderer->material()->name == "Asphalt" && b.center.x < 200.f) {
+        if (renderer->material()->name == "Asphalt" && b.center.x < 300.f) {
             asphalt_tiles = renderer->mesh()->triangleCount() / 2;
             EXPECT_NEAR(b.min().x, 99.f, 1e-4f);
             EXPECT_NEAR(b.max().x, 105.f, 1e-4f);
         }
     }
-    EXPECT_EQ(asphalt_tiles, 2);
+    EXPECT_EQ(asphalt_tiles, 3);
+    EXPECT_EQ(shadow_stand_ins, 2) << "one per cell, whatever the materials";
+    EXPECT_NE(f.scene().Find("Streets/Lamp/Bulb"), nullptr);
 }
 
 }  // namespace
