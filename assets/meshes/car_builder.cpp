@@ -166,6 +166,9 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     auto paint = Lit(FactoryPaint(car_index), 0.8f, 0.3f);
     paint->name = car.name + " Paint";
     paint->SetMainTexture(AssetTexture(res, "Livery/Plain"));
+    // Factory varnish over whatever colour and gloss the player picks.
+    paint->SetFloat(props::kClearCoat, 1.f);
+    paint->SetFloat(props::kClearCoatGloss, 0.92f);
     auto glass = std::make_shared<Material>(shaders::kGlass, car.name + " Glass");
     glass->SetColor({0.06f, 0.08f, 0.11f, 0.6f});
     glass->SetFloat(props::kGlossiness, 0.95f);

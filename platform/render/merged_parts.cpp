@@ -87,7 +87,7 @@ void MergedParts::Walk(GameObject& object, const glm::mat4& merged_from_world, b
 void MergedParts::LateUpdate() {
     if (given_up_) return;
     // Nothing draws headless: no merge to keep (the parts keep their renderers as they are).
-    const RenderSystem* render = engine().FindSystem<RenderSystem>();
+    RenderSystem* render = engine().FindSystem<RenderSystem>();
     if (!render || !render->backend()) return;
     Transform* root = transform().parent();
     if (!root) return;
@@ -95,7 +95,7 @@ void MergedParts::LateUpdate() {
     if (Camera* camera = Camera::Main(gameObject().scene())) {
         // A margin either side, so a car at the threshold does not flip between the two.
         const float d = glm::distance(camera->transform().position(), transform().position());
-        far = d > farDistance * (far_ ? 0.9f : 1.1f);
+        far = d > farDistance * render->quality().current().lodBias * (far_ ? 0.9f : 1.1f);
     }
     uint64_t hash = 1469598103934665603ull;
     Mix(hash, far);

@@ -25,7 +25,7 @@ namespace ts {
 class MergedParts : public MeshRenderer {
   public:
     std::function<bool(const GameObject&)> moving;
-    float farDistance = 30.f;  // metres from the main camera
+    float farDistance = 30.f;  // metres from the main camera, times the quality level's lodBias
 
     // Adds a "MergedParts" child (with its MeshFilter) to `root`.
     static MergedParts& AddTo(GameObject& root, std::function<bool(const GameObject&)> moving = {});

@@ -30,6 +30,8 @@ QualitySettings::QualitySettings() {
         make("Beautiful", ShadowQuality::All, 4096, 70.f, 4, 4, true, 1024, 1.5f, true, 8, true),
     };
     levels_[2].edgeFilter = true;
+    const float draw_distances[kLevelCount] = {180.f, 260.f, 360.f, 500.f, 0.f};
+    for (int i = 0; i < kLevelCount; ++i) levels_[static_cast<size_t>(i)].drawDistance = draw_distances[i];
 }
 
 std::vector<std::string> QualitySettings::names() const {

@@ -24,7 +24,8 @@ struct QualityLevel {
     bool edgeFilter = false;
     bool softParticles = false;
     int particleRaycastBudget = 64;
-    float lodBias = 1.f;
+    float lodBias = 1.f;       // scales the distance where models switch to their far detail
+    float drawDistance = 0.f;  // metres; nothing beyond is drawn (0: the camera's far plane)
     bool imageEffects = true;  // bloom, sun shafts, blur, grading
     int anisotropicFiltering = 0;
     bool reflections = true;  // environment reflections on Standard materials

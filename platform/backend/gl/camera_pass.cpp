@@ -144,10 +144,14 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
     overlay_.clear();
     lights_.clear();
     const Frustum frustum(view_projection_);
+    const float draw_distance = frame.quality.drawDistance;
     for (Renderer* renderer : frame.renderers) {
         if (!(camera.cullingMask & LayerBit(renderer->gameObject().layer))) continue;
         const Bounds bounds = renderer->WorldBounds();
         if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
+        if (draw_distance > 0.f &&
+            glm::length(glm::clamp(camera_position_, bounds.min(), bounds.max()) - camera_position_) > draw_distance)
+            continue;
         if (renderer->kind() != RendererKind::Mesh) {
             overlay_.push_back(renderer);
             continue;
@@ -232,6 +236,8 @@ void CameraPass::ApplyMaterial(GlProgram& program, const Material& material) {
     program.Set("_Metallic", 0.f);
     program.Set("_EmissionColor", glm::vec4(0.f));
     program.Set("_SnowIntensity", 0.f);
+    program.Set("_ClearCoat", 0.f);
+    program.Set("_ClearCoatGloss", 0.9f);
     program.Set("_Opacity", -1.f);
     for (const auto& [name, value] : material.colors()) program.Set(name.c_str(), value);
     for (const auto& [name, value] : material.floats()) program.Set(name.c_str(), value);

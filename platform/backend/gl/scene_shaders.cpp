@@ -117,6 +117,8 @@ uniform float _Glossiness;
 uniform float _Metallic;
 uniform vec4 _EmissionColor;
 uniform float _SnowIntensity;
+uniform float _ClearCoat;       // 0..1: a clear varnish over the base (car paint)
+uniform float _ClearCoatGloss;  // the varnish's own smoothness
 
 uniform int u_sunOn;
 uniform vec3 u_sunDir;        // towards the sun
@@ -149,11 +151,13 @@ float Shadow(float ndotl) {
     if (u_shadowMode == 1) {
         lit = texture(u_shadowMap, vec3(p.xy, z));
     } else {
+        // Four filtered taps (each already blends a 2 x 2 texel footprint) a texel and a half
+        // apart: as soft as nine point taps at under half the cost.
         lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.5, z));
-        lit /= 9.0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadowTexel * 1.5, z));
+        lit *= 0.25;
     }
     return mix(1.0, lit, u_shadowStrength);
 }
@@ -194,11 +198,14 @@ void main() {
     vec3 albedo = base.rgb;
     // Snow settles on up-facing faces; heavier snow (an intensity past 1) reaches steeper ones, and
     // a world-space ripple breaks its edge into patches, so slopes read as snow-covered, not tinted.
-    float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
-    vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
-    float ripple = sin(sp.x + 1.7 * sin(sp.z * 0.7)) * sin(sp.z + 1.3 * sin(sp.y * 0.9 + sp.x * 0.5));
-    float snowEdge = mix(0.55, 0.3, snowReach) + 0.25 * ripple;
-    float snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(snowEdge - 0.08, snowEdge + 0.08, n.y);
+    float snow = 0.0;
+    if (_SnowIntensity > 0.0) {
+        float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
+        vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
+        float ripple = sin(sp.x + 1.7 * sin(sp.z * 0.7)) * sin(sp.z + 1.3 * sin(sp.y * 0.9 + sp.x * 0.5));
+        float snowEdge = mix(0.55, 0.3, snowReach) + 0.25 * ripple;
+        snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(snowEdge - 0.08, snowEdge + 0.08, n.y);
+    }
     albedo = mix(albedo, vec3(0.95, 0.97, 1.0), snow);
     gloss = mix(gloss, 0.3, snow);
     metallic = mix(metallic, 0.0, snow);
@@ -206,9 +213,10 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
 
     vec3 color = vec3(0.0);
+    float sunLit = 0.0;
     if (u_sunOn == 1) {
         float ndotl = max(dot(n, u_sunDir), 0.0);
-        float sunLit = Shadow(ndotl);
+        sunLit = Shadow(ndotl);
         color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * sunLit;
         if (snow > 0.0) {
             // Crystals glinting at the sun, fading out before they shimmer into noise far off.
@@ -230,6 +238,18 @@ void main() {
     float ndotv = max(dot(n, v), 0.0);
     vec3 fEnv = f0 + (max(vec3(gloss), f0) - f0) * pow(1.0 - ndotv, 5.0);
     color += Environment(r, roughness) * fEnv * mix(0.35, 1.0, gloss);
+    if (_ClearCoat > 0.0) {
+        // The varnish reflects the sky and the sun whatever colour lies under it, so a black car
+        // still shows its shape; what it reflects no longer reaches the base. The sky is not
+        // stored brighter than white, so its reflection is lifted to read as a bright sky would.
+        float coat = clamp(_ClearCoat, 0.0, 1.0);
+        float coatRough = clamp(1.0 - _ClearCoatGloss, 0.03, 1.0);
+        float coatF = 0.04 + 0.96 * pow(1.0 - ndotv, 5.0);
+        vec3 coatLight = Environment(r, coatRough) * 2.2 * coatF;
+        if (u_sunOn == 1)
+            coatLight += Brdf(n, v, u_sunDir, vec3(0.0), 0.0, coatRough, vec3(0.04)) * u_sunColor * sunLit;
+        color = color * (1.0 - coat * coatF) + coatLight * coat;
+    }
     color += _EmissionColor.rgb;
     color = mix(u_fogColor, color, FogFactor(distance(u_cameraPos, v_worldPos)));
     o_color = vec4(color, base.a);
@@ -320,8 +340,10 @@ void main() {
     float ndotv = max(dot(n, v), 0.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - ndotv, 5.0);
     vec3 env = u_envOn == 1 ? texture(u_envCube, r).rgb : SkyGradient(r, 0.0);
-    env *= u_envIntensity;
-    float opacity = _Opacity >= 0.0 ? _Opacity : _Color.a;
+    // Lifted like the paint's varnish: the sky seen in a window is brighter than white on screen.
+    env *= u_envIntensity * 1.8;
+    // Glass is never a wall: the darkest tint still shows what is behind it dimly.
+    float opacity = min(_Opacity >= 0.0 ? _Opacity : _Color.a, 0.86);
     vec3 sunIn = u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0);
     vec3 lightIn = u_ambient + v_vertexLight + sunIn;
     vec3 glass = _Color.rgb * lightIn;
