@@ -17,6 +17,7 @@
 #include "platform/backend/gl/gpu_resource_cache.h"
 #include "platform/backend/gl/shadow_map.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
@@ -36,6 +37,13 @@ namespace {
 constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
 constexpr glm::vec3 kHorizon{0.72f, 0.82f, 0.92f};
 constexpr glm::vec3 kGround{0.36f, 0.34f, 0.32f};
+constexpr glm::vec3 kNightZenith{0.015f, 0.022f, 0.06f};
+constexpr glm::vec3 kNightHorizon{0.06f, 0.07f, 0.12f};
+
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
 
 uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
@@ -351,6 +359,9 @@ void CameraPass::DrawSky() {
     sky.Set("u_sunDir", frame_->sun.towards);
     sky.Set("u_sunColor", glm::min(frame_->sun.color, glm::vec3(1.5f)));
     sky.Set("u_sunSize", material ? std::max(material->GetFloat("_SunSize", 0.03f), 0.001f) : 0.03f);
+    sky.Set("u_day", day_);
+    sky.Set("u_cloudCover", std::clamp(0.35f + 0.5f * frame_->settings->overcast, 0.f, 1.f));
+    sky.Set("u_time", static_cast<float>(camera_->engine().time().time));
     SetBlend(static_cast<int>(BlendMode::Opaque), false);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
@@ -650,6 +661,19 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
         sky_horizon_ = glm::mix(sky_horizon_, cloud, overcast);
         sky_ground_ = glm::mix(sky_ground_, cloud * 0.6f, overcast * 0.5f);
     }
+    // Day, dusk and night from the sun itself, how high it stands and how bright it shines: a
+    // low or weak sun darkens the zenith and warms the horizon with its own colour, no sun at all
+    // leaves the night sky. Reflections read the same colours.
+    const FrameSun& sun = frame.sun;
+    const float sun_height = sun.light ? sun.towards.y : -1.f;
+    const float strength = std::clamp((sun.color.r + sun.color.g + sun.color.b) / 3.f, 0.f, 1.f);
+    day_ = sun.light ? strength * SmoothStep(-0.05f, 0.5f, sun_height) : 0.f;
+    const glm::vec3 hue = sun.light ? sun.color / std::max({sun.color.r, sun.color.g, sun.color.b, 1e-3f})
+                                    : glm::vec3(1.f);
+    const glm::vec3 low_horizon = glm::mix(kNightHorizon, hue * 0.62f, SmoothStep(-0.2f, 0.15f, sun_height));
+    sky_zenith_ = glm::mix(kNightZenith * exposure, sky_zenith_, day_);
+    sky_horizon_ = glm::mix(low_horizon * exposure, sky_horizon_, std::sqrt(day_));
+    sky_ground_ *= 0.3f + 0.7f * day_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

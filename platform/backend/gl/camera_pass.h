@@ -105,6 +105,7 @@ class CameraPass {
     glm::vec3 camera_position_{0.f};
     glm::vec3 camera_forward_{0.f, 0.f, 1.f};
     glm::vec3 sky_zenith_{0.f}, sky_horizon_{0.f}, sky_ground_{0.f};
+    float day_ = 1.f;  // 1 full day, 0 night
     std::vector<Item> opaque_, transparent_;
     std::vector<Renderer*> overlay_;
     std::vector<ObjectLights> lights_;

@@ -429,7 +429,16 @@ uniform int u_sunOn;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunSize;
+uniform float u_day;          // 1 day, 0 night
+uniform float u_cloudCover;   // 0 clear .. 1 overcast
+uniform float u_time;
 out vec4 o_color;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x), f.y);
+}
 void main() {
     vec3 d = normalize(v_dir);
     vec3 c;
@@ -442,6 +451,20 @@ void main() {
             float s = max(dot(d, u_sunDir), 0.0);
             float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.8), s);
             c += u_sunColor * (disc * 4.0 + pow(s, 64.0) * 0.35 + pow(s, 6.0) * 0.12);
+        }
+        // The moon, opposite a low sun (or high in the west with none), as the day fades.
+        vec3 moonDir = u_sunOn == 1 ? normalize(vec3(-u_sunDir.x, abs(u_sunDir.y) + 0.45, -u_sunDir.z))
+                                    : normalize(vec3(-0.45, 0.5, 0.7));
+        float moon = smoothstep(cos(0.028), cos(0.022), dot(d, moonDir));
+        c += vec3(0.85, 0.88, 1.0) * moon * (1.0 - u_day);
+        if (up > 0.0) {
+            // Clouds on a flat layer overhead, drifting; lit white by day, by the sun's hue at
+            // dusk, dim grey at night; thinning towards the horizon.
+            vec2 uv = d.xz / (up + 0.12) * 0.9 + vec2(u_time * 0.004, u_time * 0.0015);
+            float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.1) * 0.3 + Noise(uv * 5.7 + 3.3) * 0.15;
+            float cover = smoothstep(1.0 - u_cloudCover, 1.15 - u_cloudCover * 0.6, n) * smoothstep(0.0, 0.2, up);
+            vec3 lit = mix(u_horizon * 1.1, vec3(0.96), u_day) + u_sunColor * 0.25 * (1.0 - u_day) * float(u_sunOn);
+            c = mix(c, lit * (0.25 + 0.75 * max(u_day, 0.3)), cover * 0.85);
         }
     }
     o_color = vec4(c * u_exposure, 1.0);
