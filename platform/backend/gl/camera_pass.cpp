@@ -45,6 +45,10 @@ float SmoothStep(float edge0, float edge1, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
+// Half a side, in metres, beyond which an object is lit by the lamps near the camera rather than
+// by those near its middle.
+constexpr float kWideObject = 24.f;
+
 uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
 }
@@ -146,11 +150,28 @@ void CameraPass::SetBlend(int blend_mode, bool depth_write) {
     glDepthMask(depth_write ? GL_TRUE : GL_FALSE);
 }
 
+ObjectLights CameraPass::NearestLights(const FrameScene& frame) {
+    ObjectLights out;
+    light_scratch_.clear();
+    for (int i = 0; i < static_cast<int>(frame.lights.size()); ++i) {
+        const FrameLight& l = frame.lights[static_cast<size_t>(i)];
+        if (l.type == LightType::Directional || l.mode == LightRenderMode::ForceVertex) continue;
+        light_scratch_.emplace_back(glm::length(l.position - camera_position_) - l.range, i);
+    }
+    std::sort(light_scratch_.begin(), light_scratch_.end());
+    for (const auto& [reach, i] : light_scratch_) {
+        if (out.pixelCount >= kMaxPixelLights) break;
+        out.pixel[static_cast<size_t>(out.pixelCount++)] = frame.lights[static_cast<size_t>(i)].slot;
+    }
+    return out;
+}
+
 void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
     opaque_.clear();
     transparent_.clear();
     overlay_.clear();
     lights_.clear();
+    wide_lights_index_ = -1;
     const Frustum frustum(view_projection_);
     const float draw_distance = frame.quality.drawDistance;
     for (Renderer* renderer : frame.renderers) {
@@ -178,10 +199,21 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
                 if (m) material = m;
             }
             if (IsLit(material->shader()) && lights_index < 0) {
-                lights_index = static_cast<int>(lights_.size());
-                lights_.emplace_back();
-                SelectLights(frame.lights, bounds, renderer->gameObject().layer,
-                             frame.quality.pixelLightCount, lights_.back(), light_scratch_);
+                if (glm::max(bounds.extents.x, bounds.extents.z) > kWideObject) {
+                    // Merged scenery spans many lamps: one choice for all of it would light
+                    // the whole cell with whichever lamps were brightest. It gets the lamps
+                    // nearest the camera, each lit per pixel within its own range.
+                    if (wide_lights_index_ < 0) {
+                        wide_lights_index_ = static_cast<int>(lights_.size());
+                        lights_.push_back(NearestLights(frame));
+                    }
+                    lights_index = wide_lights_index_;
+                } else {
+                    lights_index = static_cast<int>(lights_.size());
+                    lights_.emplace_back();
+                    SelectLights(frame.lights, bounds, renderer->gameObject().layer,
+                                 frame.quality.pixelLightCount, lights_.back(), light_scratch_);
+                }
             }
             Item item{renderer,    mesh,  material, ProgramFor(*material),
                       first,       count, distance, material->renderQueue,

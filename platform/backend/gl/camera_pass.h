@@ -77,6 +77,7 @@ class CameraPass {
 
     AtlasEntry* AtlasFor(const std::string& font, int font_size);
     void Collect(const Camera& camera, const FrameScene& frame);
+    ObjectLights NearestLights(const FrameScene& frame);
     GlProgram* ProgramFor(const Material& material);
     void PrepareProgram(GlProgram& program);
     void ApplyMaterial(GlProgram& program, const Material& material);
@@ -110,6 +111,7 @@ class CameraPass {
     std::vector<Renderer*> overlay_;
     std::vector<ObjectLights> lights_;
     bool receives_shadows_ = false;
+    int wide_lights_index_ = -1;
     std::vector<std::pair<float, int>> light_scratch_;
     std::vector<GlProgram*> prepared_;
     const Material* bound_material_ = nullptr;

@@ -50,7 +50,8 @@ vec3 LightVector(vec4 pos, vec3 worldPos, vec4 color, vec4 spot, out float atten
     vec3 l = d / max(dist, 1e-4);
     float x = dist / max(color.w, 1e-4);
     float fade = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-    atten = fade * fade / (1.0 + 25.0 * x * x);
+    // Soft enough that a street lamp seven metres up leaves a pool of light on the road.
+    atten = fade * fade / (1.0 + 10.0 * x * x);
     if (spot.w > -1.5) {
         float c = dot(-l, normalize(spot.xyz));
         atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
@@ -230,6 +231,7 @@ void main() {
     for (int i = 0; i < u_pixelLightCount; ++i) {
         float atten;
         vec3 l = LightVector(u_plPos[i], v_worldPos, u_plColor[i], u_plSpot[i], atten);
+        if (atten <= 0.0) continue;  // out of its reach: most lamps for most pixels
         color += Brdf(n, v, l, albedo, metallic, roughness, f0) * u_plColor[i].rgb * atten;
     }
     vec3 diffuse = albedo * (1.0 - metallic);
