@@ -97,20 +97,24 @@ TEST_F(Overlay, AdditiveParticlesBrightenTheView) {
     EXPECT_EQ(render().stats().drawCalls, 1) << "one system, one draw";
 }
 
+// Dark ground seen from above, and a projector a metre up casting `glow` straight down on it.
+Projector& GroundAndUnderglow(Scene& s, Color glow) {
+    Camera& cam = AddCamera(s, {0.f, 8.f, -0.01f}, {0.f, 0.f, 0.f});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    AddMesh(s, GroundMesh(20.f), MakeMaterial(shaders::kUnlit, {0.1f, 0.1f, 0.1f, 1.f}));
+    GameObject& go = s.CreateObject("Underglow");
+    go.transform().SetPosition({0.f, 1.f, 0.f});
+    go.transform().LookAt({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
+    auto& projector = go.AddComponent<Projector>();
+    projector.orthographic = true;
+    projector.orthographicSize = 1.f;
+    projector.farClipPlane = 3.f;
+    projector.material = MakeMaterial(shaders::kProjector, glow);
+    return projector;
+}
+
 TEST_F(Overlay, ProjectorLightsTheGroundInsideItsFrustumOnly) {
-    Boot([](Scene& s) {
-        Camera& cam = AddCamera(s, {0.f, 8.f, -0.01f}, {0.f, 0.f, 0.f});
-        cam.clearFlags = CameraClearFlags::SolidColor;
-        AddMesh(s, GroundMesh(20.f), MakeMaterial(shaders::kUnlit, {0.1f, 0.1f, 0.1f, 1.f}));
-        GameObject& go = s.CreateObject("Underglow");
-        go.transform().SetPosition({0.f, 1.f, 0.f});
-        go.transform().LookAt({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
-        auto& projector = go.AddComponent<Projector>();
-        projector.orthographic = true;
-        projector.orthographicSize = 1.f;
-        projector.farClipPlane = 3.f;
-        projector.material = MakeMaterial(shaders::kProjector, colors::kGreen);
-    });
+    Boot([](Scene& s) { GroundAndUnderglow(s, colors::kGreen); });
     const Texture screen = Render();
     const Color under = screen.GetPixel(kWidth / 2, kHeight / 2);
     const Color outside = screen.GetPixel(3, 3);
@@ -126,19 +130,9 @@ TEST_F(Overlay, GroundGlowIsOneQuadAndABlackOneDrawsNothing) {
         TearDown();
         SetUp();
         Boot([glow](Scene& s) {
-            Camera& cam = AddCamera(s, {0.f, 8.f, -0.01f}, {0.f, 0.f, 0.f});
-            cam.clearFlags = CameraClearFlags::SolidColor;
-            AddMesh(s, GroundMesh(20.f), MakeMaterial(shaders::kUnlit, {0.1f, 0.1f, 0.1f, 1.f}));
-            for (float x : {-3.f, 3.f}) AddMesh(s, BoxMesh(), MakeMaterial(shaders::kUnlit, colors::kWhite), {x, 0.5f, 4.f});
-            GameObject& go = s.CreateObject("Underglow");
-            go.transform().SetPosition({0.f, 1.f, 0.f});
-            go.transform().LookAt({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
-            auto& projector = go.AddComponent<Projector>();
-            projector.orthographic = true;
-            projector.orthographicSize = 1.f;
-            projector.farClipPlane = 3.f;
-            projector.groundDistance = 1.f;
-            projector.material = MakeMaterial(shaders::kProjector, glow);
+            for (float x : {-3.f, 3.f})
+                AddMesh(s, BoxMesh(), MakeMaterial(shaders::kUnlit, colors::kWhite), {x, 0.5f, 4.f});
+            GroundAndUnderglow(s, glow).groundDistance = 1.f;
         });
         const Texture screen = Render();
         const Color under = screen.GetPixel(kWidth / 2, kHeight / 2);
