@@ -38,6 +38,7 @@ std::string UsageText() {
            "  --script FILE       run an automation script (exit code 1 when a check fails)\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --dump-scene        print the scene tree when the run ends\n"
+           "  --stats             print the frame's phase times, draws and triangles when the run ends\n"
            "  --windowed          start in a window\n"
            "  --fullscreen        start full screen\n"
            "  --width W --height H  window size\n"
@@ -62,6 +63,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--headless") o.headless = true;
         else if (arg == "--dump-scene") o.dump_scene = true;
+        else if (arg == "--stats") o.stats = true;
         else if (arg == "--windowed") o.windowed = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--help" || arg == "-h") o.help = true;

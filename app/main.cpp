@@ -10,10 +10,12 @@
 
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "app/frame_stats.h"
 #include "app/scene_dump.h"
 #include "app/windowed_frontend.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/persistent_store.h"
 #include "scenes/game_scenes.h"
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frame = 0;
+    FrameStatsLog stats_log;
     // One frame: the window's events (headless: the script alone feeds input), the script's steps,
     // then the frame drawn last is shown, the engine runs the next one and its interface is drawn
     // (WindowedFrontend says why the frame is shown only after the events and the script).
@@ -178,6 +181,20 @@ int main(int argc, char** argv) {
         last = now;
         engine.Frame(options.fixed_dt.value_or(real_dt));
         if (window) window->EndFrame();
+        if (options.stats) {
+            // The swap measured at this frame's start shows the frame before; close enough for
+            // a steady scene, and the report leaves out the first frames anyway.
+            const FramePhaseTimes& p = engine.lastFramePhases();
+            const FrameStats& drawn = engine.System<RenderSystem>().stats();
+            FrameSample sample;
+            sample.physics = p.fixedSteps;
+            sample.render = p.render + (window ? window->lastInterfaceSeconds() : 0.0);
+            sample.logic = p.total - p.fixedSteps - p.render;
+            sample.swap = window ? window->lastSwapSeconds() : 0.0;
+            sample.drawCalls = drawn.drawCalls;
+            sample.triangles = drawn.triangles;
+            stats_log.Add(sample);
+        }
         ++frame;
     }
 
@@ -200,6 +217,10 @@ int main(int argc, char** argv) {
         }
     }
     if (options.dump_scene) std::cout << DumpScene(engine.activeScene());
+    if (options.stats) {
+        if (window) stats_log.SetBaseline(window->MeasureClearAndSwap(30));
+        std::cout << stats_log.Report(engine.activeScene().name());
+    }
     if (g_stop_signal) Log::Info("stopped by a signal; the save is committed");
     engine.Shutdown();
     window.reset();

@@ -1,5 +1,7 @@
 #include "app/windowed_frontend.h"
 
+#include <chrono>
+
 #include "app/command_line.h"
 #include "app/renderer_setup.h"
 #include "platform/backend/imgui/ui_drawer.h"
@@ -58,8 +60,18 @@ void WindowedFrontend::BeginFrame() {
 }
 
 void WindowedFrontend::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     drawer_->Draw();
+    interface_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     platform_->EndFrame();
+}
+
+double WindowedFrontend::MeasureClearAndSwap(int frames) {
+    return platform_->MeasureClearAndSwap(frames);
+}
+
+double WindowedFrontend::lastSwapSeconds() const {
+    return platform_->lastSwapSeconds();
 }
 
 std::string WindowedFrontend::Screenshot(const std::filesystem::path& path) {
