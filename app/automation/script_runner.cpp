@@ -291,7 +291,9 @@ bool ScriptRunner::Run(const Step& step) {
                 if (!why.empty()) return Fail(step, why);
                 return true;
             } else if constexpr (std::is_same_v<A, EchoStep>) {
-                // Flushed now: a reader watching the output may see the process killed next.
+                // The frames before have handed their writes over; the echo waits until they are on
+                // disk, and is flushed now: a reader watching the output may kill the process next.
+                engine_.store().Flush();
                 *echo_ << a.text << std::endl;
                 return true;
             } else if constexpr (std::is_same_v<A, ExpectDump>) {
