@@ -67,7 +67,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
         else if (arg == "--scene") { if (auto* v = value("a scene name")) o.scene = *v; }
-        else if (arg == "--data-dir") { if (auto* v = value("a folder")) o.data_dir = *v; }
+        else if (arg == "--data-dir") {
+            if (auto* v = value("a folder")) {
+                // An empty folder name would silently mean the default save: refused instead.
+                if (v->empty()) parsed.errors.push_back("--data-dir needs a folder, not an empty name");
+                o.data_dir = *v;
+            }
+        }
         else if (arg == "--script") { if (auto* v = value("a file")) o.script = *v; }
         else if (arg == "--screenshot") { if (auto* v = value("a file")) o.screenshot = *v; }
         else if (arg == "--frames") {
@@ -78,7 +84,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fixed-dt") {
             float dt = 0.f;
             number("a number of seconds", &dt);
-            if (dt <= 0.f || dt > 1.f) parsed.errors.push_back("--fixed-dt must be above 0 and at most 1 second");
+            // Below a tenth of a millisecond a run crawls; above a second physics cannot keep up.
+            if (!(dt >= 1e-4f && dt <= 1.f))
+                parsed.errors.push_back("--fixed-dt must be between 0.0001 and 1 second");
             o.fixed_dt = dt;
         } else if (arg == "--seed") {
             uint64_t s = 0;

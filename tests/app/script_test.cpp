@@ -219,6 +219,15 @@ TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
     EXPECT_FLOAT_EQ(*ok.options.fixed_dt, 0.02f);
     EXPECT_EQ(ok.options.seed, 9u);
     EXPECT_EQ(ok.options.scene, "Garage");
+    for (const char* dt : {"0", "0.00005", "1.5"}) {
+        auto refused = ParseCommandLine({"--fixed-dt", dt});
+        ASSERT_EQ(refused.errors.size(), 1u) << dt;
+        EXPECT_NE(refused.errors[0].find("--fixed-dt"), std::string::npos) << refused.errors[0];
+    }
+    EXPECT_TRUE(ParseCommandLine({"--fixed-dt", "0.0001"}).errors.empty());
+    auto empty_dir = ParseCommandLine({"--data-dir", ""});
+    ASSERT_EQ(empty_dir.errors.size(), 1u);
+    EXPECT_EQ(empty_dir.errors[0], "--data-dir needs a folder, not an empty name");
     auto bad = ParseCommandLine({"--frames", "many", "--fixed-dt", "0", "--bogus", "--seed"});
     ASSERT_EQ(bad.errors.size(), 4u);
     EXPECT_EQ(bad.errors[0], "--frames: 'many' is not a number of frames");
