@@ -31,7 +31,7 @@ std::string UsageText() {
            "  --headless          run without a window, sound device or GPU\n"
            "  --scene NAME        start in scene NAME instead of the menu\n"
            "  --frames N          quit after N frames\n"
-           "  --fixed-dt S        every frame lasts S seconds (repeatable runs)\n"
+           "  --fixed-dt S        every frame lasts S seconds, 0.0001 to 1 (repeatable runs)\n"
            "  --seed N            seed the shared random source\n"
            "  --data-dir DIR      keep the save in DIR (default: $TORQUE_STREET_DATA,\n"
            "                      $XDG_DATA_HOME/torque-street, ~/.local/share/torque-street)\n"
