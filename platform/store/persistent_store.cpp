@@ -423,11 +423,17 @@ uint64_t PersistentStore::HandOff() {
     {
         std::lock_guard lock(mutex_);
         if (clear_queued_) {
-            inbox_.clear();
+            inbox_rows_ = 0;
             inbox_clear_ = true;
         }
         for (auto* row : queued_) {
-            inbox_.emplace_back(row->first, row->second.value);
+            if (inbox_rows_ < inbox_.size()) {
+                inbox_[inbox_rows_].first.assign(row->first);
+                inbox_[inbox_rows_].second = row->second.value;
+            } else {
+                inbox_.emplace_back(row->first, row->second.value);
+            }
+            ++inbox_rows_;
             row->second.queued = false;
         }
         number = ++handed_;
@@ -441,8 +447,7 @@ uint64_t PersistentStore::HandOff() {
 bool PersistentStore::CommitInBackground() {
     if (!writer_.joinable()) return HasPending() ? DropForReadOnly() : true;
     if (HasPending()) HandOff();
-    std::lock_guard lock(mutex_);
-    return last_ok_;
+    return last_ok_.load(std::memory_order_acquire);
 }
 
 bool PersistentStore::Flush() {
@@ -486,16 +491,17 @@ void PersistentStore::WriterLoop() {
         if (stopping_ && attempted_ >= handed_) break;
         const uint64_t upto = handed_;
         batch.swap(inbox_);
+        const size_t count = std::exchange(inbox_rows_, 0);
         const bool clear = std::exchange(inbox_clear_, false);
         lock.unlock();
 
         std::string reason;
         bool ok;
         if (unsaved_.empty() && !unsaved_clear_) {
-            ok = Commit(batch, clear, &reason);
+            ok = Commit(batch.data(), count, clear, &reason);
             if (!ok) {
                 unsaved_clear_ = clear;
-                for (Row& row : batch) unsaved_.insert_or_assign(std::move(row.first), std::move(row.second));
+                for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
             }
         } else {
             // Earlier rows still unsaved: this batch joins them, one row per key.
@@ -503,19 +509,22 @@ void PersistentStore::WriterLoop() {
                 unsaved_.clear();
                 unsaved_clear_ = true;
             }
-            for (Row& row : batch) unsaved_.insert_or_assign(std::move(row.first), std::move(row.second));
+            for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
             std::vector<Row> rows(unsaved_.begin(), unsaved_.end());
-            ok = Commit(rows, unsaved_clear_, &reason);
+            ok = Commit(rows.data(), rows.size(), unsaved_clear_, &reason);
             if (ok) {
                 unsaved_.clear();
                 unsaved_clear_ = false;
             }
         }
-        batch.clear();
+        // A text far longer than a key or a setting is not kept for reuse.
+        for (size_t i = 0; i < count; ++i)
+            if (auto* text = std::get_if<std::string>(&batch[i].second); text && text->capacity() > 4096)
+                batch[i].second = 0;
 
         lock.lock();
         attempted_ = upto;
-        last_ok_ = ok;
+        last_ok_.store(ok, std::memory_order_release);
         if (ok)
             last_error_.clear();
         else
@@ -524,8 +533,8 @@ void PersistentStore::WriterLoop() {
     }
 }
 
-bool PersistentStore::Commit(const std::vector<Row>& rows, bool clear, std::string* reason) {
-    if (rows.empty() && !clear) return true;
+bool PersistentStore::Commit(const Row* rows, size_t count, bool clear, std::string* reason) {
+    if (count == 0 && !clear) return true;
     auto run = [](sqlite3_stmt* statement) {
         int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
@@ -533,8 +542,8 @@ bool PersistentStore::Commit(const std::vector<Row>& rows, bool clear, std::stri
     };
     int rc = run(begin_);
     if (rc == SQLITE_DONE && clear) rc = run(delete_all_);
-    for (const auto& [key, value] : rows) {
-        if (rc != SQLITE_DONE) break;
+    for (size_t i = 0; i < count && rc == SQLITE_DONE; ++i) {
+        const auto& [key, value] = rows[i];
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const auto* i = std::get_if<int32_t>(&value)) {
             sqlite3_bind_int(upsert_, 2, *i);
@@ -553,7 +562,7 @@ bool PersistentStore::Commit(const std::vector<Row>& rows, bool clear, std::stri
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
         if (!failure_logged_) {
             failure_logged_ = true;
-            Log::Error(Str("store: commit to ", file_, " failed (", detail, "); ", rows.size(),
+            Log::Error(Str("store: commit to ", file_, " failed (", detail, "); ", count,
                            " rows are kept and tried again"));
         }
         return false;

@@ -13,6 +13,7 @@
 // the int 1 on one screen, the text "On" on another) each see only their own type, and nothing converts
 // a value behind the writer's back.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -152,7 +153,7 @@ class PersistentStore {
     void StartWriter();
     void StopWriter();
     void WriterLoop();
-    bool Commit(const std::vector<Row>& rows, bool clear, std::string* reason);
+    bool Commit(const Row* rows, size_t count, bool clear, std::string* reason);
 
     EntryMap entries_;
     // Rows to hand off; they point into entries_, whose nodes stay put until erased (DeleteAll clears
@@ -170,11 +171,14 @@ class PersistentStore {
     mutable std::mutex mutex_;
     std::condition_variable wake_writer_;
     std::condition_variable writer_done_;
+    // The rows handed over and not yet taken: the first inbox_rows_ of inbox_. The writer gives the
+    // vector back with its strings still allocated, so a frame's copies reuse their memory.
     std::vector<Row> inbox_;
+    size_t inbox_rows_ = 0;
     bool inbox_clear_ = false;
     uint64_t handed_ = 0;      // hand-offs so far
     uint64_t attempted_ = 0;   // the last hand-off the writer has tried to commit
-    bool last_ok_ = true;
+    std::atomic<bool> last_ok_{true};  // read by the frame without the lock
     bool stopping_ = false;
     std::string last_error_;
     std::thread writer_;
