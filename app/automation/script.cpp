@@ -396,7 +396,7 @@ Script ParseScript(std::string_view text) {
                 }
             }
         } else if (auto action = ParseLine(line, &error)) {
-            script.steps.push_back({number, Printable(line), std::move(*action)});
+            script.steps.push_back({number, std::string(line), std::move(*action)});
         } else if (!error.empty()) {
             script.errors.push_back({number, Printable(error)});
         }

@@ -128,7 +128,7 @@ using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, Press
 
 struct Step {
     int line = 0;
-    std::string source;  // the line as written, for messages
+    std::string source;  // the line as written (messages show it through Printable)
     Action action;
 };
 

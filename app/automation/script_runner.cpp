@@ -82,7 +82,7 @@ ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), scr
 }
 
 bool ScriptRunner::Fail(const Step& step, const std::string& why) {
-    failure_ = "line " + std::to_string(step.line) + ": " + step.source + ": " + Printable(why);
+    failure_ = "line " + std::to_string(step.line) + ": " + Printable(step.source) + ": " + Printable(why);
     state_ = State::Failed;
     return false;
 }
