@@ -153,6 +153,9 @@ busy_writer|exclusive_holder)
     [ "$status" -eq 0 ] || fail "the next start does not find the save whole"
     ;;
 few_file_handles)
+    # The sanitizers' runtime needs file handles of its own, so the limit cannot be set for the game
+    # alone there (the store's unit tests fake this fault in that build).
+    [ "${TS_SANITIZED:-0}" = 1 ] && { echo "skipped: a sanitizer build cannot run short of file handles"; exit 77; }
     saved_before
     before="$(md5sum "$data/store.sqlite")"
     play bash -c 'ulimit -n 6; exec "$@"' limit <<< $'store Money = 5\nwait 2'
