@@ -6,19 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/content_fill.h"
+#include "garage/content_fill.h"
 #include "content/content_loader.h"
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "tuning/performance_tuning.h"
-#include "tuning/tuning_controller.h"
+#include "garage/performance_tuning.h"
+#include "garage/tuning_controller.h"
 
 namespace {
 
 struct Garage {
     ts::Engine engine{ts::EngineConfig{1}};
-    ts::GarageContent content = ts::LoadGarageContent();
+    ts::GarageContent content = ts::LoadGarageContent(ts::BuiltCarModels());
     ts::CarSelector* cat = nullptr;
 
     Garage() {
@@ -93,7 +94,7 @@ BENCHMARK(BM_CarChangeStoreReadsBaseline);
 
 void BM_LoadBuiltInContent(benchmark::State& state) {
     for (auto _ : state) {
-        ts::GarageContent content = ts::LoadGarageContent();
+        ts::GarageContent content = ts::LoadGarageContent(ts::BuiltCarModels());
         benchmark::DoNotOptimize(content.cars.data());
     }
 }
