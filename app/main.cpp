@@ -2,6 +2,7 @@
 // automation.
 
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/windowed_frontend.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/png_codec.h"
 #include "platform/render/render_system.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/persistent_store.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     using namespace ts;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(args);
+    if (const char* env = std::getenv("TORQUE_STREET_DATA"); env && !*env)
+        parsed.errors.push_back("TORQUE_STREET_DATA is set but empty; name a folder or unset it");
     if (!parsed.errors.empty()) {
         for (const std::string& e : parsed.errors) std::cerr << "torque-street: " << e << "\n";
         std::cerr << UsageText();
@@ -103,8 +107,12 @@ int main(int argc, char** argv) {
         notices.push_back("Your save folder " + data_dir.string() + " could not be created (" + dir_error +
                           "): nothing will be saved this time.");
         store = PersistentStore::InMemory();
+        // No folder: nothing (liveries included) is written anywhere else instead.
         data_dir.clear();
     } else {
+        // Every path the game writes is built from the folder's real place.
+        std::error_code ec;
+        if (auto real = std::filesystem::canonical(data_dir, ec); !ec) data_dir = real;
         StoreOpenResult opened = PersistentStore::Open(data_dir);
         if (opened.already_running) {
             for (const std::string& n : opened.notices) std::cerr << "torque-street: " << n << "\n";
@@ -112,6 +120,8 @@ int main(int argc, char** argv) {
         }
         store = std::move(opened.store);
         notices.insert(notices.end(), opened.notices.begin(), opened.notices.end());
+        // Liveries half-written by a run that was killed; only this run holds the folder now.
+        if (!opened.read_only) RemoveAbandonedTempFiles(data_dir / "Livery");
     }
 
     EngineConfig config;

@@ -86,6 +86,11 @@ std::string WindowedFrontend::Screenshot(const std::filesystem::path& path) {
 }
 
 void WindowedFrontend::SaveNumberedScreenshot() {
+    // Numbered screenshots go to the save folder only, never the working directory.
+    if (data_dir_.empty()) {
+        engine_.Notify("The screenshot could not be saved: there is no save folder this run.");
+        return;
+    }
     std::filesystem::path path = NextScreenshotPath(engine_.store(), data_dir_);
     std::string why = Screenshot(path);
     if (why.empty())

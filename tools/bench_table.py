@@ -10,8 +10,10 @@ import sys
 # (figure, its baseline with the figure's groups filled in, budget). A budget is
 # ("ratio", limit) against the baseline or ("ms", limit) of the figure's own time.
 RULES = [
-    (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.5, "store read <= 1.5x a map lookup")),
-    (r"BM_Flush50Writes", "BM_FsyncBaseline", ("ms", 1.0, "frame's flush < 1 ms")),
+    (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.1, "store read <= 1.1x a map lookup")),
+    (r"BM_Flush50Writes", "BM_BareSqliteCommit50", ("ratio", 1.1, "commit of 50 rows <= 1.1x bare SQLite")),
+    (r"BM_HandOff50Writes", None, ("ms", 0.010, "frame's 50 writes and hand-off <= 10 us")),
+    (r"BM_BareSqliteCommit50", "BM_FsyncBaseline", None),
     (r"BM_Queue50Writes", None, None),
     (r"BM_EngineFrame/(\d+)", r"BM_BareVirtualUpdates/\1", None),
     (r"BM_CarChange", "BM_CarChangeStoreReadsBaseline", None),

@@ -132,15 +132,17 @@ void Engine::Frame(float real_delta_time) {
     // 12. frees, commit, scene change
     ForEachScene([](Scene& s) { s.FreeDestroyed(); });
     input_.EndFrame();
-    if (store_->HasPending()) FlushStore();
+    // Asked every frame until a failure has been told: a commit fails after its frame has ended.
+    if (store_->HasPending() || !store_failure_reported_) FlushStore(false);
     if (scenes_.ApplyPendingLoad()) {
-        if (store_->HasPending()) FlushStore();  // writes made in OnDestroy of the old scene
+        if (store_->HasPending()) FlushStore(false);  // writes made in OnDestroy of the old scene
     }
     phases_.total = SecondsSince(frame_start);
 }
 
-void Engine::FlushStore() {
-    if (store_->Flush()) return;
+void Engine::FlushStore(bool wait) {
+    // A frame only hands its writes to the store's writer thread; quitting waits for the commit.
+    if (wait ? store_->Flush() : store_->CommitInBackground()) return;
     // A read-only save folder was announced when the store opened; saying it again on the first
     // save would only repeat it.
     if (store_->ReadOnly()) return;
@@ -157,7 +159,7 @@ void Engine::Shutdown() {
     for (auto& system : systems_) system->SceneUnloading(*persistent_);
     persistent_->Unload();
     scheduler_.Prune();
-    if (store_ && store_->HasPending()) FlushStore();
+    if (store_) FlushStore(true);
 }
 
 }  // namespace ts

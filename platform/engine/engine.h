@@ -126,7 +126,7 @@ public:
     void Shutdown();
 
     // Commits the store's queued writes now; reports a failure to the player once.
-    void FlushStore();
+    void FlushStore(bool wait);
 
     const std::vector<std::unique_ptr<EngineSystem>>& systemsForUnload() const { return systems_; }
 
