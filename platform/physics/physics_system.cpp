@@ -227,7 +227,12 @@ void ApplyMaterial(btCollisionObject& object, const PhysicMaterial& m) {
 
 }  // namespace
 
+void PhysicsSystem::SyncIfChanged() {
+    if (synced_structure_ != StructureVersion()) SyncScene();
+}
+
 void PhysicsSystem::SyncScene() {
+    synced_structure_ = StructureVersion();
     PhysicsWorld& w = *world_;
     btDiscreteDynamicsWorld& bw = *w.world;
     Scene* scenes[2] = {&engine_->activeScene(), &engine_->persistentScene()};
@@ -305,10 +310,10 @@ void PhysicsSystem::SyncScene() {
                     ApplyMaterial(*rec->object, c->material);
                     rec->material = c->material;
                     PlaceOwnObject(*rec);
+                    // A trigger makes no pairs in Bullet (an empty mask): our own overlap pass
+                    // after the step tests it against bodies only, never road triangles.
                     if (kind == kTriggerObject)
-                        bw.addCollisionObject(
-                            rec->object.get(), btBroadphaseProxy::SensorTrigger,
-                            btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
+                        bw.addCollisionObject(rec->object.get(), btBroadphaseProxy::SensorTrigger, 0);
                     else
                         bw.addCollisionObject(
                             rec->object.get(), btBroadphaseProxy::StaticFilter,
@@ -602,13 +607,28 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
             }
     w.left.insert(&c);
     // Exits go out now, while the collider still exists.
-    std::vector<ColliderPair> collisions, triggers;
+    std::vector<ColliderPair> collisions;
     for (auto& [pair, unused] : w.collision_pairs)
         if (pair.first == &c || pair.second == &c) collisions.push_back(pair);
-    for (const ColliderPair& pair : w.trigger_pairs)
-        if (pair.first == &c || pair.second == &c) triggers.push_back(pair);
     for (const ColliderPair& pair : collisions) w.collision_pairs.erase(pair);
-    for (const ColliderPair& pair : triggers) w.trigger_pairs.erase(pair);
+    // A body stays inside while another of its colliders is there: the visit goes on under that
+    // collider's name, and the next step confirms it or sends the exit.
+    std::vector<std::pair<TriggerKey, TriggerVisit>> triggers;
+    for (auto it = w.trigger_pairs.begin(); it != w.trigger_pairs.end();) {
+        auto& [key, visit] = *it;
+        if (key.first != &c && visit.other != &c) {
+            ++it;
+            continue;
+        }
+        if (key.first != &c && visit.body)
+            if (Collider* next = OtherLiveCollider(*visit.body, c)) {
+                visit.other = next;
+                ++it;
+                continue;
+            }
+        triggers.emplace_back(key, visit);
+        it = w.trigger_pairs.erase(it);
+    }
     for (const ColliderPair& pair : collisions) {
         Collision seen_by_first, seen_by_second;
         seen_by_first.collider = pair.second;
@@ -620,10 +640,18 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
         ForReceivers(*pair.first, [&](Component& r) { r.OnCollisionExit(seen_by_first); });
         ForReceivers(*pair.second, [&](Component& r) { r.OnCollisionExit(seen_by_second); });
     }
-    for (const ColliderPair& pair : triggers) {
-        ForReceivers(*pair.first, [&](Component& r) { r.OnTriggerExit(*pair.second); });
-        ForReceivers(*pair.second, [&](Component& r) { r.OnTriggerExit(*pair.first); });
+    for (const auto& [key, visit] : triggers) {
+        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
+        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
     }
+}
+
+Collider* PhysicsSystem::OtherLiveCollider(Rigidbody& body, const Collider& except) const {
+    auto it = world_->bodies.find(&body);
+    if (it == world_->bodies.end() || !LiveBody(body)) return nullptr;
+    for (const ChildDesc& d : it->second->children)
+        if (d.collider && d.collider != &except && LiveCollider(*d.collider)) return d.collider;
+    return nullptr;
 }
 
 void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
@@ -655,6 +683,20 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
     }
     rb.record_ = nullptr;
     w.bodies.erase(it);
+    // Its colliders are static from now on (or gone): its visits end.
+    std::vector<std::pair<TriggerKey, TriggerVisit>> exits;
+    for (auto v = w.trigger_pairs.begin(); v != w.trigger_pairs.end();) {
+        if (v->second.body == &rb) {
+            exits.emplace_back(*v);
+            v = w.trigger_pairs.erase(v);
+        } else {
+            ++v;
+        }
+    }
+    for (const auto& [key, visit] : exits) {
+        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
+        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
+    }
 }
 
 void PhysicsSystem::WheelLeaving(WheelCollider& wheel) {
@@ -791,33 +833,51 @@ void PhysicsSystem::GatherTriggers() {
     w.trigger_now.clear();
     w.trigger_order.clear();
     if (w.triggers.empty()) return;
-    // Triggers riding on bodies follow them; boxes must match the poses just written.
-    for (ColliderRecord* rec : w.triggers) PlaceOwnObject(*rec);
-    w.world->updateAabbs();
     CollectCallback collect;
     collect.out = &w.candidates;
     for (ColliderRecord* rec : w.triggers) {
+        // A trigger riding on a body follows it to the pose the step just wrote.
+        if (rec->body) PlaceOwnObject(*rec);
         btVector3 lo, hi;
         rec->object->getCollisionShape()->getAabb(rec->object->getWorldTransform(), lo, hi);
+        // Bodies, by their boxes as the step left them (the broadphase's are a step behind).
+        for (Rigidbody* rb : w.live_bodies) {
+            BodyRecord* body = rb->record_;
+            if (!body || !body->in_world || body->children.empty() || rb == rec->body) continue;
+            btVector3 body_lo, body_hi;
+            body->body->getCollisionShape()->getAabb(body->body->getWorldTransform(), body_lo, body_hi);
+            if (TestAabbAgainstAabb2(lo, hi, body_lo, body_hi)) TestTrigger(*rec, *body->body);
+        }
+        // Static things only for a trigger that moves with a body: two static things never report.
+        if (!rec->body) continue;
         w.candidates.clear();
         w.broadphase.aabbTest(lo, hi, collect);
-        for (btCollisionObject* other : w.candidates) {
-            if (other == rec->object.get() || other->getUserIndex() == kTriggerObject) continue;
-            Rigidbody* other_body = BodyOf(other);
-            if (!rec->body && !other_body) continue;  // two static things never report
-            if (other_body && other_body == rec->body) continue;
-            OverlapCallback overlap;
-            overlap.other = other;
-            w.world->contactPairTest(rec->object.get(), other, overlap);
-            if (!overlap.any) continue;
-            for (int index : overlap.children) {
-                Collider* oc = ColliderOf(other, index);
-                if (!oc) continue;
-                ColliderPair pair(rec->collider, oc);
-                if (w.trigger_now.insert(pair).second) w.trigger_order.push_back(pair);
-            }
-        }
+        for (btCollisionObject* other : w.candidates)
+            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other);
     }
+}
+
+void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other) {
+    PhysicsWorld& w = *world_;
+    OverlapCallback overlap;
+    overlap.other = &other;
+    w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+    if (!overlap.any) return;
+    Rigidbody* body = other.getUserIndex() == kBodyObject ? BodyOf(&other) : nullptr;
+    Collider* first = nullptr;
+    for (int index : overlap.children)
+        if (Collider* c = ColliderOf(&other, index)) {
+            first = c;
+            break;
+        }
+    if (!first) return;
+    TriggerKey key(trigger.collider, body ? static_cast<const void*>(body) : first);
+    TriggerVisit visit{first, body};
+    // The collider named when the visit began keeps being named while it still touches.
+    if (auto last = w.trigger_pairs.find(key); last != w.trigger_pairs.end())
+        for (int index : overlap.children)
+            if (ColliderOf(&other, index) == last->second.other) visit.other = last->second.other;
+    if (w.trigger_now.emplace(key, visit).second) w.trigger_order.push_back(key);
 }
 
 void PhysicsSystem::Deliver() {
@@ -828,9 +888,9 @@ void PhysicsSystem::Deliver() {
     std::vector<ColliderPair> collision_exits;
     for (auto& [pair, unused] : w.collision_pairs)
         if (!w.collision_index.count(pair)) collision_exits.push_back(pair);
-    std::vector<ColliderPair> trigger_exits;
-    for (const ColliderPair& pair : w.trigger_pairs)
-        if (!w.trigger_now.count(pair)) trigger_exits.push_back(pair);
+    std::vector<std::pair<TriggerKey, TriggerVisit>> trigger_exits;
+    for (const auto& [key, visit] : w.trigger_pairs)
+        if (!w.trigger_now.count(key)) trigger_exits.emplace_back(key, visit);
     std::vector<Phase> collision_phase(w.collisions.size());
     for (size_t i = 0; i < w.collisions.size(); ++i)
         collision_phase[i] =
@@ -885,14 +945,15 @@ void PhysicsSystem::Deliver() {
         else
             ForReceivers(*data.b, [&](Component& r) { r.OnCollisionStay(to_b); });
     }
-    for (const ColliderPair& pair : trigger_exits) {
+    for (const auto& [key, visit] : trigger_exits) {
+        ColliderPair pair(key.first, visit.other);
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.first, [&](Component& r) { r.OnTriggerExit(*pair.second); });
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.second, [&](Component& r) { r.OnTriggerExit(*pair.first); });
     }
     for (size_t i = 0; i < w.trigger_order.size(); ++i) {
-        ColliderPair pair = w.trigger_order[i];
+        ColliderPair pair(w.trigger_order[i].first, w.trigger_now.at(w.trigger_order[i]).other);
         bool enter = trigger_phase[i] == Phase::Enter;
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.first, [&](Component& r) {
