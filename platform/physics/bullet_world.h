@@ -157,6 +157,16 @@ struct TriggerVisit {
 };
 using TriggerVisits = std::unordered_map<TriggerKey, TriggerVisit, PairHash>;
 
+// Two things touching: each a body with all its colliders, or a collider without one; the lower
+// address first. A car bumping a door touches it once, however many of its colliders meet it.
+using TouchKey = std::pair<const void*, const void*>;
+struct TouchRecord {
+    Collider* a = nullptr;  // the colliders the events name, on the key's first and second side
+    Collider* b = nullptr;
+    Rigidbody* body_a = nullptr;
+    Rigidbody* body_b = nullptr;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
@@ -172,22 +182,25 @@ struct PhysicsWorld {
     std::unordered_map<WheelCollider*, std::unique_ptr<WheelAction>> wheels;
     std::vector<WheelAction*> wheel_order;  // creation order
     std::unordered_map<Joint*, JointRecord> joints;
-    // The pairs touching as of the last step: for collisions, the first collider has the lower address.
-    std::unordered_map<ColliderPair, bool, PairHash> collision_pairs;
+    // What touched as of the last step.
+    std::unordered_map<TouchKey, TouchRecord, PairHash> collision_pairs;
     TriggerVisits trigger_pairs;  // the visits as of the last step
     float last_dt = 0.02f;
 
     // Scratch state of one step, kept to avoid allocating every step.
     struct CollisionData {
+        TouchKey key;
         Collider* a = nullptr;
         Collider* b = nullptr;
+        Rigidbody* body_a = nullptr;
+        Rigidbody* body_b = nullptr;
         std::vector<ContactPoint> contacts;  // seen from a
         glm::vec3 impulse_on_a{0.f};
         glm::vec3 relative_velocity{0.f};  // b's minus a's
     };
     std::vector<Rigidbody*> live_bodies;  // creation order
     std::vector<ColliderRecord*> triggers;
-    std::unordered_map<ColliderPair, size_t, PairHash> collision_index;
+    std::unordered_map<TouchKey, size_t, PairHash> collision_index;
     std::vector<CollisionData> collisions;
     std::vector<btCollisionObject*> candidates;
     TriggerVisits trigger_now;

@@ -607,10 +607,29 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
             }
     w.left.insert(&c);
     // Exits go out now, while the collider still exists.
+    // The same for touches: another collider of the body carries on, else the touch ends now.
     std::vector<ColliderPair> collisions;
-    for (auto& [pair, unused] : w.collision_pairs)
-        if (pair.first == &c || pair.second == &c) collisions.push_back(pair);
-    for (const ColliderPair& pair : collisions) w.collision_pairs.erase(pair);
+    for (auto it = w.collision_pairs.begin(); it != w.collision_pairs.end();) {
+        TouchRecord& touch = it->second;
+        if (touch.a != &c && touch.b != &c) {
+            ++it;
+            continue;
+        }
+        auto carry_on = [&](Collider* named, Rigidbody* body) -> Collider* {
+            if (named != &c) return named;
+            return body ? OtherLiveCollider(*body, c) : nullptr;
+        };
+        Collider* a = carry_on(touch.a, touch.body_a);
+        Collider* b = carry_on(touch.b, touch.body_b);
+        if (a && b) {
+            touch.a = a;
+            touch.b = b;
+            ++it;
+        } else {
+            collisions.emplace_back(touch.a, touch.b);
+            it = w.collision_pairs.erase(it);
+        }
+    }
     // A body stays inside while another of its colliders is there: the visit goes on under that
     // collider's name, and the next step confirms it or sends the exit.
     std::vector<std::pair<TriggerKey, TriggerVisit>> triggers;
@@ -683,7 +702,27 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
     }
     rb.record_ = nullptr;
     w.bodies.erase(it);
-    // Its colliders are static from now on (or gone): its visits end.
+    // Its colliders are static from now on (or gone): its touches and visits end.
+    std::vector<TouchRecord> touches;
+    for (auto t = w.collision_pairs.begin(); t != w.collision_pairs.end();) {
+        if (t->second.body_a == &rb || t->second.body_b == &rb) {
+            touches.push_back(t->second);
+            t = w.collision_pairs.erase(t);
+        } else {
+            ++t;
+        }
+    }
+    for (const TouchRecord& t : touches) {
+        Collision seen_by_a, seen_by_b;
+        seen_by_a.collider = t.b;
+        seen_by_a.rigidbody = t.body_b;
+        seen_by_a.gameObject = &t.b->gameObject();
+        seen_by_b.collider = t.a;
+        seen_by_b.rigidbody = t.body_a;
+        seen_by_b.gameObject = &t.a->gameObject();
+        ForReceivers(*t.a, [&](Component& r) { r.OnCollisionExit(seen_by_a); });
+        ForReceivers(*t.b, [&](Component& r) { r.OnCollisionExit(seen_by_b); });
+    }
     std::vector<std::pair<TriggerKey, TriggerVisit>> exits;
     for (auto v = w.trigger_pairs.begin(); v != w.trigger_pairs.end();) {
         if (v->second.body == &rb) {
@@ -795,14 +834,22 @@ void PhysicsSystem::GatherCollisions() {
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            Rigidbody* b0 = BodyOf(o0);
+            Rigidbody* b1 = BodyOf(o1);
+            const void* e0 = b0 ? static_cast<const void*>(b0) : c0;
+            const void* e1 = b1 ? static_cast<const void*>(b1) : c1;
+            if (e0 == e1) continue;
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // towards o0
-            bool swap = c1 < c0;
-            ColliderPair key = swap ? ColliderPair(c1, c0) : ColliderPair(c0, c1);
+            bool swap = e1 < e0;
+            TouchKey key = swap ? TouchKey(e1, e0) : TouchKey(e0, e1);
             auto [it, inserted] = w.collision_index.try_emplace(key, w.collisions.size());
             if (inserted) {
                 PhysicsWorld::CollisionData data;
-                data.a = key.first;
-                data.b = key.second;
+                data.key = key;
+                data.a = swap ? c1 : c0;
+                data.b = swap ? c0 : c1;
+                data.body_a = swap ? b1 : b0;
+                data.body_b = swap ? b0 : b1;
                 w.collisions.push_back(std::move(data));
             }
             PhysicsWorld::CollisionData& data = w.collisions[it->second];
@@ -811,8 +858,8 @@ void PhysicsSystem::GatherCollisions() {
             cp.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
             cp.normal = n;
             cp.separation = pt.getDistance();
-            cp.thisCollider = data.a;
-            cp.otherCollider = data.b;
+            cp.thisCollider = swap ? c1 : c0;
+            cp.otherCollider = swap ? c0 : c1;
             if (data.contacts.empty()) {
                 // The approach speed, as it was before the solver stopped it.
                 auto point_velocity = [&](const btCollisionObject* o) {
@@ -886,22 +933,22 @@ void PhysicsSystem::Deliver() {
     auto gone = [&](Collider* c) { return w.left.count(c) > 0; };
 
     std::vector<ColliderPair> collision_exits;
-    for (auto& [pair, unused] : w.collision_pairs)
-        if (!w.collision_index.count(pair)) collision_exits.push_back(pair);
+    for (auto& [key, touch] : w.collision_pairs)
+        if (!w.collision_index.count(key)) collision_exits.emplace_back(touch.a, touch.b);
     std::vector<std::pair<TriggerKey, TriggerVisit>> trigger_exits;
     for (const auto& [key, visit] : w.trigger_pairs)
         if (!w.trigger_now.count(key)) trigger_exits.emplace_back(key, visit);
     std::vector<Phase> collision_phase(w.collisions.size());
     for (size_t i = 0; i < w.collisions.size(); ++i)
         collision_phase[i] =
-            w.collision_pairs.count({w.collisions[i].a, w.collisions[i].b}) ? Phase::Stay : Phase::Enter;
+            w.collision_pairs.count(w.collisions[i].key) ? Phase::Stay : Phase::Enter;
     std::vector<Phase> trigger_phase(w.trigger_order.size());
     for (size_t i = 0; i < w.trigger_order.size(); ++i)
         trigger_phase[i] = w.trigger_pairs.count(w.trigger_order[i]) ? Phase::Stay : Phase::Enter;
 
     // The new state is in place before any callback, so a callback that removes a collider finds it.
     w.collision_pairs.clear();
-    for (const auto& data : w.collisions) w.collision_pairs[{data.a, data.b}] = true;
+    for (const auto& data : w.collisions) w.collision_pairs[data.key] = TouchRecord{data.a, data.b, data.body_a, data.body_b};
     w.trigger_pairs = w.trigger_now;
 
     auto collision_for = [](Collider* other, const PhysicsWorld::CollisionData* data, bool flip) {
