@@ -13,6 +13,7 @@
 //   expect inactive Loading | expect scene Garage | expect fill LoadingBar >= 0.5
 //   screenshot FILE | quit
 //   echo TEXT                        (the rest of the line, or a quoted text, to stdout at once)
+//   where tag:Player                 (writes "where tag:Player X Y Z", the object's world position)
 //   expect dump tag:Player has "maxMotorTorque=2120"
 //                                    (the text is part of what the object's components describe)
 //   Objects may be named "tag:NAME": the first active object with that tag.
@@ -109,6 +110,9 @@ struct QuitStep {};
 struct EchoStep {
     std::string text;
 };
+struct WhereStep {
+    std::string target;
+};
 struct ExpectDump {
     std::string target;
     std::string text;
@@ -123,7 +127,7 @@ struct PlaceObject {
 using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
                             ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
                             ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump,
-                            PointerAt>;
+                            PointerAt, WhereStep>;
 
 struct Step {
     int line = 0;
