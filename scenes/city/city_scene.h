@@ -7,7 +7,6 @@ namespace ts {
 class Engine;
 class Scene;
 
-inline constexpr const char* kCityScene = "City";
 
 // `traffic_density` multiplies the traffic round each block (benchmarks scale the city with it).
 void BuildCityScene(Scene& scene, int traffic_density = 1);
