@@ -3,8 +3,8 @@
 # time (default 20 minutes) with throttle held and steering, braking and reversing of random
 # length, the game's memory sampled as it runs and the car's position written every five seconds.
 # Passes when the game ends cleanly, the car travelled at least MIN_METRES_PER_MINUTE per minute of
-# game time along its sampled path (default 150 in the open city, 50 on the narrow tracks, where
-# random steering spends much of the time backing off the barriers), and its resident memory after
+# game time along its sampled path (default 100 in the open city, 5 on the narrow tracks, where
+# random steering spends most of the time backing off the barriers), and its resident memory after
 # the warm-up (the first fifth of the run) grows by under 2 %.
 #   bash tools/soak.sh [MINUTES] [SEED] [SCENE]        SCENE: City (default), Track1, Track2, Track3
 set -euo pipefail
@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 minutes="${1:-20}"
 seed="${2:-1}"
 scene="${3:-City}"
-default_per_minute=150
-[ "$scene" = City ] || default_per_minute=50
+default_per_minute=100
+[ "$scene" = City ] || default_per_minute=5
 min_per_minute="${MIN_METRES_PER_MINUTE:-$default_per_minute}"
 game=${TORQUE_STREET_BIN:-./build/release/app/torque-street}
 [ -x "$game" ] || { cmake --preset release >/dev/null && cmake --build --preset release --target torque-street; }

@@ -10,47 +10,33 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bare_bullet_world.h"
-#include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "bench/driving_scene.h"
 #include "scenes/city/city_scene.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
 constexpr int kTrafficCars = 14;  // at density 1
 
-// A city of `density` × the usual traffic, booted, with the player's car turning at full throttle.
-struct City {
-    ts::Engine engine{ts::EngineConfig{3}};
-    bool ok = false;
-    explicit City(int density) {
-        ts::Log::SetEcho(false);
-        ts::RegisterGameScenes(engine);
+// A city of `density` × the usual traffic.
+ts::bench::DrivingScene City(int density) {
+    return ts::bench::DrivingScene("BenchCity", [density](ts::Engine& engine) {
         engine.scenes().Register({"BenchCity", [density](ts::Scene& s) { ts::BuildCityScene(s, density); }});
-        if (!engine.Boot("BenchCity")) return;
-        const float dt = engine.time().fixedDeltaTime;
-        for (int i = 0; i < 60; ++i) engine.Frame(dt);
-        engine.input().FeedKey(ts::KeyCode::W, true);
-        engine.input().FeedKey(ts::KeyCode::D, true);
-        for (int i = 0; i < 120; ++i) engine.Frame(dt);
-        ok = true;
-    }
-};
+    });
+}
 
 void CityFrame(benchmark::State& state) {
-    City city(static_cast<int>(state.range(0)));
+    ts::bench::DrivingScene city = City(static_cast<int>(state.range(0)));
     if (!city.ok) {
         state.SkipWithError("the city did not load");
         return;
     }
-    const float dt = city.engine.time().fixedDeltaTime;
-    for (auto _ : state) city.engine.Frame(dt);
+    for (auto _ : state) city.Frame();
     state.counters["traffic"] = static_cast<double>(kTrafficCars * state.range(0));
 }
 BENCHMARK(CityFrame)->Arg(1)->Arg(2)->Arg(5)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 void BareBulletCity(benchmark::State& state) {
-    City city(static_cast<int>(state.range(0)));
+    ts::bench::DrivingScene city = City(static_cast<int>(state.range(0)));
     if (!city.ok) {
         state.SkipWithError("the city did not load");
         return;

@@ -6,42 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bare_bullet_world.h"
-#include "platform/core/log.h"
+#include "bench/driving_scene.h"
 #include "platform/engine/engine.h"
 #include "scenes/game_scenes.h"
 
 namespace {
 
-// Track1 booted, the player's car circling at full throttle and full lock on the flat ground.
-struct Track {
-    ts::Engine engine{ts::EngineConfig{3}};
-    bool ok = false;
-    Track() {
-        ts::Log::SetEcho(false);
-        ts::RegisterGameScenes(engine);
-        if (!engine.Boot("Track1")) return;
-        const float dt = engine.time().fixedDeltaTime;
-        for (int i = 0; i < 120; ++i) engine.Frame(dt);
-        engine.input().FeedKey(ts::KeyCode::W, true);
-        engine.input().FeedKey(ts::KeyCode::D, true);
-        for (int i = 0; i < 120; ++i) engine.Frame(dt);
-        ok = true;
-    }
-};
-
 void TrackFrame(benchmark::State& state) {
-    Track track;
+    ts::bench::DrivingScene track("Track1");
     if (!track.ok) {
         state.SkipWithError("the track did not load");
         return;
     }
-    const float dt = track.engine.time().fixedDeltaTime;
-    for (auto _ : state) track.engine.Frame(dt);
+    for (auto _ : state) track.Frame();
 }
 BENCHMARK(TrackFrame)->Unit(benchmark::kMicrosecond);
 
 void BareBulletTrack(benchmark::State& state) {
-    Track track;
+    ts::bench::DrivingScene track("Track1");
     if (!track.ok) {
         state.SkipWithError("the track did not load");
         return;

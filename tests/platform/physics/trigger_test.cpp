@@ -108,6 +108,15 @@ struct CompoundCar {
     }
 };
 
+// A static trigger cube of side `side` at the origin that logs its events.
+void AddGate(Scene& s, float side, std::vector<std::string>& log) {
+    auto& gate = s.CreateObject("Gate");
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = glm::vec3(side);
+    box.isTrigger = true;
+    gate.AddComponent<EventLog>().lines = &log;
+}
+
 // Lines of the log that start with `what`, whichever collider they name.
 size_t Count(const std::vector<std::string>& log, const std::string& what) {
     return static_cast<size_t>(
@@ -119,11 +128,7 @@ TEST(Trigger, ACarOfManyCollidersArrivesOnceAndLeavesOnce) {
     std::vector<std::string> gate_log;
     CompoundCar car;
     f.Boot([&](Scene& s) {
-        auto& gate = s.CreateObject("Gate");
-        auto& box = gate.AddComponent<BoxCollider>();
-        box.size = {2, 2, 2};
-        box.isTrigger = true;
-        gate.AddComponent<EventLog>().lines = &gate_log;
+        AddGate(s, 2.f, gate_log);
         car.Build(s, {-3, 0, 0}, {3, 0, 0});
     });
     f.Seconds(3.f);
@@ -143,11 +148,7 @@ TEST(Trigger, ACarStaysInsideWhileAnyOfItsCollidersIs) {
     std::vector<std::string> gate_log;
     CompoundCar car;
     f.Boot([&](Scene& s) {
-        auto& gate = s.CreateObject("Gate");
-        auto& box = gate.AddComponent<BoxCollider>();
-        box.size = {4, 4, 4};
-        box.isTrigger = true;
-        gate.AddComponent<EventLog>().lines = &gate_log;
+        AddGate(s, 4.f, gate_log);
         car.Build(s, {0, 0, 0}, {0, 0, 0});
     });
     f.Steps(3);
