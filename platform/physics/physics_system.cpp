@@ -198,6 +198,8 @@ void PhysicsSystem::SetGravity(const glm::vec3& g) {
 
 void PhysicsSystem::SceneUnloading(Scene& scene) {
     // Unloading disables every component first, so only records the scene failed to report remain.
+    // The scene is going: they leave without events.
+    unloading_ = true;
     std::vector<Collider*> colliders;
     for (auto& [c, rec] : world_->colliders)
         if (&c->scene() == &scene) colliders.push_back(c);
@@ -206,6 +208,7 @@ void PhysicsSystem::SceneUnloading(Scene& scene) {
     for (auto& [rb, rec] : world_->bodies)
         if (&rb->scene() == &scene) bodies.push_back(rb);
     for (Rigidbody* rb : bodies) BodyLeaving(*rb);
+    unloading_ = false;
 }
 
 // --- keeping the world in step with the scene ----------------------------------------------------
@@ -712,6 +715,7 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
             ++t;
         }
     }
+    if (unloading_) touches.clear();
     for (const TouchRecord& t : touches) {
         Collision seen_by_a, seen_by_b;
         seen_by_a.collider = t.b;
@@ -732,6 +736,7 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
             ++v;
         }
     }
+    if (unloading_) exits.clear();
     for (const auto& [key, visit] : exits) {
         ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
         ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });

@@ -74,6 +74,7 @@ class PhysicsSystem : public EngineSystem {
     Engine* engine_;
     std::unique_ptr<detail::PhysicsWorld> world_;
     uint64_t synced_structure_ = 0;  // StructureVersion() at the last sync
+    bool unloading_ = false;         // in SceneUnloading: bodies leave without events
 };
 
 }  // namespace ts
