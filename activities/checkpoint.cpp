@@ -12,7 +12,7 @@ void Checkpoint::Awake() {
 }
 
 void Checkpoint::Start() {
-    trans = &transform();
+    if (!trans) trans = &transform();
     sizeTemp = trans->localScale().y;
     StepHeight();
     StartSequence(Pulse());

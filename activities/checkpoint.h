@@ -15,7 +15,8 @@ class Checkpoint : public Component {
     float speed = 7.f;                    // how fast the height follows the pulse, per second
     float sizeTemp = 0.f;                 // the height being approached
     bool state = false;
-    // Its own transform, which lives exactly as long as the component.
+    // What pulses: a child visual set by the scene (so the trigger keeps its size and the physics
+    // world its collision object), else its own transform. Either lives as long as the component.
     Transform* trans = nullptr;
     Ref<CheckpointManager> man;
 

@@ -20,6 +20,14 @@ void CursorScript::OnUIExit() {
 }
 
 void CursorScript::Update() {
+    // No pointer, no ray (headless runs); a still pointer over a still camera sees the same thing.
+    const Input& input = engine().input();
+    if (!input.pointerKnown()) return;
+    const Camera* camera = Camera::Main(engine().activeScene());
+    const uint64_t camera_pose = camera ? camera->transform().version() : 0;
+    if (input.mousePosition() == tested_at_ && camera_pose == tested_camera_ && tested_camera_ != 0) return;
+    tested_at_ = input.mousePosition();
+    tested_camera_ = camera_pose;
     const bool over = PointerOverObject();
     if (over == over_) return;
     over_ = over;

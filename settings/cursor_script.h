@@ -4,7 +4,10 @@
 // elements' pointer events), Default otherwise. Images are texture resource names with their
 // hotspot at the top left.
 
+#include <cstdint>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "platform/engine/component.h"
 
@@ -27,6 +30,9 @@ class CursorScript : public Component {
     void Show(const std::string& image);
     bool PointerOverObject() const;
     bool over_ = false;
+    // The pointer and camera as last tested: a ray only when one of them moved.
+    glm::vec2 tested_at_{0.f};
+    uint64_t tested_camera_ = 0;
 };
 
 }  // namespace ts

@@ -8,7 +8,8 @@ import re
 import sys
 
 # (figure, its baseline with the figure's groups filled in, budget). A budget is
-# ("ratio", limit) against the baseline or ("ms", limit) of the figure's own time.
+# ("ratio", limit) against the baseline or ("ms", limit) of the figure's own time, or a list of
+# them that must all hold. The first rule that matches a figure is its rule.
 RULES = [
     (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.1, "store read <= 1.1x a map lookup")),
     (r"BM_Flush50Writes", "BM_BareSqliteCommit50", ("ratio", 1.1, "commit of 50 rows <= 1.1x bare SQLite")),
@@ -31,7 +32,17 @@ RULES = [
      ("ratio", 40.0, "<= 40x a clear + swap, <= 150 draws", 150)),
     (r"BM_PaintWidgets", "BM_BareDrawList", None),
     (r"StartToFirstFrame", None, ("ms", 500.0, "start to first frame < 500 ms")),
-    (r"TrackFrame", "BareBulletEleven", ("ms", 1.0, "track frame (logic + physics) < 1 ms")),
+    (r"TrackFrame", "BareBulletTrack",
+     [("ms", 1.0, "track frame (logic + physics) < 1 ms"), ("ratio", 1.3, "<= 1.3x bare Bullet")]),
+    (r"CityFrame/1", "BareBulletCity/1",
+     [("ms", 0.3, "city frame, 14 cars <= 0.3 ms"), ("ratio", 1.5, "<= 1.5x bare Bullet")]),
+    (r"CityFrame/9", "BareBulletCity/9", ("ms", 2.0, "city frame, 126 cars <= 2 ms")),
+    (r"CityFrame/(\d+)", r"BareBulletCity/\1", None),
+    (r"BM_OneStamp", None, ("ms", 0.02, "livery stamp <= 20 us")),
+    (r"BM_BakeThousandStamps", "BM_BaselineBlendThousandStamps",
+     [("ms", 10.0, "recompose of 1,000 stamps <= 10 ms"), ("ratio", 1.5, "<= 1.5x a plain blend")]),
+    (r"BM_PngEncode", "BM_BaselineZlibLevel1", ("ms", 15.0, "livery PNG encode <= 15 ms")),
+    (r"BM_PngDecode", None, None),
     (r"SceneStep", "BareBullet", None),
 ]
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -127,14 +138,21 @@ def main():
         if "draw_calls" in b:
             row["figure"] += f", {b['draw_calls']:.0f} draws"
         if budget:
-            kind, limit, text = budget[:3]
-            draw_limit = budget[3] if len(budget) > 3 else 0
-            row["budget"] = text
-            met = figure < limit if kind == "ms" else (ratio is not None and ratio <= limit)
-            if draw_limit and b.get("draw_calls", 0) > draw_limit:
-                met = False
-            row["verdict"] = "met" if met else ("OVER" if ratio is None or kind == "ms" else f"OVER ({ratio / limit:.1f}x the goal)")
-            over += 0 if met else 1
+            verdicts, texts = [], []
+            for rule in budget if isinstance(budget, list) else [budget]:
+                kind, limit, text = rule[:3]
+                draw_limit = rule[3] if len(rule) > 3 else 0
+                met = figure <= limit if kind == "ms" else (ratio is not None and ratio <= limit)
+                verdict = "met" if met else (f"OVER ({figure / limit:.1f}x)" if kind == "ms"
+                                             else f"OVER ({(ratio or 0) / limit:.1f}x)")
+                if draw_limit and b.get("draw_calls", 0) > draw_limit:
+                    met = False
+                    verdict += f"; OVER ({b['draw_calls']:.0f} draws > {draw_limit})"
+                texts.append(text)
+                verdicts.append(verdict)
+                over += 0 if met else 1
+            row["budget"] = "; ".join(texts)
+            row["verdict"] = "; ".join(verdicts)
         rows.append(row)
     rows.sort(key=lambda r: r["bench"])
     heads = {"bench": "benchmark", "figure": "figure", "baseline": "baseline", "ratio": "ratio",
@@ -145,7 +163,7 @@ def main():
     print("-+-".join("-" * widths[k] for k in heads))
     for r in rows:
         print(line(r))
-    print(f"\n{sum(1 for r in rows if r['budget'])} budgets checked, {over} over")
+    print(f"\n{sum(r['budget'].count(';') + 1 for r in rows if r['budget'])} budgets checked, {over} over")
     return 0
 
 

@@ -1,68 +1,106 @@
 #!/usr/bin/env bash
-# Long play in the open city, headless: random driving input for a given stretch of game time
-# (default 20 minutes), the game's memory sampled as it runs. Passes when the game ends cleanly and
-# its resident memory after the warm-up (the first fifth of the run) grows by under 2 %.
-#   bash tools/soak.sh [MINUTES] [SEED]
+# Long play, headless: the engine is started and the car driven round for a given stretch of game
+# time (default 20 minutes) with throttle held and steering, braking and reversing of random
+# length, the game's memory sampled as it runs and the car's position written every five seconds.
+# Passes when the game ends cleanly, the car travelled at least MIN_METRES_PER_MINUTE per minute of
+# game time along its sampled path (default 100 in the open city, 5 on the narrow tracks, where
+# random steering spends most of the time backing off the barriers), and its resident memory after
+# the warm-up (the first fifth of the run) grows by under 2 %.
+#   bash tools/soak.sh [MINUTES] [SEED] [SCENE]        SCENE: City (default), Track1, Track2, Track3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-20}"
 seed="${2:-1}"
+scene="${3:-City}"
+default_per_minute=100
+[ "$scene" = City ] || default_per_minute=5
+min_per_minute="${MIN_METRES_PER_MINUTE:-$default_per_minute}"
 game=${TORQUE_STREET_BIN:-./build/release/app/torque-street}
 [ -x "$game" ] || { cmake --preset release >/dev/null && cmake --build --preset release --target torque-street; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The input: holds of throttle, steering, brake and handbrake of random length, and now and then
-# a tap on the pause button twice (open and close), for the whole stretch.
-python3 - "$minutes" "$seed" > "$work/soak.script" <<'PY'
+# The route: the engine started (the city's cars wait for the start button), then throttle held
+# most of the time with turns, a brake now and then, a short reverse when the car has stalled
+# against something, and now and then the pause menu opened and closed.
+python3 - "$minutes" "$seed" "$scene" > "$work/soak.script" <<'PY'
 import random, sys
-minutes, seed = float(sys.argv[1]), int(sys.argv[2])
+minutes, seed, scene = float(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 rng = random.Random(seed)
 frames_left = int(minutes * 60 * 60)
-print("# generated random driving")
-print("wait 30")
-held = set()
+print("# generated drive")
+print("wait 60")
+if scene == "City":
+    print("press EngineStartButton")
+    print("wait 30")
+since_where = 0
+print("where tag:Player")
 while frames_left > 0:
-    for key in ("W", "S", "A", "D", "Space"):
-        want = rng.random() < {"W": 0.6, "S": 0.15, "A": 0.3, "D": 0.3, "Space": 0.08}[key]
-        if want and key not in held:
-            print(f"key down {key}"); held.add(key)
-        elif not want and key in held:
-            print(f"key up {key}"); held.discard(key)
-    if rng.random() < 0.02:
+    roll = rng.random()
+    if roll < 0.08:
+        # Back off whatever the car has run into, turning.
+        turn = rng.choice("AD")
+        print("key down S"); print(f"key down {turn}"); print("wait 70")
+        print("key up S"); print(f"key up {turn}")
+        n = 70
+    else:
+        print("key down W")
+        turn = rng.choice(["A", "D", None, None])
+        if turn:
+            print(f"key down {turn}")
+        n = rng.randint(40, 200)
+        print(f"wait {n}")
+        if turn:
+            print(f"key up {turn}")
+        if rng.random() < 0.1:
+            print("key up W"); print("key down Space"); print("wait 20"); print("key up Space")
+            n += 20
+    if rng.random() < 0.01:
         print("key press Escape"); print("wait 10"); print("key press Escape")
-    n = rng.randint(20, 240)
-    print(f"wait {n}")
+        n += 10
     frames_left -= n
-for key in sorted(held):
-    print(f"key up {key}")
+    since_where += n
+    if since_where >= 300:
+        print("where tag:Player")
+        since_where = 0
+print("key up W")
+print("where tag:Player")
 print("echo soak-done")
 print("quit")
 PY
 
 frames=$(( $(printf '%.0f' "$(echo "$minutes * 3600" | bc -l)") + 100000 ))
-"$game" --headless --scene City --fixed-dt 0.016666 --seed "$seed" --frames "$frames" \
+"$game" --headless --scene "$scene" --fixed-dt 0.016666 --seed "$seed" --frames "$frames" \
     --data-dir "$work/data" --script "$work/soak.script" > "$work/out.log" 2>&1 &
 pid=$!
 : > "$work/rss"
 while kill -0 "$pid" 2>/dev/null; do
     awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null >> "$work/rss" || true
-    sleep 1
+    sleep 0.1
 done
 status=0
 wait "$pid" || status=$?
 grep -q soak-done "$work/out.log" || { echo "soak: the run did not reach its end (exit $status)"; tail -20 "$work/out.log"; exit 1; }
 [ "$status" -eq 0 ] || { echo "soak: the game exited with $status"; tail -20 "$work/out.log"; exit 1; }
-python3 - "$work/rss" <<'PY'
-import sys
-rss = [int(x) for x in open(sys.argv[1]) if x.strip()]
+python3 - "$work/rss" "$work/out.log" "$minutes" "$min_per_minute" "$scene" <<'PY'
+import math, sys
+rss_path, log_path, minutes, per_minute, scene = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
+ok = True
+points = [tuple(map(float, line.split()[2:5])) for line in open(log_path) if line.startswith("where ")]
+travelled = sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+wanted = per_minute * minutes
+print(f"soak: {scene}, {minutes:g} min of game time, the car travelled {travelled:.0f} m "
+      f"over {len(points)} positions (at least {wanted:.0f} m wanted)")
+if travelled < wanted:
+    ok = False
+rss = [int(x) for x in open(rss_path) if x.strip()]
 if len(rss) < 10:
     print(f"soak: only {len(rss)} memory samples; run longer"); sys.exit(1)
 warm = rss[len(rss) // 5]
 tail = rss[-max(3, len(rss) // 20):]
 end = sum(tail) / len(tail)
 growth = (end - warm) / warm * 100
-print(f"soak: {len(rss)} samples, after warm-up {warm / 1024:.1f} MB, at the end {end / 1024:.1f} MB, "
+print(f"soak: {len(rss)} memory samples, after warm-up {warm / 1024:.1f} MB, at the end {end / 1024:.1f} MB, "
       f"growth {growth:+.2f} % (budget < 2 %), peak {max(rss) / 1024:.1f} MB")
-sys.exit(0 if growth < 2.0 else 1)
+sys.exit(0 if ok and growth < 2.0 else 1)
 PY

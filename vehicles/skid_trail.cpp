@@ -1,6 +1,7 @@
 #include "vehicles/skid_trail.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -53,9 +54,7 @@ void SkidTrail::LateUpdate() {
     const double now = engine().time().time;
     const Point here = Here();
     if (points_.empty() || glm::distance(points_.back().position, here.position) > segmentLength) {
-        points_.push_back(here);
-        while (static_cast<int>(points_.size()) > std::max(1, maxSegments) + 1) points_.pop_front();
-        if (points_.size() > 1) Rebuild();
+        Add(here);
         last_growth_ = now;
         return;
     }
@@ -72,30 +71,84 @@ void SkidTrail::LateUpdate() {
         material->SetColor({kMarkColor.r, kMarkColor.g, kMarkColor.b, kMarkColor.a * left});
 }
 
-void SkidTrail::Rebuild() {
-    std::vector<glm::vec3> vertices, normals;
+glm::vec3 SkidTrail::LeftOf(const Point& p, const glm::vec3& along) const {
+    glm::vec3 side = glm::cross(p.up, along);
+    const float length = glm::length(side);
+    side = length > 1e-6f ? side / length * (0.5f * width) : glm::vec3(0.5f * width, 0, 0);
+    return p.position - side;
+}
+
+void SkidTrail::WriteSlot(int slot, const Point& p, const glm::vec3& along) {
+    const glm::vec3 l = LeftOf(p, along);
+    const glm::vec3 vertices[2] = {l, 2.f * p.position - l};
+    const glm::vec3 normals[2] = {p.up, p.up};
+    mesh_->UpdateVertices(2 * slot, vertices, normals);
+}
+
+void SkidTrail::CollapseSlot(int slot, const glm::vec3& onto) {
+    const glm::vec3 vertices[2] = {onto, onto};
+    const glm::vec3 normals[2] = {glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)};
+    mesh_->UpdateVertices(2 * slot, vertices, normals);
+}
+
+// The whole ring laid out once: every slot collapsed onto the first point, and the quads joining
+// each slot to the next.
+void SkidTrail::StartRing() {
+    slots_ = std::max(1, maxSegments) + 3;
+    head_ = 0;
+    const Point& first = points_.front();
+    left_.assign(1, LeftOf(first, glm::vec3(0.f)));
+    std::vector<glm::vec3> vertices(static_cast<size_t>(slots_) * 2, left_.front());
+    std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0, 1, 0));
+    vertices[1] = 2.f * first.position - left_.front();
     std::vector<uint32_t> triangles;
-    vertices.reserve(points_.size() * 2);
-    normals.reserve(points_.size() * 2);
-    triangles.reserve((points_.size() - 1) * 6);
-    for (size_t i = 0; i < points_.size(); ++i) {
-        const glm::vec3 a = points_[i == 0 ? 0 : i - 1].position;
-        const glm::vec3 b = points_[i == 0 ? 1 : i].position;
-        glm::vec3 side = glm::cross(points_[i].up, b - a);
-        const float length = glm::length(side);
-        side = length > 1e-6f ? side / length * (0.5f * width) : glm::vec3(0.5f * width, 0, 0);
-        vertices.push_back(points_[i].position - side);
-        vertices.push_back(points_[i].position + side);
-        normals.push_back(points_[i].up);
-        normals.push_back(points_[i].up);
-        if (i == 0) continue;
-        const auto l0 = static_cast<uint32_t>(2 * (i - 1)), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+    triangles.reserve(static_cast<size_t>(slots_) * 6);
+    for (int k = 0; k < slots_; ++k) {
+        const auto l0 = static_cast<uint32_t>(2 * k), r0 = l0 + 1;
+        const auto l1 = static_cast<uint32_t>(2 * ((k + 1) % slots_)), r1 = l1 + 1;
         triangles.insert(triangles.end(), {l0, l1, r0, r0, l1, r1});
     }
     mesh_->Clear();
     mesh_->SetVertices(std::move(vertices));
     mesh_->SetNormals(std::move(normals));
     mesh_->SetTriangles(std::move(triangles));
+}
+
+void SkidTrail::Add(const Point& here) {
+    const int capacity = std::max(1, maxSegments) + 1;  // points kept
+    if (points_.empty() || slots_ != capacity + 2) {
+        // First point, or the length changed: lay the ring out again from what is kept.
+        std::deque<Point> kept = std::move(points_);
+        kept.push_back(here);
+        while (static_cast<int>(kept.size()) > capacity) kept.pop_front();
+        points_.clear();
+        left_.clear();
+        points_.push_back(kept.front());
+        StartRing();
+        kept.pop_front();
+        for (const Point& p : kept) Add(p);
+        return;
+    }
+    const Point previous = points_.back();
+    const glm::vec3 along = here.position - previous.position;
+    if (points_.size() == 1) {
+        // The first point's sides follow the first segment; the empty slots close up on it again.
+        WriteSlot(head_, previous, along);
+        left_.front() = LeftOf(previous, along);
+        for (int k = 1; k < slots_; ++k) CollapseSlot((head_ + k) % slots_, left_.front());
+    }
+    const bool full = static_cast<int>(points_.size()) == capacity;
+    const int oldest_slot = (head_ - static_cast<int>(points_.size()) + 1 + slots_) % slots_;
+    points_.push_back(here);
+    left_.push_back(LeftOf(here, along));
+    head_ = (head_ + 1) % slots_;
+    WriteSlot(head_, here, along);
+    CollapseSlot((head_ + 1) % slots_, left_.back());
+    if (full) {
+        points_.pop_front();
+        left_.pop_front();
+        CollapseSlot(oldest_slot, left_.front());
+    }
 }
 
 }  // namespace ts

@@ -5,7 +5,9 @@
 // a bounded amount of geometry.
 //
 // The ribbon lives on its own object at the world origin: the trail's object keeps moving, and the
-// marks already laid must stay where they are on the road.
+// marks already laid must stay where they are on the road. Its mesh is a ring of maxSegments + 3
+// point slots joined in a loop: a new point overwrites one slot and collapses the next (or two)
+// onto their neighbours, so the quads across the gap have no area and no frame rebuilds the rest.
 
 #include <deque>
 #include <memory>
@@ -54,9 +56,17 @@ class SkidTrail : public Component {
         glm::vec3 up;
     };
     Point Here() const;
-    void Rebuild();
+    void Add(const Point& here);
+    void StartRing();
+    // Writes slot `slot` as point `p` with its sides along `along`, or collapsed onto `collapse_to`.
+    void WriteSlot(int slot, const Point& p, const glm::vec3& along);
+    void CollapseSlot(int slot, const glm::vec3& onto);
+    glm::vec3 LeftOf(const Point& p, const glm::vec3& along) const;
 
     std::deque<Point> points_;
+    std::deque<glm::vec3> left_;  // each point's left edge as written, oldest first (with points_)
+    int slots_ = 0;                // ring size of the mesh
+    int head_ = 0;                 // the slot of the newest point
     std::shared_ptr<Mesh> mesh_;
     Ref<GameObject> ribbon_;
     MeshRenderer* renderer_ = nullptr;  // on ribbon_, valid while it is

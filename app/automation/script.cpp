@@ -330,6 +330,10 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
         }
         return p;
     }
+    if (verb == "where") {
+        if (!need(2, "where OBJECT")) return std::nullopt;
+        return WhereStep{t[1].text};
+    }
     if (verb == "quit") {
         if (!need(1, "quit")) return std::nullopt;
         return QuitStep{};

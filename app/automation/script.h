@@ -13,6 +13,7 @@
 //   expect inactive Loading | expect scene Garage | expect fill LoadingBar >= 0.5
 //   screenshot FILE | quit
 //   echo TEXT                        (the rest of the line, or a quoted text, to stdout at once)
+//   where tag:Player                 (writes "where tag:Player X Y Z", the object's world position)
 //   expect dump tag:Player has "maxMotorTorque=2120"
 //                                    (the text is part of what the object's components describe)
 //   repeat 20 ... end                (the steps between, 20 times over; blocks nest)
@@ -110,6 +111,9 @@ struct QuitStep {};
 struct EchoStep {
     std::string text;
 };
+struct WhereStep {
+    std::string target;
+};
 struct ExpectDump {
     std::string target;
     std::string text;
@@ -124,7 +128,7 @@ struct PlaceObject {
 using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
                             ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
                             ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump,
-                            PointerAt>;
+                            PointerAt, WhereStep>;
 
 struct Step {
     int line = 0;

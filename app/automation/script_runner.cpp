@@ -316,6 +316,12 @@ bool ScriptRunner::Run(const Step& step) {
                     body->SetAngularVelocity(glm::vec3(0.f));
                 }
                 return true;
+            } else if constexpr (std::is_same_v<A, WhereStep>) {
+                GameObject* o = FindObject(step, a.target);
+                if (!o) return false;
+                const glm::vec3 p = o->transform().position();
+                *echo_ << "where " << a.target << " " << p.x << " " << p.y << " " << p.z << std::endl;
+                return true;
             } else if constexpr (std::is_same_v<A, QuitStep>) {
                 quit_ = true;
                 state_ = State::Finished;

@@ -1,7 +1,9 @@
 // The livery painter's costs next to a plain copy of the canvas pixels, in the same run.
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -97,6 +99,49 @@ void BM_BakeThousandStamps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BakeThousandStamps)->Unit(benchmark::kMillisecond);
+
+// The floor under the bake: the same stamps' boxes blended onto the canvas with one texel per
+// pixel, no rotation and no filtering.
+void BM_BaselineBlendThousandStamps(benchmark::State& state) {
+    ts::Texture background(kSide, kSide, ts::colors::kWhite), target(kSide, kSide);
+    const ts::Texture& decal = *Decal();
+    const int side = static_cast<int>(0.1f * kSide);  // a stamp's size in pixels
+    for (auto _ : state) {
+        std::memcpy(target.MutablePixels().data(), background.pixels().data(), background.pixels().size());
+        uint8_t* dst = target.MutablePixels().data();
+        const uint8_t* src = decal.pixels().data();
+        for (int i = 0; i < 1000; ++i) {
+            const ts::CanvasSprite s = Stamp(i);
+            const int x0 = static_cast<int>((s.position.x + 0.5f) * kSide) - side / 2;
+            const int y0 = static_cast<int>((0.5f - s.position.y) * kSide) - side / 2;
+            for (int y = std::max(0, y0); y < std::min(kSide, y0 + side); ++y)
+                for (int x = std::max(0, x0); x < std::min(kSide, x0 + side); ++x) {
+                    const uint8_t* t = src + (static_cast<size_t>((y - y0) * 256 / side) * 256 + (x - x0) * 256 / side) * 4;
+                    uint8_t* d = dst + (static_cast<size_t>(y) * kSide + x) * 4;
+                    const uint32_t a = t[3], keep = 255 - a;
+                    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((t[c] * a + d[c] * keep + 127) / 255);
+                }
+        }
+        benchmark::DoNotOptimize(dst);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BaselineBlendThousandStamps)->Unit(benchmark::kMillisecond);
+
+// The floor under the encode: zlib's fastest level over the same bytes, no PNG around them.
+void BM_BaselineZlibLevel1(benchmark::State& state) {
+    const ts::Texture livery = Livery();
+    const auto pixels = livery.pixels();
+    std::vector<Bytef> out(compressBound(static_cast<uLong>(pixels.size())));
+    uLongf bytes = 0;
+    for (auto _ : state) {
+        bytes = static_cast<uLongf>(out.size());
+        compress2(out.data(), &bytes, pixels.data(), static_cast<uLong>(pixels.size()), 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BaselineZlibLevel1)->Unit(benchmark::kMillisecond);
 
 void BM_PngEncode(benchmark::State& state) {
     const ts::Texture livery = Livery();

@@ -4,7 +4,16 @@
 
 namespace ts {
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
+namespace {
+uint64_t g_structure_version = 1;
+}
+
+uint64_t StructureVersion() { return g_structure_version; }
+void StructureChanged() { ++g_structure_version; }
+
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {
+    StructureChanged();
+}
 
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.

@@ -11,6 +11,12 @@
 
 namespace ts {
 
+// Bumped whenever an object anywhere gains or loses a component, is activated, deactivated,
+// re-parented, re-tagged, destroyed or moved to another scene: lookups that depend only on that
+// structure (a collider's body, the object with a tag) are cached against it.
+uint64_t StructureVersion();
+void StructureChanged();
+
 class GameObject : public LiveObject {
 public:
     GameObject(Scene* scene, std::string name);
@@ -19,7 +25,10 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        StructureChanged();
+    }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer = 0;
 

@@ -43,6 +43,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroying()) return;
+    StructureChanged();
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
@@ -54,6 +55,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
     if (component.IsDestroying()) return;
+    StructureChanged();
     component.MarkDestroying();
     destroy_components_.push_back(&component);
 }
@@ -92,9 +94,22 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+    // Components ask for the player or the camera every frame: the answer holds until the
+    // objects' structure changes.
+    if (tag_cache_version_ != StructureVersion()) {
+        tag_cache_.clear();
+        tag_cache_version_ = StructureVersion();
+    }
+    for (const auto& [cached, object] : tag_cache_)
+        if (cached == tag) return object;
+    GameObject* found = nullptr;
     for (auto& o : objects_)
-        if (!o->IsDestroying() && o->activeInHierarchy() && o->CompareTag(tag)) return o.get();
-    return nullptr;
+        if (!o->IsDestroying() && o->activeInHierarchy() && o->CompareTag(tag)) {
+            found = o.get();
+            break;
+        }
+    tag_cache_.emplace_back(std::string(tag), found);
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
@@ -112,6 +127,7 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 void Scene::ComponentAttached(Component& c) {
+    StructureChanged();
     c.order_ = g_creation_order++;
     Adopt(c);
     if (building_) {
@@ -159,6 +175,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::ActivityChanged(GameObject& root) {
+    StructureChanged();
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     Scheduler& scheduler = engine_->scheduler();
@@ -253,6 +270,7 @@ bool Scene::FreeDestroyed() {
     // OnDestroy may destroy more: loop until nothing is queued.
     while (!destroy_components_.empty() || !destroy_objects_.empty()) {
         freed = true;
+        StructureChanged();
         std::vector<Component*> components;
         components.swap(destroy_components_);
         for (Component* c : components) {
@@ -313,6 +331,7 @@ void Scene::Unload() {
 
 void Scene::MoveRootTo(GameObject& root, Scene& target) {
     if (&target == this) return;
+    StructureChanged();
     if (root.transform().parent()) root.transform().SetParent(nullptr, true);
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);

@@ -110,6 +110,8 @@ private:
     std::vector<Component*> start_queue_;
     std::vector<Component*> updates_, fixed_updates_, late_updates_, guis_;
     std::unordered_map<std::type_index, std::vector<Component*>> tracked_;
+    mutable std::vector<std::pair<std::string, GameObject*>> tag_cache_;
+    mutable uint64_t tag_cache_version_ = 0;
     std::vector<GameObject*> destroy_objects_;
     std::vector<Component*> destroy_components_;
 };

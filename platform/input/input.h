@@ -50,6 +50,8 @@ public:
     bool GetMouseButtonDown(int button) const { return ValidButton(button) && buttons_down_[button]; }
     bool GetMouseButtonUp(int button) const { return ValidButton(button) && buttons_up_[button]; }
     glm::vec2 mousePosition() const { return pointer_; }
+    // False until a mouse, finger or script has placed the pointer (a headless run without one).
+    bool pointerKnown() const { return pointer_known_; }
     glm::vec2 mouseDelta() const { return pointer_delta_; }
     glm::vec2 mouseScrollDelta() const { return scroll_; }
 

@@ -141,11 +141,31 @@ struct WheelAction : public btActionInterface {
 };
 
 struct PairHash {
-    size_t operator()(const std::pair<Collider*, Collider*>& p) const {
-        return std::hash<void*>()(p.first) * 31u ^ std::hash<void*>()(p.second);
+    template <typename A, typename B>
+    size_t operator()(const std::pair<A*, B*>& p) const {
+        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
     }
 };
 using ColliderPair = std::pair<Collider*, Collider*>;
+
+// A trigger is visited by an arrival: a body with all its colliders at once, or a collider that
+// belongs to no body. The key is (trigger, the body or that collider).
+using TriggerKey = std::pair<Collider*, const void*>;
+struct TriggerVisit {
+    Collider* other = nullptr;  // the visitor's collider the events name: the first one that touched
+    Rigidbody* body = nullptr;  // the visitor's body, if it has one
+};
+using TriggerVisits = std::unordered_map<TriggerKey, TriggerVisit, PairHash>;
+
+// Two things touching: each a body with all its colliders, or a collider without one; the lower
+// address first. A car bumping a door touches it once, however many of its colliders meet it.
+using TouchKey = std::pair<const void*, const void*>;
+struct TouchRecord {
+    Collider* a = nullptr;  // the colliders the events name, on the key's first and second side
+    Collider* b = nullptr;
+    Rigidbody* body_a = nullptr;
+    Rigidbody* body_b = nullptr;
+};
 
 struct PhysicsWorld {
     PhysicsWorld();
@@ -162,26 +182,29 @@ struct PhysicsWorld {
     std::unordered_map<WheelCollider*, std::unique_ptr<WheelAction>> wheels;
     std::vector<WheelAction*> wheel_order;  // creation order
     std::unordered_map<Joint*, JointRecord> joints;
-    // The pairs touching as of the last step: for collisions, the first collider has the lower address.
-    std::unordered_map<ColliderPair, bool, PairHash> collision_pairs;
-    std::unordered_set<ColliderPair, PairHash> trigger_pairs;  // (trigger, other)
+    // What touched as of the last step.
+    std::unordered_map<TouchKey, TouchRecord, PairHash> collision_pairs;
+    TriggerVisits trigger_pairs;  // the visits as of the last step
     float last_dt = 0.02f;
 
     // Scratch state of one step, kept to avoid allocating every step.
     struct CollisionData {
+        TouchKey key;
         Collider* a = nullptr;
         Collider* b = nullptr;
+        Rigidbody* body_a = nullptr;
+        Rigidbody* body_b = nullptr;
         std::vector<ContactPoint> contacts;  // seen from a
         glm::vec3 impulse_on_a{0.f};
         glm::vec3 relative_velocity{0.f};  // b's minus a's
     };
     std::vector<Rigidbody*> live_bodies;  // creation order
     std::vector<ColliderRecord*> triggers;
-    std::unordered_map<ColliderPair, size_t, PairHash> collision_index;
+    std::unordered_map<TouchKey, size_t, PairHash> collision_index;
     std::vector<CollisionData> collisions;
     std::vector<btCollisionObject*> candidates;
-    std::unordered_set<ColliderPair, PairHash> trigger_now;
-    std::vector<ColliderPair> trigger_order;
+    TriggerVisits trigger_now;
+    std::vector<TriggerKey> trigger_order;
     // Colliders that left while the step's events were being delivered: their events are dropped.
     std::unordered_set<Collider*> left;
 };

@@ -30,10 +30,12 @@ bool Collider::BelongsToTag(std::string_view tag) const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
-            if (t->gameObject().activeInHierarchy()) return rb;
-    return nullptr;
+    if (body_version_ == StructureVersion()) return body_;
+    body_ = nullptr;
+    body_version_ = StructureVersion();
+    for (const Transform* t = &transform(); t && !body_; t = t->parent())
+        if (t->gameObject().activeInHierarchy()) body_ = t->gameObject().GetComponent<Rigidbody>();
+    return body_;
 }
 
 Bounds Collider::bounds() const {

@@ -59,6 +59,9 @@ class Collider : public Component {
 
   private:
     PhysicsSystem* system_ = nullptr;
+    // attachedRigidbody() as of the structure version beside it.
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t body_version_ = 0;
 };
 
 }  // namespace ts

@@ -20,7 +20,7 @@ constexpr float kFarthest = 1e5f;
 
 PhysicsSystem* Ready(Engine& engine) {
     PhysicsSystem* system = engine.FindSystem<PhysicsSystem>();
-    if (system) system->SyncScene();
+    if (system) system->SyncIfChanged();
     return system;
 }
 
@@ -33,9 +33,13 @@ struct RawHit {
     int index = -1;
 };
 
-bool WantsObject(const btBroadphaseProxy* proxy, bool triggers) {
+// Triggers sit in the broadphase with an empty mask (our own overlap pass tests them, Bullet makes
+// no pairs for them), so the usual group test would refuse them: they are asked for by name.
+template <typename Callback>
+bool WantsObject(const Callback& cb, btBroadphaseProxy* proxy, bool triggers) {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return triggers || object->getUserIndex() != kTriggerObject;
+    if (object->getUserIndex() == kTriggerObject) return triggers;
+    return cb.Callback::needsCollision(proxy);
 }
 
 struct AllRayHits : public btCollisionWorld::RayResultCallback {
@@ -45,7 +49,7 @@ struct AllRayHits : public btCollisionWorld::RayResultCallback {
     bool triggers = false;
     std::vector<RawHit> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayResultCallback::needsCollision(proxy) && WantsObject(proxy, triggers);
+        return WantsObject<RayResultCallback>(*this, proxy, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         RawHit h;
@@ -70,7 +74,7 @@ struct AllSweepHits : public btCollisionWorld::ConvexResultCallback {
     bool triggers = false;
     std::vector<RawHit> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ConvexResultCallback::needsCollision(proxy) && WantsObject(proxy, triggers);
+        return WantsObject<ConvexResultCallback>(*this, proxy, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         RawHit h;
@@ -185,7 +189,7 @@ struct OverlapAll : public btCollisionWorld::ContactResultCallback {
     bool triggers = false;
     std::vector<std::pair<const btCollisionObject*, int>> touched;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ContactResultCallback::needsCollision(proxy) && WantsObject(proxy, triggers);
+        return WantsObject<ContactResultCallback>(*this, proxy, triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int index0,
                              const btCollisionObjectWrapper* b, int, int index1) override {

@@ -198,6 +198,8 @@ void PhysicsSystem::SetGravity(const glm::vec3& g) {
 
 void PhysicsSystem::SceneUnloading(Scene& scene) {
     // Unloading disables every component first, so only records the scene failed to report remain.
+    // The scene is going: they leave without events.
+    unloading_ = true;
     std::vector<Collider*> colliders;
     for (auto& [c, rec] : world_->colliders)
         if (&c->scene() == &scene) colliders.push_back(c);
@@ -206,6 +208,7 @@ void PhysicsSystem::SceneUnloading(Scene& scene) {
     for (auto& [rb, rec] : world_->bodies)
         if (&rb->scene() == &scene) bodies.push_back(rb);
     for (Rigidbody* rb : bodies) BodyLeaving(*rb);
+    unloading_ = false;
 }
 
 // --- keeping the world in step with the scene ----------------------------------------------------
@@ -227,7 +230,12 @@ void ApplyMaterial(btCollisionObject& object, const PhysicMaterial& m) {
 
 }  // namespace
 
+void PhysicsSystem::SyncIfChanged() {
+    if (synced_structure_ != StructureVersion()) SyncScene();
+}
+
 void PhysicsSystem::SyncScene() {
+    synced_structure_ = StructureVersion();
     PhysicsWorld& w = *world_;
     btDiscreteDynamicsWorld& bw = *w.world;
     Scene* scenes[2] = {&engine_->activeScene(), &engine_->persistentScene()};
@@ -305,10 +313,10 @@ void PhysicsSystem::SyncScene() {
                     ApplyMaterial(*rec->object, c->material);
                     rec->material = c->material;
                     PlaceOwnObject(*rec);
+                    // A trigger makes no pairs in Bullet (an empty mask): our own overlap pass
+                    // after the step tests it against bodies only, never road triangles.
                     if (kind == kTriggerObject)
-                        bw.addCollisionObject(
-                            rec->object.get(), btBroadphaseProxy::SensorTrigger,
-                            btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
+                        bw.addCollisionObject(rec->object.get(), btBroadphaseProxy::SensorTrigger, 0);
                     else
                         bw.addCollisionObject(
                             rec->object.get(), btBroadphaseProxy::StaticFilter,
@@ -604,13 +612,47 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
             }
     w.left.insert(&c);
     // Exits go out now, while the collider still exists.
-    std::vector<ColliderPair> collisions, triggers;
-    for (auto& [pair, unused] : w.collision_pairs)
-        if (pair.first == &c || pair.second == &c) collisions.push_back(pair);
-    for (const ColliderPair& pair : w.trigger_pairs)
-        if (pair.first == &c || pair.second == &c) triggers.push_back(pair);
-    for (const ColliderPair& pair : collisions) w.collision_pairs.erase(pair);
-    for (const ColliderPair& pair : triggers) w.trigger_pairs.erase(pair);
+    // The same for touches: another collider of the body carries on, else the touch ends now.
+    std::vector<ColliderPair> collisions;
+    for (auto it = w.collision_pairs.begin(); it != w.collision_pairs.end();) {
+        TouchRecord& touch = it->second;
+        if (touch.a != &c && touch.b != &c) {
+            ++it;
+            continue;
+        }
+        auto carry_on = [&](Collider* named, Rigidbody* body) -> Collider* {
+            if (named != &c) return named;
+            return body ? OtherLiveCollider(*body, c) : nullptr;
+        };
+        Collider* a = carry_on(touch.a, touch.body_a);
+        Collider* b = carry_on(touch.b, touch.body_b);
+        if (a && b) {
+            touch.a = a;
+            touch.b = b;
+            ++it;
+        } else {
+            collisions.emplace_back(touch.a, touch.b);
+            it = w.collision_pairs.erase(it);
+        }
+    }
+    // A body stays inside while another of its colliders is there: the visit goes on under that
+    // collider's name, and the next step confirms it or sends the exit.
+    std::vector<std::pair<TriggerKey, TriggerVisit>> triggers;
+    for (auto it = w.trigger_pairs.begin(); it != w.trigger_pairs.end();) {
+        auto& [key, visit] = *it;
+        if (key.first != &c && visit.other != &c) {
+            ++it;
+            continue;
+        }
+        if (key.first != &c && visit.body)
+            if (Collider* next = OtherLiveCollider(*visit.body, c)) {
+                visit.other = next;
+                ++it;
+                continue;
+            }
+        triggers.emplace_back(key, visit);
+        it = w.trigger_pairs.erase(it);
+    }
     for (const ColliderPair& pair : collisions) {
         Collision seen_by_first, seen_by_second;
         seen_by_first.collider = pair.second;
@@ -622,10 +664,18 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
         ForReceivers(*pair.first, [&](Component& r) { r.OnCollisionExit(seen_by_first); });
         ForReceivers(*pair.second, [&](Component& r) { r.OnCollisionExit(seen_by_second); });
     }
-    for (const ColliderPair& pair : triggers) {
-        ForReceivers(*pair.first, [&](Component& r) { r.OnTriggerExit(*pair.second); });
-        ForReceivers(*pair.second, [&](Component& r) { r.OnTriggerExit(*pair.first); });
+    for (const auto& [key, visit] : triggers) {
+        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
+        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
     }
+}
+
+Collider* PhysicsSystem::OtherLiveCollider(Rigidbody& body, const Collider& except) const {
+    auto it = world_->bodies.find(&body);
+    if (it == world_->bodies.end() || !LiveBody(body)) return nullptr;
+    for (const ChildDesc& d : it->second->children)
+        if (d.collider && d.collider != &except && LiveCollider(*d.collider)) return d.collider;
+    return nullptr;
 }
 
 void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
@@ -659,6 +709,42 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
     // Gone from every list at once: the body may be freed before the next step rebuilds them.
     std::erase(w.live_bodies, &rb);
     w.bodies.erase(it);
+    // Its colliders are static from now on (or gone): its touches and visits end.
+    std::vector<TouchRecord> touches;
+    for (auto t = w.collision_pairs.begin(); t != w.collision_pairs.end();) {
+        if (t->second.body_a == &rb || t->second.body_b == &rb) {
+            touches.push_back(t->second);
+            t = w.collision_pairs.erase(t);
+        } else {
+            ++t;
+        }
+    }
+    if (unloading_) touches.clear();
+    for (const TouchRecord& t : touches) {
+        Collision seen_by_a, seen_by_b;
+        seen_by_a.collider = t.b;
+        seen_by_a.rigidbody = t.body_b;
+        seen_by_a.gameObject = &t.b->gameObject();
+        seen_by_b.collider = t.a;
+        seen_by_b.rigidbody = t.body_a;
+        seen_by_b.gameObject = &t.a->gameObject();
+        ForReceivers(*t.a, [&](Component& r) { r.OnCollisionExit(seen_by_a); });
+        ForReceivers(*t.b, [&](Component& r) { r.OnCollisionExit(seen_by_b); });
+    }
+    std::vector<std::pair<TriggerKey, TriggerVisit>> exits;
+    for (auto v = w.trigger_pairs.begin(); v != w.trigger_pairs.end();) {
+        if (v->second.body == &rb) {
+            exits.emplace_back(*v);
+            v = w.trigger_pairs.erase(v);
+        } else {
+            ++v;
+        }
+    }
+    if (unloading_) exits.clear();
+    for (const auto& [key, visit] : exits) {
+        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
+        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
+    }
 }
 
 void PhysicsSystem::WheelLeaving(WheelCollider& wheel) {
@@ -757,14 +843,22 @@ void PhysicsSystem::GatherCollisions() {
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            Rigidbody* b0 = BodyOf(o0);
+            Rigidbody* b1 = BodyOf(o1);
+            const void* e0 = b0 ? static_cast<const void*>(b0) : c0;
+            const void* e1 = b1 ? static_cast<const void*>(b1) : c1;
+            if (e0 == e1) continue;
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // towards o0
-            bool swap = c1 < c0;
-            ColliderPair key = swap ? ColliderPair(c1, c0) : ColliderPair(c0, c1);
+            bool swap = e1 < e0;
+            TouchKey key = swap ? TouchKey(e1, e0) : TouchKey(e0, e1);
             auto [it, inserted] = w.collision_index.try_emplace(key, w.collisions.size());
             if (inserted) {
                 PhysicsWorld::CollisionData data;
-                data.a = key.first;
-                data.b = key.second;
+                data.key = key;
+                data.a = swap ? c1 : c0;
+                data.b = swap ? c0 : c1;
+                data.body_a = swap ? b1 : b0;
+                data.body_b = swap ? b0 : b1;
                 w.collisions.push_back(std::move(data));
             }
             PhysicsWorld::CollisionData& data = w.collisions[it->second];
@@ -773,8 +867,8 @@ void PhysicsSystem::GatherCollisions() {
             cp.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
             cp.normal = n;
             cp.separation = pt.getDistance();
-            cp.thisCollider = data.a;
-            cp.otherCollider = data.b;
+            cp.thisCollider = swap ? c1 : c0;
+            cp.otherCollider = swap ? c0 : c1;
             if (data.contacts.empty()) {
                 // The approach speed, as it was before the solver stopped it.
                 auto point_velocity = [&](const btCollisionObject* o) {
@@ -795,33 +889,51 @@ void PhysicsSystem::GatherTriggers() {
     w.trigger_now.clear();
     w.trigger_order.clear();
     if (w.triggers.empty()) return;
-    // Triggers riding on bodies follow them; boxes must match the poses just written.
-    for (ColliderRecord* rec : w.triggers) PlaceOwnObject(*rec);
-    w.world->updateAabbs();
     CollectCallback collect;
     collect.out = &w.candidates;
     for (ColliderRecord* rec : w.triggers) {
+        // A trigger riding on a body follows it to the pose the step just wrote.
+        if (rec->body) PlaceOwnObject(*rec);
         btVector3 lo, hi;
         rec->object->getCollisionShape()->getAabb(rec->object->getWorldTransform(), lo, hi);
+        // Bodies, by their boxes as the step left them (the broadphase's are a step behind).
+        for (Rigidbody* rb : w.live_bodies) {
+            BodyRecord* body = rb->record_;
+            if (!body || !body->in_world || body->children.empty() || rb == rec->body) continue;
+            btVector3 body_lo, body_hi;
+            body->body->getCollisionShape()->getAabb(body->body->getWorldTransform(), body_lo, body_hi);
+            if (TestAabbAgainstAabb2(lo, hi, body_lo, body_hi)) TestTrigger(*rec, *body->body);
+        }
+        // Static things only for a trigger that moves with a body: two static things never report.
+        if (!rec->body) continue;
         w.candidates.clear();
         w.broadphase.aabbTest(lo, hi, collect);
-        for (btCollisionObject* other : w.candidates) {
-            if (other == rec->object.get() || other->getUserIndex() == kTriggerObject) continue;
-            Rigidbody* other_body = BodyOf(other);
-            if (!rec->body && !other_body) continue;  // two static things never report
-            if (other_body && other_body == rec->body) continue;
-            OverlapCallback overlap;
-            overlap.other = other;
-            w.world->contactPairTest(rec->object.get(), other, overlap);
-            if (!overlap.any) continue;
-            for (int index : overlap.children) {
-                Collider* oc = ColliderOf(other, index);
-                if (!oc) continue;
-                ColliderPair pair(rec->collider, oc);
-                if (w.trigger_now.insert(pair).second) w.trigger_order.push_back(pair);
-            }
-        }
+        for (btCollisionObject* other : w.candidates)
+            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other);
     }
+}
+
+void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other) {
+    PhysicsWorld& w = *world_;
+    OverlapCallback overlap;
+    overlap.other = &other;
+    w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+    if (!overlap.any) return;
+    Rigidbody* body = other.getUserIndex() == kBodyObject ? BodyOf(&other) : nullptr;
+    Collider* first = nullptr;
+    for (int index : overlap.children)
+        if (Collider* c = ColliderOf(&other, index)) {
+            first = c;
+            break;
+        }
+    if (!first) return;
+    TriggerKey key(trigger.collider, body ? static_cast<const void*>(body) : first);
+    TriggerVisit visit{first, body};
+    // The collider named when the visit began keeps being named while it still touches.
+    if (auto last = w.trigger_pairs.find(key); last != w.trigger_pairs.end())
+        for (int index : overlap.children)
+            if (ColliderOf(&other, index) == last->second.other) visit.other = last->second.other;
+    if (w.trigger_now.emplace(key, visit).second) w.trigger_order.push_back(key);
 }
 
 void PhysicsSystem::Deliver() {
@@ -830,22 +942,22 @@ void PhysicsSystem::Deliver() {
     auto gone = [&](Collider* c) { return w.left.count(c) > 0; };
 
     std::vector<ColliderPair> collision_exits;
-    for (auto& [pair, unused] : w.collision_pairs)
-        if (!w.collision_index.count(pair)) collision_exits.push_back(pair);
-    std::vector<ColliderPair> trigger_exits;
-    for (const ColliderPair& pair : w.trigger_pairs)
-        if (!w.trigger_now.count(pair)) trigger_exits.push_back(pair);
+    for (auto& [key, touch] : w.collision_pairs)
+        if (!w.collision_index.count(key)) collision_exits.emplace_back(touch.a, touch.b);
+    std::vector<std::pair<TriggerKey, TriggerVisit>> trigger_exits;
+    for (const auto& [key, visit] : w.trigger_pairs)
+        if (!w.trigger_now.count(key)) trigger_exits.emplace_back(key, visit);
     std::vector<Phase> collision_phase(w.collisions.size());
     for (size_t i = 0; i < w.collisions.size(); ++i)
         collision_phase[i] =
-            w.collision_pairs.count({w.collisions[i].a, w.collisions[i].b}) ? Phase::Stay : Phase::Enter;
+            w.collision_pairs.count(w.collisions[i].key) ? Phase::Stay : Phase::Enter;
     std::vector<Phase> trigger_phase(w.trigger_order.size());
     for (size_t i = 0; i < w.trigger_order.size(); ++i)
         trigger_phase[i] = w.trigger_pairs.count(w.trigger_order[i]) ? Phase::Stay : Phase::Enter;
 
     // The new state is in place before any callback, so a callback that removes a collider finds it.
     w.collision_pairs.clear();
-    for (const auto& data : w.collisions) w.collision_pairs[{data.a, data.b}] = true;
+    for (const auto& data : w.collisions) w.collision_pairs[data.key] = TouchRecord{data.a, data.b, data.body_a, data.body_b};
     w.trigger_pairs = w.trigger_now;
 
     auto collision_for = [](Collider* other, const PhysicsWorld::CollisionData* data, bool flip) {
@@ -889,14 +1001,15 @@ void PhysicsSystem::Deliver() {
         else
             ForReceivers(*data.b, [&](Component& r) { r.OnCollisionStay(to_b); });
     }
-    for (const ColliderPair& pair : trigger_exits) {
+    for (const auto& [key, visit] : trigger_exits) {
+        ColliderPair pair(key.first, visit.other);
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.first, [&](Component& r) { r.OnTriggerExit(*pair.second); });
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.second, [&](Component& r) { r.OnTriggerExit(*pair.first); });
     }
     for (size_t i = 0; i < w.trigger_order.size(); ++i) {
-        ColliderPair pair = w.trigger_order[i];
+        ColliderPair pair(w.trigger_order[i].first, w.trigger_now.at(w.trigger_order[i]).other);
         bool enter = trigger_phase[i] == Phase::Enter;
         if (gone(pair.first) || gone(pair.second)) continue;
         ForReceivers(*pair.first, [&](Component& r) {

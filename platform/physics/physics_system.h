@@ -8,11 +8,14 @@
 // object. A collider that leaves (disabled, deactivated, destroyed) sends its exits at once, while
 // it still exists. Interpolated bodies are placed between their last two steps before Update.
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec3.hpp>
 
 #include "platform/engine/engine_system.h"
+
+class btCollisionObject;
 
 namespace ts {
 
@@ -23,6 +26,7 @@ class Rigidbody;
 class WheelCollider;
 namespace detail {
 struct BodyRecord;
+struct ColliderRecord;
 struct PhysicsWorld;
 }  // namespace detail
 
@@ -33,8 +37,12 @@ class PhysicsSystem : public EngineSystem {
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);
-    // Brings the world up to date with the scene now (queries do this themselves).
+    // Brings the world up to date with the scene now. Each fixed step does this once.
     void SyncScene();
+    // What queries call: a sync only when objects were added, removed, (de)activated or
+    // re-parented since the last one. Poses set by code between steps reach the world at the next
+    // step, so ray casts in Update see the world as the last step left it, plus new objects.
+    void SyncIfChanged();
 
     void FixedStep(float fixed_delta_time) override;
     void PreUpdate() override;
@@ -58,10 +66,15 @@ class PhysicsSystem : public EngineSystem {
     void CheckJoints(float dt);
     void GatherCollisions();
     void GatherTriggers();
+    void TestTrigger(detail::ColliderRecord& trigger, const btCollisionObject& other);
+    // Another collider of `body` still in play, if any.
+    Collider* OtherLiveCollider(Rigidbody& body, const Collider& except) const;
     void Deliver();
 
     Engine* engine_;
     std::unique_ptr<detail::PhysicsWorld> world_;
+    uint64_t synced_structure_ = 0;  // StructureVersion() at the last sync
+    bool unloading_ = false;         // in SceneUnloading: bodies leave without events
 };
 
 }  // namespace ts

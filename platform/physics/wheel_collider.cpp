@@ -122,9 +122,12 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
-    return nullptr;
+    if (body_version_ == StructureVersion()) return body_;
+    body_ = nullptr;
+    body_version_ = StructureVersion();
+    for (const Transform* t = &transform(); t && !body_; t = t->parent())
+        body_ = t->gameObject().GetComponent<Rigidbody>();
+    return body_;
 }
 
 std::string WheelCollider::Describe() const {

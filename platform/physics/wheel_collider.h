@@ -97,6 +97,8 @@ class WheelCollider : public Component {
     friend class PhysicsSystem;
     friend struct detail::WheelAction;
     PhysicsSystem* system_ = nullptr;
+    mutable Rigidbody* body_ = nullptr;  // attachedRigidbody() as of body_version_
+    mutable uint64_t body_version_ = 0;
     detail::WheelAction* action_ = nullptr;
     // State carried between steps.
     float angular_velocity_ = 0.f;   // rad/s about the axle

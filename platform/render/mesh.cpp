@@ -18,6 +18,34 @@ const std::vector<uint32_t> kNoTriangles;
 
 void Mesh::MarkChanged() {
     version_ = NextRenderVersion();
+    range_base_ = 0;
+}
+
+bool Mesh::UpdateVertices(int first, std::span<const glm::vec3> vertices, std::span<const glm::vec3> normals) {
+    const size_t end = static_cast<size_t>(first) + vertices.size();
+    if (first < 0 || end > vertices_.size() || (!normals.empty() && normals.size() != vertices.size()) ||
+        (!normals.empty() && normals_.size() != vertices_.size()))
+        return false;
+    std::copy(vertices.begin(), vertices.end(), vertices_.begin() + first);
+    std::copy(normals.begin(), normals.end(), normals_.begin() + first);
+    for (const glm::vec3& v : vertices) bounds_.Encapsulate(v);
+    const int count = static_cast<int>(vertices.size());
+    if (range_base_ == 0) {
+        range_base_ = version_;
+        range_ = {first, count};
+    } else {
+        const int lo = std::min(range_.first, first);
+        const int hi = std::max(range_.first + range_.count, first + count);
+        range_ = {lo, hi - lo};
+    }
+    version_ = NextRenderVersion();
+    return true;
+}
+
+bool Mesh::ChangedOnlyVertices(uint64_t uploaded, VertexRange& range) const {
+    if (range_base_ == 0 || uploaded < range_base_) return false;
+    range = range_;
+    return true;
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {

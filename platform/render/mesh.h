@@ -86,6 +86,18 @@ class Mesh {
     uint64_t version() const { return version_; }
     void MarkChanged();
 
+    // Rewrites vertices and their normals in place from `first` (a ring of geometry such as a tyre
+    // mark changes a few vertices a frame). False, unchanged, when they do not fit the arrays. The
+    // bounds grow to take the new positions in.
+    bool UpdateVertices(int first, std::span<const glm::vec3> vertices, std::span<const glm::vec3> normals);
+    // When everything that changed since version `uploaded` is vertices and normals in one range
+    // (UpdateVertices only), that range, so the GPU side can upload just it.
+    struct VertexRange {
+        int first = 0;
+        int count = 0;
+    };
+    bool ChangedOnlyVertices(uint64_t uploaded, VertexRange& range) const;
+
   private:
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
@@ -96,6 +108,8 @@ class Mesh {
     std::vector<std::vector<uint32_t>> submeshes_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    uint64_t range_base_ = 0;  // the version before the first UpdateVertices of range_; 0: none
+    VertexRange range_;
 };
 
 }  // namespace ts

@@ -132,6 +132,10 @@ std::vector<uint8_t> EncodePng(const Texture& texture, std::string* error) {
     ihdr.bit_depth = 8;
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     int err = spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // Liveries are large flat colours: unfiltered rows at zlib's fastest level come out within a
+    // tenth of the default's size at a sixth of its time (the default tries every filter per row).
+    if (!err) err = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    if (!err) err = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
     if (!err) err = spng_set_ihdr(ctx.get(), &ihdr);
     auto pixels = texture.pixels();
     if (!err)

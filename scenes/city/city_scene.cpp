@@ -1,5 +1,6 @@
 #include "scenes/city/city_scene.h"
 
+#include <cmath>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -135,8 +136,9 @@ void BuildBlocks(Scene& scene) {
     CombineStatic(root);
 }
 
-// Cars going round the blocks, each dressed at random; half the blocks have two.
-void BuildTraffic(Scene& scene) {
+// Cars going round the blocks, each dressed at random; half the blocks have two (times `density`,
+// spread evenly round each block).
+void BuildTraffic(Scene& scene, int density) {
     Random& random = scene.engine().random();
     GameObject& root = scene.CreateObject("Traffic");
     const int blocks = city::kJunctionsPerSide - 1;
@@ -144,16 +146,26 @@ void BuildTraffic(Scene& scene) {
     for (int i = 0; i < blocks; ++i)
         for (int j = 0; j < blocks; ++j) {
             const std::vector<glm::vec3> loop = city::LoopRoundBlock(i, j);
-            const int cars = (i + j) % 2 == 0 ? 2 : 1;
+            const int base = (i + j) % 2 == 0 ? 2 : 1;
+            const int cars = base * std::max(density, 1);
             for (int k = 0; k < cars; ++k) {
-                const int start = (k * 2 + i) % 4;
+                // The first cars start 6 m past a corner; any more are spread evenly round the
+                // block, away from the corners.
+                int start = (k * 2 + i) % 4;
+                float along = 6.f;
+                if (k >= base) {
+                    const float side = glm::length(loop[1] - loop[0]);
+                    const float u = static_cast<float>(k - base) / static_cast<float>(cars - base) * 4.f;
+                    start = static_cast<int>(u) % 4;
+                    along = std::clamp(std::fmod(u - std::floor(u) + 0.5f, 1.f) * side, 3.f, side - 3.f);
+                }
                 const glm::vec3 from = loop[static_cast<size_t>(start)];
                 const glm::vec3 to = loop[static_cast<size_t>((start + 1) % 4)];
                 GameObject& car = BuildCar(scene, random.Range(0, CarCount()), &root.transform());
                 car.SetName("TrafficCar" + std::to_string(made++));
                 DressAtRandom(car);
                 const glm::vec3 heading = glm::normalize(to - from);
-                car.transform().SetPosition(from + heading * 6.f);
+                car.transform().SetPosition(from + heading * along);
                 car.transform().SetEulerAngles({0.f, glm::degrees(std::atan2(heading.x, heading.z)), 0.f});
                 Rigidbody& body = car.AddComponent<Rigidbody>();
                 body.isKinematic = true;
@@ -169,7 +181,7 @@ void BuildTraffic(Scene& scene) {
 
 }  // namespace
 
-void BuildCityScene(Scene& scene) {
+void BuildCityScene(Scene& scene, int traffic_density) {
     Engine& engine = scene.engine();
     OutdoorLook look;
     look.fogStart = 140.f;
@@ -181,7 +193,7 @@ void BuildCityScene(Scene& scene) {
     MakeSolid(ground);
     BuildStreets(scene);
     BuildBlocks(scene);
-    BuildTraffic(scene);
+    BuildTraffic(scene, traffic_density);
     // The player starts at the south-west corner of the grid, heading north up the first street.
     const glm::vec3 start = city::JunctionAt(0, 0) + glm::vec3(2.f, 0.05f, kRoadWidth * 0.5f + 8.f);
     const DrivingHud hud = BuildCityPlayer(scene, start, 0.f);
@@ -229,7 +241,7 @@ void RegisterCityScene(Engine& engine) {
     std::vector<std::function<void()>> steps;
     for (int car = 0; car < CarCount(); ++car)
         steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
-    engine.scenes().Register({kCityScene, BuildCityScene, std::move(steps)});
+    engine.scenes().Register({kCityScene, [](Scene& scene) { BuildCityScene(scene); }, std::move(steps)});
 }
 
 }  // namespace ts

@@ -8,7 +8,8 @@ class Engine;
 class Scene;
 
 
-void BuildCityScene(Scene& scene);
+// `traffic_density` multiplies the traffic round each block (benchmarks scale the city with it).
+void BuildCityScene(Scene& scene, int traffic_density = 1);
 void RegisterCityScene(Engine& engine);
 
 }  // namespace ts

@@ -209,16 +209,18 @@ CheckpointManager& AddCheckpoints(Scene& scene, const TrackInfo& info, const Cou
     GameObject& root = scene.CreateObject("Checkpoints");
     CheckpointManager& manager = root.AddComponent<CheckpointManager>();
     auto add = [&](const RoadPose& at, int number) {
-        GameObject& gate = BuildCheckpointBeacon(scene, &root.transform());
-        gate.SetName("Checkpoint" + std::to_string(number));
+        GameObject& gate = scene.CreateObject("Checkpoint" + std::to_string(number), &root.transform());
         gate.transform().SetPosition(at.position);
         gate.transform().SetEulerAngles({0.f, at.yaw, 0.f});
-        gate.transform().SetLocalScale({1.f, 2.f, 1.f});
+        GameObject& beacon = BuildCheckpointBeacon(scene, &gate.transform());
+        beacon.transform().SetLocalScale({1.f, 2.f, 1.f});
+        Checkpoint& point = gate.AddComponent<Checkpoint>();
+        point.trans = &beacon.transform();
+        // As tall as the beacon at its highest.
         BoxCollider& zone = gate.AddComponent<BoxCollider>();
         zone.isTrigger = true;
-        zone.size = {kRoadWidth + 2.f, 1.f, 2.f};
-        zone.center = {0.f, 0.5f, 0.f};
-        gate.AddComponent<Checkpoint>();
+        zone.size = {kRoadWidth + 2.f, point.maxSize, 2.f};
+        zone.center = {0.f, point.maxSize * 0.5f, 0.f};
         manager.checkpoints.push_back(&gate);
     };
     int number = 0;

@@ -18,3 +18,4 @@ add_test(NAME e2e_city_fortune
   COMMAND ${game} --headless --fixed-dt 0.016666 --seed 1 --frames 6000 --scene City
           --data-dir ${data}/city_fortune --script ${CMAKE_CURRENT_SOURCE_DIR}/city_fortune.script)
 set_tests_properties(e2e_city_fortune PROPERTIES FIXTURES_REQUIRED e2e_data)
+ts_city_script_test(city_arrivals city_arrivals.script ${data}/city_arrivals)

@@ -154,10 +154,24 @@ TEST(SkidTrail, GrowsBoundedFadesAndGoes) {
         e.Steps(1);
     }
     EXPECT_EQ(trail.segmentCount(), 40);
-    EXPECT_EQ(trail.mesh()->vertexCount(), 82);
-    EXPECT_EQ(trail.mesh()->triangleCount(), 80);
-    // The newest end is kept: the ribbon reaches the object.
-    EXPECT_NEAR(trail.mesh()->vertices().back().z, 15.f, 1e-4f);
+    // Exactly the 40 newest quads have area; the ribbon runs from the oldest kept point to the
+    // object, 0.25 m wide all along.
+    const Mesh& mesh = *trail.mesh();
+    const auto& v = mesh.vertices();
+    int drawn = 0;
+    float nearest = 1e9f, farthest = -1e9f;
+    for (size_t i = 0; i + 2 < mesh.triangles().size(); i += 3) {
+        const glm::vec3 a = v[mesh.triangles()[i]], b = v[mesh.triangles()[i + 1]], c = v[mesh.triangles()[i + 2]];
+        if (glm::length(glm::cross(b - a, c - a)) < 1e-6f) continue;
+        ++drawn;
+        for (const glm::vec3& p : {a, b, c}) {
+            nearest = std::min(nearest, p.z), farthest = std::max(farthest, p.z);
+            EXPECT_NEAR(std::abs(p.x), 0.125f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(drawn, 80);
+    EXPECT_NEAR(farthest, 15.f, 1e-4f);
+    EXPECT_NEAR(nearest, 15.f - 40 * 0.15f, 1e-4f);
 
     Ref<GameObject> kept = go;
     e.Seconds(trail.fadeDelay + trail.fadeTime / 2);

@@ -5,6 +5,21 @@
 
 namespace ts {
 
+namespace {
+
+// The key rides among the car's other colliders, and a car arrives at a trigger once, named by
+// whichever of its colliders touched first: the whole car carries the key.
+bool CarriesKey(Collider& other) {
+    if (other.gameObject().CompareTag("PlaneActivator")) return true;
+    Rigidbody* car = other.attachedRigidbody();
+    if (!car) return false;
+    for (Collider* part : car->gameObject().GetComponentsInChildren<Collider>())
+        if (part->gameObject().CompareTag("PlaneActivator") && part->attachedRigidbody() == car) return true;
+    return false;
+}
+
+}  // namespace
+
 void PlaneActivator::Start() {
     AirplaneController = GetComponent<ts::AirplaneController>();
     AirplaneAxis = GetComponent<ts::AirplaneAxis>();
@@ -29,7 +44,7 @@ void PlaneActivator::PlaneDeactivate() {
 }
 
 void PlaneActivator::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("PlaneActivator")) return;
+    if (!CarriesKey(other)) return;
     SetControls(true);
     if (anim) anim->SetTrigger("WingOn");
     start = true;

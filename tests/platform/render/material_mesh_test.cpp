@@ -85,6 +85,28 @@ TEST(Mesh, SmoothNormalsAverageTheFacesOfSharedVertices) {
     EXPECT_NEAR(glm::length(m.normals()[1] - shared), 0.f, 1e-5f);
 }
 
+TEST(Mesh, InPlaceVertexUpdatesReportTheirRangeUntilAFullSet) {
+    Mesh m;
+    m.SetVertices(std::vector<glm::vec3>(6, glm::vec3(0.f)));
+    m.SetNormals(std::vector<glm::vec3>(6, glm::vec3(0, 1, 0)));
+    const uint64_t uploaded = m.version();
+    Mesh::VertexRange range;
+    EXPECT_FALSE(m.ChangedOnlyVertices(uploaded, range)) << "nothing partial yet";
+    const glm::vec3 two[2] = {{1, 0, 0}, {0, 0, 5}};
+    ASSERT_TRUE(m.UpdateVertices(4, two, two));
+    ASSERT_TRUE(m.UpdateVertices(1, std::span(two, 1), std::span(two, 1)));
+    EXPECT_GT(m.version(), uploaded);
+    ASSERT_TRUE(m.ChangedOnlyVertices(uploaded, range));
+    EXPECT_EQ(range.first, 1);
+    EXPECT_EQ(range.count, 5);
+    EXPECT_EQ(m.vertices()[5], glm::vec3(0, 0, 5));
+    EXPECT_FLOAT_EQ(m.bounds().max().z, 5.f) << "the bounds take the new positions in";
+    EXPECT_FALSE(m.UpdateVertices(5, two, two)) << "past the end";
+    EXPECT_FALSE(m.ChangedOnlyVertices(uploaded - 1, range)) << "a copy older than the range needs it all";
+    m.SetNormals(std::vector<glm::vec3>(6, glm::vec3(0, 0, 1)));
+    EXPECT_FALSE(m.ChangedOnlyVertices(uploaded, range)) << "a full set ends the range";
+}
+
 TEST(Mesh, BoundsFollowVerticesAndCombineAppliesMatrices) {
     Mesh m = FoldedQuad();
     EXPECT_EQ(m.bounds().min(), glm::vec3(0.f));
