@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -22,7 +23,7 @@ void DoorAnimator::SetTrigger(std::string_view name) {
         open = false;
         ++closes;
     } else {
-        Log::Warn(Str("DoorAnimator on ", gameObject().name(), ": no trigger named \"", name, "\""));
+        TS_SETUP_CHECK(false, Str("DoorAnimator on ", gameObject().name(), ": no trigger named \"", name, "\""));
     }
 }
 

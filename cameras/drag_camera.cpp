@@ -1,6 +1,7 @@
 #include "cameras/drag_camera.h"
 
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/scene.h"
 
 namespace ts {
@@ -15,10 +16,8 @@ Sequence DragCamera::FindCamera() {
     co_await EndOfFrame();
     if (!cm)
         if (GameObject* orbit = scene().Find(kOrbitCameraName)) cm = orbit->GetComponent<CameraMove>();
-    if (!cm) {
-        Log::Warn(Str("DragCamera: no orbit camera on \"", kOrbitCameraName, "\"; dragging stays off"));
+    if (!TS_SETUP_CHECK(cm, Str("DragCamera: no orbit camera on \"", kOrbitCameraName, "\"; dragging stays off")))
         SetEnabled(false);
-    }
 }
 
 // Interface events still reach a disabled component; without a camera they change nothing.

@@ -11,10 +11,7 @@ namespace ts {
 void PerformancesLoader::Start() {
     if (!controller)
         if (SmartCarController* own = GetComponent<SmartCarController>()) controller = own;
-    if (!controller) {
-        Log::Warn(Str("PerformancesLoader, car ", CarNumber, ": no car controller to tune"));
-        return;
-    }
+    if (!TS_SETUP_CHECK(controller, Str("PerformancesLoader, car ", CarNumber, ": no car controller to tune"))) return;
     if (!TS_SETUP_CHECK(content, Str("PerformancesLoader, car ", CarNumber, ": no tables to read the stages from")))
         return;
     const CarFigures stock = FiguresWith(*content, CarNumber, FittedStages{});

@@ -2,6 +2,7 @@
 
 #include "loaders/random_draws.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -9,10 +10,7 @@ namespace ts {
 void RandomColor::Start() {
     if (MeshRenderer* own = GetComponent<MeshRenderer>()) CarRender = own;
     Roll();
-    if (!CarRender) {
-        Log::Warn(Str("RandomColor on ", gameObject().name(), ": no mesh renderer to paint"));
-        return;
-    }
+    if (!TS_SETUP_CHECK(CarRender, Str("RandomColor on ", gameObject().name(), ": no mesh renderer to paint"))) return;
     std::vector<std::shared_ptr<Material>>& slots = CarRender->materials;
     if (MatIndex < 0 || static_cast<size_t>(MatIndex) >= slots.size()) {
         Log::Warn(Str("RandomColor on ", gameObject().name(), ": material slot ", MatIndex,

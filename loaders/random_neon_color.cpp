@@ -2,6 +2,7 @@
 
 #include "loaders/random_draws.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -16,10 +17,7 @@ void RandomNeonColor::Start() {
     NeonMat->SetTexture("_FalloffTex", texture);
     // Our projector pass draws _MainTex; without it the glow would not show.
     NeonMat->SetMainTexture(texture);
-    if (!projector) {
-        Log::Warn(Str("RandomNeonColor on ", gameObject().name(), ": no projector to colour"));
-        return;
-    }
+    if (!TS_SETUP_CHECK(projector, Str("RandomNeonColor on ", gameObject().name(), ": no projector to colour"))) return;
     projector->material = NeonMat;
 }
 

@@ -5,6 +5,7 @@
 #include "core/scene_names.h"
 #include "core/store_keys.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -27,10 +28,8 @@ void UpgradeLoader::Start() {
         scene_name.find(kMenuScene) != std::string_view::npos)
         return;
     car = GetComponent<ParkingCarController>();
-    if (!car) {
-        Log::Warn(Str("UpgradeLoader on ", gameObject().name(), ": no parking car controller to upgrade"));
+    if (!TS_SETUP_CHECK(car, Str("UpgradeLoader on ", gameObject().name(), ": no parking car controller to upgrade")))
         return;
-    }
     const PersistentStore& store = engine().store();
     const int car_id = store.ReadInt(keys::kCarId, 0);
     auto level = [&](keys::ParkingUpgrade u) {

@@ -8,6 +8,7 @@
 #include "kits/parking/parking_car_controller.h"
 #include "kits/parking/parking_progress.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collision.h"
 
@@ -21,7 +22,7 @@ void ParkingLevel::Start() {
     if (!car)
         if (GameObject* player = scene().FindWithTag("Player"))
             if (ParkingCarController* found = player->GetComponent<ParkingCarController>()) car = found;
-    if (!bay) Log::Warn(Str("ParkingLevel ", level, ": no target bay, the level cannot be passed"));
+    TS_SETUP_CHECK(bay, Str("ParkingLevel ", level, ": no target bay, the level cannot be passed"));
 }
 
 void ParkingLevel::Update() {

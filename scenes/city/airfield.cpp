@@ -27,10 +27,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
     Transform& here = root.transform();
 
     GameObject& plane = BuildPlane(scene, &here);
-    plane.SetName("AirfieldPlane");
-    plane.transform().SetLocalPosition({0.f, 0.05f, 0.f});
-    Rigidbody& body = plane.AddComponent<Rigidbody>();
-    body.mass = 1000.f;
+    Rigidbody& body = PlaceOnBody(plane, "AirfieldPlane", {0.f, 0.05f, 0.f}, 1000.f);
     body.angularDrag = 2.f;
     AddBoxCollider(plane, {1.4f, 1.6f, 7.f}, {0.f, 1.6f, -0.9f});
     AddBoxCollider(plane, {9.f, 0.2f, 1.6f}, {0.f, 2.f, 0.4f});

@@ -5,6 +5,7 @@
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/touch_field.h"
 #include "platform/engine/scene.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ts::area {
@@ -14,6 +15,14 @@ GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm:
     object.transform().SetLocalPosition(at);
     object.transform().SetLocalEulerAngles({0.f, yaw, 0.f});
     return object;
+}
+
+Rigidbody& PlaceOnBody(GameObject& vehicle, const std::string& name, glm::vec3 at, float mass) {
+    vehicle.SetName(name);
+    vehicle.transform().SetLocalPosition(at);
+    Rigidbody& body = vehicle.AddComponent<Rigidbody>();
+    body.mass = mass;
+    return body;
 }
 
 SailControls MakeSailControls(Scene& scene, GameObject& canvas, const std::string& prefix) {

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the city's harbour and airfield areas are both built from: where their buttons sit, an
-// object placed in the area, and the on-screen sailing/flying controls.
+// Pieces the city's areas (harbour, airfield, trailer job) are built from: where their buttons
+// sit, an object placed in the area, a vehicle on its body, and the on-screen sailing/flying
+// controls.
 
 #include <string>
 
@@ -11,6 +12,7 @@ namespace ts {
 
 class GameObject;
 class Joystick;
+class Rigidbody;
 class Scene;
 class TouchField;
 class Transform;
@@ -28,6 +30,9 @@ inline glm::vec2 Slot(int slot) {
 }
 
 GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at, float yaw = 0.f);
+// A vehicle the area has built, named and standing at `at` in its parent, on a rigid body of
+// `mass` kg; the caller adds its colliders and whatever else moves it.
+Rigidbody& PlaceOnBody(GameObject& vehicle, const std::string& name, glm::vec3 at, float mass);
 
 // An on-screen stick at the lower left and a drag area over the right half of the screen.
 struct SailControls {

@@ -93,10 +93,7 @@ void SetSailing(GameObject& hull, bool on) {
 GameObject& BuildWaterLineBoat(Scene& scene, const std::string& name, int style, Transform& parent,
                                glm::vec3 at) {
     GameObject& hull = BuildBoat(scene, style, &parent);
-    hull.SetName(name);
-    hull.transform().SetLocalPosition(at);
-    Rigidbody& body = hull.AddComponent<Rigidbody>();
-    body.mass = 600.f;
+    Rigidbody& body = PlaceOnBody(hull, name, at, 600.f);
     body.useGravity = false;
     body.drag = 0.8f;
     body.angularDrag = 2.f;

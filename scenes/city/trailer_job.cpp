@@ -36,11 +36,8 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
 
     // The trailer, parked facing +z with its kingpin at the front, resting on its legs.
     GameObject& trailer_object = BuildTrailer(scene, &here);
-    trailer_object.SetName("JobTrailer");
-    trailer_object.transform().SetLocalPosition({0.f, 0.05f, 0.f});
-    Rigidbody& body = trailer_object.AddComponent<Rigidbody>();
     // A light box trailer balanced over its axles: little of it rests on the car's tow ball.
-    body.mass = 1300.f;
+    PlaceOnBody(trailer_object, "JobTrailer", {0.f, 0.05f, 0.f}, 1300.f);
     AddBoxCollider(trailer_object, {2.5f, 2.7f, 12.f}, {0.f, 2.75f, -5.f});
     AddBoxCollider(trailer_object, {2.f, 0.9f, 0.4f}, {0.f, 0.55f, -0.5f}).material.friction = 0.05f;
     trailer_object.AddComponent<DirectionIndicator>();

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,8 +108,8 @@ TEST_F(Depot, TakingTheJobOpensTheDoorOnceAndTheDoorClosesBehindTheCarEveryTime)
     EXPECT_EQ(door->opens, 2);
 }
 
-TEST_F(Depot, AnUnknownTriggerNameLeavesTheDoorAlone) {
-    door->SetTrigger("open");
+TEST_F(Depot, AnUnknownTriggerNameIsASetupErrorAndLeavesTheDoorAlone) {
+    EXPECT_NONFATAL_FAILURE(door->SetTrigger("open"), "no trigger named \"open\"");
     Run(0.5f);
     EXPECT_EQ(door->opens, 0);
     EXPECT_FLOAT_EQ(door->openness(), 0.f);

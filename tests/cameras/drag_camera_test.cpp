@@ -1,5 +1,6 @@
 #include "cameras/drag_camera.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
@@ -52,7 +53,8 @@ TEST(DragCamera, KeepsTheCameraItWasGiven) {
     EXPECT_FALSE(rig.orbit->canDrag);
 }
 
-TEST(DragCamera, WithoutAnOrbitCameraItSwitchesItselfOff) {
+// A set-up error; a release game carries on with the drag switched off.
+TEST(DragCamera, WithoutAnOrbitCameraItIsASetupErrorAndSwitchesItselfOff) {
     LogCapture log;
     DragCamera* drag = nullptr;
     Engine engine{EngineConfig{9}};
@@ -62,7 +64,7 @@ TEST(DragCamera, WithoutAnOrbitCameraItSwitchesItselfOff) {
                                   s.CreateObject(DragCamera::kOrbitCameraName);
                               }});
     ASSERT_TRUE(engine.Boot("Garage"));
-    engine.Frame(1.f / 60);
+    EXPECT_NONFATAL_FAILURE(engine.Frame(1.f / 60), "no orbit camera");
     EXPECT_FALSE(drag->enabled());
     EXPECT_TRUE(log.Contains("no orbit camera"));
     drag->EnableDrag(true);  // the drag area's events still arrive

@@ -1,5 +1,6 @@
 #include "vehicles/drive_kit/engine_setup.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "kits/drive/drive_camera.h"
@@ -62,7 +63,8 @@ TEST(EngineSetupTest, StopWhileDrivingCutsPowerAndInput) {
     for (WheelCollider* wheel : f.car.wheels) EXPECT_EQ(wheel->motorTorque, 0.f);
 }
 
-TEST(EngineSetupTest, WithoutADriveControllerTheButtonsStillSwap) {
+// A miswired scene is a set-up error; a release game still swaps the buttons.
+TEST(EngineSetupTest, WithoutADriveControllerItIsASetupErrorAndTheButtonsStillSwap) {
     DriveFixture f;
     GameObject* start = nullptr;
     GameObject* stop = nullptr;
@@ -75,7 +77,7 @@ TEST(EngineSetupTest, WithoutADriveControllerTheButtonsStillSwap) {
         setup->EngineStart = start;
         setup->EngineOff = stop;
     });
-    f.Steps(1);
+    EXPECT_NONFATAL_FAILURE(f.Steps(1), "EngineSetup on NoCar: no DriveController on the object");
     setup->EngineOn();
     EXPECT_FALSE(start->activeSelf());
     setup->EngineKill();

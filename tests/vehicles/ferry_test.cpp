@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "tests/vehicles/world_fixture.h"
@@ -150,7 +151,7 @@ TEST(TriggerAnimator, TurnsThePartToTheTriggersPoseAndRefusesUnknownTriggers) {
     EXPECT_TRUE(anim->settled());
     EXPECT_NEAR(panel->transform().localEulerAngles().y, 90.f, 1e-3f);
     testing::LogLines log;
-    anim->SetTrigger("Opne");
+    EXPECT_NONFATAL_FAILURE(anim->SetTrigger("Opne"), "no trigger \"Opne\"");
     EXPECT_EQ(anim->lastTrigger(), "Open");
     EXPECT_EQ(anim->triggerCount(), 1);
     EXPECT_EQ(log.lines.size(), 1u);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -18,10 +19,8 @@ const TriggerAnimator::Pose* TriggerAnimator::Find(const std::string& trigger) c
 void TriggerAnimator::SetTrigger(const std::string& trigger) {
     const bool known = Find(trigger) ||
                        std::find(extraTriggers.begin(), extraTriggers.end(), trigger) != extraTriggers.end();
-    if (!known) {
-        Log::Warn(Str("TriggerAnimator on ", gameObject().name(), ": no trigger \"", trigger, "\""));
+    if (!TS_SETUP_CHECK(known, Str("TriggerAnimator on ", gameObject().name(), ": no trigger \"", trigger, "\"")))
         return;
-    }
     last_ = trigger;
     ++count_;
 }

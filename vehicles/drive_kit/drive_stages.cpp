@@ -12,10 +12,7 @@ namespace ts {
 void DriveStages::Start() {
     if (!car)
         if (DriveController* own = GetComponent<DriveController>()) car = own;
-    if (!car) {
-        Log::Warn(Str("DriveStages, car ", CarNumber, ": no drive controller to tune"));
-        return;
-    }
+    if (!TS_SETUP_CHECK(car, Str("DriveStages, car ", CarNumber, ": no drive controller to tune"))) return;
     if (!TS_SETUP_CHECK(content, Str("DriveStages, car ", CarNumber, ": no tables to read the stages from"))) return;
     const CarContent stock = FiguresWith(*content, CarNumber, FittedStages{}).car;
     const CarContent fitted = FiguresWith(*content, CarNumber, StoredStages(engine().store(), CarNumber)).car;

@@ -1,15 +1,14 @@
 #include "vehicles/drive_kit/engine_setup.h"
 
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 
 namespace ts {
 
 void EngineSetup::Start() {
     playerCar = GetComponent<DriveController>();
-    if (!playerCar) {
-        Log::Warn(Str("EngineSetup on ", gameObject().name(), ": no DriveController on the object"));
+    if (!TS_SETUP_CHECK(playerCar, Str("EngineSetup on ", gameObject().name(), ": no DriveController on the object")))
         return;
-    }
     playerCar->SetEngine(false);
     playerCar->canControl = false;
 }
