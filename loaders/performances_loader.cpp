@@ -33,13 +33,15 @@ void PerformancesLoader::Start() {
         default:
             break;
     }
-    auto add = [&car](int fitted, int stage1, int stage2, int stage3) {
-        if (fitted == 1) car.maxMotorTorque += static_cast<float>(stage1);
-        if (fitted == 2) car.maxMotorTorque += static_cast<float>(stage2);
-        if (fitted == 3) car.maxMotorTorque += static_cast<float>(stage3);
+    auto add = [](float& figure, int fitted, int stage1, int stage2, int stage3) {
+        if (fitted == 1) figure += static_cast<float>(stage1);
+        if (fitted == 2) figure += static_cast<float>(stage2);
+        if (fitted == 3) figure += static_cast<float>(stage3);
     };
-    add(stage(keys::Stage::Turbo), TurboStage1, TurboStage2, TurboStage3);
-    add(stage(keys::Stage::Brake), BrakeStage1, BrakeStage2, BrakeStage3);
+    add(car.maxMotorTorque, stage(keys::Stage::Turbo), TurboStage1, TurboStage2, TurboStage3);
+    float brake_percent = 0.f;
+    add(brake_percent, stage(keys::Stage::Brake), BrakeStage1, BrakeStage2, BrakeStage3);
+    car.brakeTorque *= 1.f + brake_percent / 100.f;
 }
 
 }  // namespace ts

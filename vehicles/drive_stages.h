@@ -23,7 +23,8 @@ class DriveStages : public Component {
     // Added share of the stock value per stage; entry 0 is stock.
     std::array<float, 4> engineGain{0.f, 0.12f, 0.25f, 0.45f};
     std::array<float, 4> turboGain{0.f, 0.10f, 0.20f, 0.35f};
-    std::array<float, 4> brakeGain{0.f, 0.15f, 0.30f, 0.50f};
+    // The stock brakes stop near the tyres' grip already: a stage wins a metre or so.
+    std::array<float, 4> brakeGain{0.f, 0.03f, 0.06f, 0.09f};
 
     void Start() override;
     std::string Describe() const override;

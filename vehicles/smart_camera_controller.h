@@ -1,6 +1,8 @@
 #pragma once
 // The chase camera's rig: it glides after the car (position and rotation each physics step) and
-// looks backwards while the car reverses or the player holds B. The camera is a child of the rig.
+// looks backwards while the car reverses or the player holds B: a half turn about the car's up
+// axis on top of the followed heading, so it looks out of the car's rear on every heading. The
+// camera is a child of the rig.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -18,6 +20,11 @@ class SmartCameraController : public Component {
 
     void Update() override;
     void FixedUpdate() override;
+
+  private:
+    // The glide towards the car's orientation, before any half turn for reversing.
+    glm::quat follow_{1.f, 0.f, 0.f, 0.f};
+    bool following_ = false;
 };
 
 }  // namespace ts

@@ -9,6 +9,10 @@
 
 namespace ts {
 
+namespace {
+constexpr float kStandingSpeed = 0.5f;  // m/s: slower than this the pedals pick the direction
+}  // namespace
+
 void SmartCarController::Start() {
     if (!rigid)
         if (Rigidbody* own = GetComponent<Rigidbody>()) rigid = own;
@@ -43,13 +47,28 @@ void SmartCarController::Update() {
 }
 
 void SmartCarController::FixedUpdate() {
-    const float motor = maxMotorTorque * Axis("Vertical");
+    const float vertical = Axis("Vertical");
     const float steer = maxSteeringAngle * Axis("Horizontal");
+    const float forward = rigid ? glm::dot(rigid->velocity(), transform().forward()) : 0.f;
+    // The pedal against the way the car rolls is the brake; from standstill it picks the direction.
+    braking_ = brakeTorque > 0.f && vertical != 0.f && std::abs(forward) > kStandingSpeed &&
+               (vertical > 0.f) != (forward > 0.f);
+    float motor = braking_ ? 0.f : maxMotorTorque * vertical;
+    if (motor < 0.f) motor *= ReverseShare(-forward);
+    const float quarter_load = rigid ? rigid->mass * 9.81f * 0.25f : 0.f;
+    const float pedal_brake = braking_ ? std::abs(vertical) * brakeTorque : 0.f;
     for (AxleInfo& axle : axleInfos) {
         for (const Ref<WheelCollider>& wheel : {axle.leftWheel, axle.rightWheel}) {
             if (!wheel) continue;
             if (axle.steering) wheel->steerAngle = steer;
             if (axle.motor) wheel->motorTorque = motor * TractionShare(*wheel, motor);
+            // Rolling resistance and engine braking slow the wheel as a brake does: they never
+            // turn it backwards, so a car at rest stays at rest.
+            WheelHit hit;
+            float resist = wheel->GetGroundHit(hit) ? rollingResistance * hit.force * wheel->radius : 0.f;
+            if (axle.motor && vertical == 0.f) resist += engineBraking;
+            if (brakeTorque > 0.f || resist > 0.f)
+                wheel->brakeTorque = AntiLockBrakeTorque(*wheel, pedal_brake, quarter_load) + resist;
             ApplyLocalPositionToVisuals(*wheel);
         }
     }
@@ -59,13 +78,17 @@ void SmartCarController::FixedUpdate() {
     }
 }
 
+float SmartCarController::ReverseShare(float backwards) const {
+    if (reverseTopSpeed <= 0.f) return 1.f;
+    // Full torque up to a little below the limit, none at it.
+    constexpr float kFade = 1.5f;  // m/s
+    return std::clamp((reverseTopSpeed / 3.6f - backwards) / kFade, 0.f, 1.f);
+}
+
 float SmartCarController::TractionShare(WheelCollider& wheel, float torque) const {
     WheelHit hit;
     if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return 1.f;
-    // The most torque the tyre turns into drive under its present load, at the peak of its curve;
-    // more only spins the wheel past the peak, where it grips less.
-    const float hold = wheel.forwardFriction.Evaluate(wheel.forwardFriction.extremumSlip) * hit.force *
-                       wheel.radius * tractionMargin;
+    const float hold = wheel.PeakTorque() * tractionMargin;
     return std::min(1.f, hold / std::abs(torque));
 }
 

@@ -147,7 +147,12 @@ void DriveController::FixedUpdate() {
 
     float motor = 0.f;
     if (engaged && rpm_ < maxRpm) motor = EngineTorqueAt(rpm_) * throttle * Ratio() * finalDrive * efficiency;
-    ApplyWheels(motor, brake, handbrake ? 1.f : 0.f, steer);
+    if (gear_ < 0 && reverseTopSpeed > 0.f) {
+        // Full torque up to a little below the limit, none at it.
+        constexpr float kFade = 1.5f;  // m/s
+        motor *= std::clamp((reverseTopSpeed / 3.6f + forward_speed) / kFade, 0.f, 1.f);
+    }
+    ApplyWheels(motor, brake, handbrake ? 1.f : 0.f, steer, engaged && throttle == 0.f);
     if ((handbrake || brake > 0.5f) && throttle == 0.f && std::abs(forward_speed) < kStandingSpeed)
         HoldStill(dt);
     else
@@ -178,7 +183,8 @@ void DriveController::HoldStill(float dt) {
     body->AddForce(force);
 }
 
-void DriveController::ApplyWheels(float motor, float brake, float handbrake, float steer) {
+void DriveController::ApplyWheels(float motor, float brake, float handbrake, float steer, bool coasting) {
+    const float quarter_load = body ? body->mass * 9.81f * 0.25f : 0.f;
     int driven = 0;
     for (const Axle& axle : axles)
         if (axle.motor) driven += (axle.left ? 1 : 0) + (axle.right ? 1 : 0);
@@ -187,8 +193,12 @@ void DriveController::ApplyWheels(float motor, float brake, float handbrake, flo
         for (const Ref<WheelCollider>& wheel : {axle.left, axle.right}) {
             if (!wheel) continue;
             wheel->motorTorque = axle.motor ? per_wheel : 0.f;
-            float torque = brake * brakeTorque;
+            float torque = AntiLockBrakeTorque(*wheel, brake * brakeTorque, quarter_load);
+            // The handbrake locks its wheels: that is what it is for.
             if (axle.handbrake) torque += handbrake * handbrakeTorque;
+            WheelHit hit;
+            if (wheel->GetGroundHit(hit)) torque += rollingResistance * hit.force * wheel->radius;
+            if (axle.motor && coasting) torque += engineBraking;
             wheel->brakeTorque = torque;
             if (axle.steering) wheel->steerAngle = steer * maxSteerAngle;
             if (Transform* visual = wheel->transform().GetChild(0)) {

@@ -122,6 +122,21 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
     return nullptr;
 }
 
+float WheelCollider::PeakTorque() const {
+    if (!grounded_) return 0.f;
+    return forwardFriction.Evaluate(forwardFriction.extremumSlip) * hit_.force * std::max(0.01f, radius);
+}
+
+float AntiLockBrakeTorque(const WheelCollider& wheel, float torque, float quarterLoad, float margin) {
+    WheelHit hit;
+    if (torque <= 0.f || quarterLoad <= 0.f || !wheel.GetGroundHit(hit)) return std::max(0.f, torque);
+    const float peak_slip = std::max(1e-3f, wheel.forwardFriction.extremumSlip);
+    // Releases from 85 % of the peak slip, fully a little past it: beyond the peak the tyre grips
+    // less and a held brake would keep the wheel locked.
+    const float release = std::clamp((1.15f * peak_slip + hit.rollingSlip) / (0.3f * peak_slip), 0.f, 1.f);
+    return std::min(torque * hit.force / quarterLoad, wheel.PeakTorque() * margin) * release;
+}
+
 std::string WheelCollider::Describe() const {
     return Str(grounded_ ? "grounded" : "in the air", ", ", static_cast<int>(std::round(rpm())), " rpm");
 }
@@ -318,6 +333,7 @@ void WheelAction::Grip(float dt) {
     hit.force = load;
     hit.forwardSlip = reported_slip;
     hit.sidewaysSlip = slip_angle;
+    hit.rollingSlip = (w.angular_velocity_ * r - v_long) / std::max(std::abs(v_long), kMinSlipSpeed);
     hit.collider = ColliderOf(ground_object, ground_child);
 }
 

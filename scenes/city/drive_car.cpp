@@ -34,6 +34,11 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
     drive.axles.push_back(
         {wheel("WheelRLCollider"), wheel("WheelRRCollider"), !tuning.frontDrive, false, true});
     drive.maxSteerAngle = tuning.steerAngle;
+    drive.brakeTorque = tuning.brakeTorque;
+    drive.engineBraking = tuning.engineBraking;
+    drive.rollingResistance = tuning.rollingResistance;
+    drive.airDrag = tuning.airDrag;
+    drive.reverseTopSpeed = tuning.reverseTopSpeed;
     // The simple model's torque is per driven wheel at the road; the engine's comes before the
     // gearbox, so the stronger catalogue cars get a stronger engine in the same proportion.
     drive.maxEngineTorque *= tuning.motorTorque / 520.f;

@@ -109,7 +109,9 @@ std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const Car
 Rigidbody& AddBody(GameObject& car, const CarModel& model, const DriveTuning& tuning) {
     Rigidbody& body = car.AddComponent<Rigidbody>();
     body.mass = tuning.mass;
-    body.drag = 0.02f;  // rolling losses; the controller adds the air's
+    // No damping of its own: the tyres' rolling resistance, the engine's braking and the air slow
+    // the car, so it coasts as far as a car does.
+    body.drag = 0.f;
     body.angularDrag = 0.3f;
     body.interpolation = RigidbodyInterpolation::Interpolate;
     // Low and a little forward, as an engine in the nose puts it: the car stays on its wheels in
@@ -130,7 +132,11 @@ void FitController(Scene& scene, GameObject& car, const CarModel& model, const D
     controller.maxMotorTorque = tuning.motorTorque;
     controller.maxSteeringAngle = tuning.steerAngle;
     controller.tractionControl = true;
-    controller.airDrag = 0.42f;
+    controller.airDrag = tuning.airDrag;
+    controller.brakeTorque = tuning.brakeTorque;
+    controller.engineBraking = tuning.engineBraking;
+    controller.rollingResistance = tuning.rollingResistance;
+    controller.reverseTopSpeed = tuning.reverseTopSpeed;
     controller.source = &engine_sound;
     controller.EngineSound = LoadSound(engine, SoundId::EngineIdle);
     const float tail = model.TailZ() + 0.15f, lamp_y = model.height * 0.55f;
@@ -243,12 +249,17 @@ DriveTuning DriveTuningOf(int car_index) {
     const std::string& name = model.name;
     if (name == "Hatchback") {
         t.mass = 1050.f, t.motorTorque = 450.f, t.frontDrive = true, t.spring = 32000.f;
+        t.brakeTorque = 740.f, t.engineBraking = 95.f, t.airDrag = 0.4f;
     } else if (name == "SUV" || name == "Pickup") {
         t.mass = 1750.f, t.motorTorque = 760.f, t.spring = 52000.f, t.damper = 5600.f, t.travel = 0.26f;
+        t.brakeTorque = 1490.f, t.engineBraking = 190.f, t.rollingResistance = 0.015f, t.airDrag = 0.55f;
+        t.reverseTopSpeed = 22.f;
     } else if (name == "Sports") {
         t.mass = 1200.f, t.motorTorque = 600.f, t.spring = 45000.f, t.travel = 0.16f;
+        t.brakeTorque = 960.f, t.airDrag = 0.36f;
     } else if (name == "Muscle") {
         t.mass = 1500.f, t.motorTorque = 620.f, t.spring = 42000.f;
+        t.brakeTorque = 1150.f, t.engineBraking = 150.f, t.airDrag = 0.46f;
     }
     return t;
 }

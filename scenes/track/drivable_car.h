@@ -33,6 +33,13 @@ struct DriveTuning {
     float damper = 4200.f;
     float travel = 0.2f;
     bool frontDrive = false;
+    // N·m per wheel at full brake for a wheel carrying a quarter of the car: about 0.87 g from
+    // the tyres' grip of 1, so the brake stages still have a few metres to win.
+    float brakeTorque = 940.f;
+    float engineBraking = 120.f;     // N·m per driven wheel off the throttle, about 0.06 g
+    float rollingResistance = 0.013f;  // share of each wheel's load
+    float airDrag = 0.42f;           // N per (m/s)²
+    float reverseTopSpeed = 25.f;    // km/h
 };
 DriveTuning DriveTuningOf(int car_index);
 

@@ -15,12 +15,14 @@ using keys::Stage;
 
 constexpr int kCar = 3;
 constexpr float kStockTorque = 1000.f;
+constexpr float kStockBrake = 800.f;
 
 struct Case {
     const char* name;
     std::vector<std::pair<Stage, int>> fitted;
     float added_torque;
     float multiplier;
+    float added_brake = 0.f;
 };
 
 TEST(PerformancesLoaderTest, FittedStagesReachTheCarController) {
@@ -30,8 +32,8 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarController) {
         {"engine 3", {{Stage::Engine, 3}}, 800.f, 2.f},
         {"engine 2 and turbo 3", {{Stage::Engine, 2}, {Stage::Turbo, 3}}, 1300.f, 1.5f},
         {"engine 4 is no stage", {{Stage::Engine, 4}}, 0.f, 1.f},
-        {"brake 1", {{Stage::Brake, 1}}, 400.f, 1.f},
-        {"brake 3 and turbo 1", {{Stage::Brake, 3}, {Stage::Turbo, 1}}, 1900.f, 1.f},
+        {"brake 1 raises the brakes, not the motor", {{Stage::Brake, 1}}, 0.f, 1.f, 24.f},
+        {"brake 3 and turbo 1", {{Stage::Brake, 3}, {Stage::Turbo, 1}}, 300.f, 1.f, 72.f},
         {"clutch and nitrous", {{Stage::Clutch, 3}, {Stage::N2O, 2}}, 0.f, 1.f},
     };
     for (const Case& c : cases) {
@@ -45,6 +47,7 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarController) {
                                       GameObject& car = s.CreateObject("Car");
                                       controller = &car.AddComponent<SmartCarController>();
                                       controller->maxMotorTorque = kStockTorque;
+                                      controller->brakeTorque = kStockBrake;
                                       car.AddComponent<PerformancesLoader>().CarNumber = kCar;
                                   }});
         ASSERT_TRUE(engine.Boot("Road"));
@@ -52,6 +55,7 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarController) {
         engine.Frame(1.f / 60);  // applied once, not every frame
         EXPECT_FLOAT_EQ(controller->maxMotorTorque, kStockTorque + c.added_torque);
         EXPECT_FLOAT_EQ(controller->PerformanceMultiplier, c.multiplier);
+        EXPECT_FLOAT_EQ(controller->brakeTorque, kStockBrake + c.added_brake);
     }
 }
 

@@ -17,8 +17,8 @@ TEST(DriveStagesTest, GarageStagesRaiseTheKitCarsTorqueAndABadStageIsStock) {
     const Case cases[] = {
         {0, 0, 0, 1.f, 1.f},
         {1, 0, 0, 1.12f, 1.f},
-        {3, 3, 2, 1.8f, 1.3f},
-        {7, -1, 3, 1.f, 1.5f},  // stages past 3 or below 0 come from a bad save: stock
+        {3, 3, 2, 1.8f, 1.06f},
+        {7, -1, 3, 1.f, 1.09f},  // stages past 3 or below 0 come from a bad save: stock
     };
     for (const Case& c : cases) {
         DriveFixture f;

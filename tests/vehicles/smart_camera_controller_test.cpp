@@ -56,13 +56,32 @@ TEST(SmartCameraController, HoldingBLooksBackWhileTheCarDrivesOn) {
     c.Step();
     c.Step();
     EXPECT_TRUE(c.rig->IsReversed);
-    // Within about a degree of a half turn about up.
     EXPECT_LT(glm::dot(c.Rig().forward(), glm::vec3(0, 0, 1)), -0.999f);
 
     c.engine.input().FeedKey(KeyCode::B, false);
     c.Step();
     c.Step();
     EXPECT_FALSE(c.rig->IsReversed);
+}
+
+// Whatever the car's heading, reversing looks straight out of its rear, and ending it looks ahead.
+TEST(SmartCameraController, ReversingLooksOutOfTheRearOnEveryHeading) {
+    for (float yaw : {0.f, 90.f, -135.f, 180.f, 250.f}) {
+        SCOPED_TRACE(yaw);
+        Chase c;
+        c.car->transform().SetEulerAngles({0, yaw, 0});
+        for (int i = 0; i < 400; ++i) c.Step();
+        const glm::vec3 ahead = c.car->transform().forward();
+        EXPECT_GT(glm::dot(c.Rig().forward(), ahead), 0.999f);
+        c.controller->isReversed = true;
+        for (int i = 0; i < 20; ++i) c.Step();
+        EXPECT_LT(glm::dot(c.Rig().forward(), ahead), -0.999f);
+        EXPECT_GT(c.Rig().up().y, 0.999f);
+        c.controller->isReversed = false;
+        c.Step();
+        c.Step();
+        EXPECT_GT(glm::dot(c.Rig().forward(), ahead), 0.999f);
+    }
 }
 
 TEST(SmartCameraController, ACarRollingBackTurnsTheRigToo) {

@@ -1,0 +1,199 @@
+// The whole player's car against real-world figures: stopping distances, coasting, reverse, and
+// what a wall does to it. The car is the one the tracks build, on a flat slab of dry road.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "assets/meshes/car_model.h"
+#include "core/store_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "scenes/city/drive_car.h"
+#include "scenes/track/drivable_car.h"
+#include "vehicles/smart_car_controller.h"
+
+namespace ts {
+namespace {
+
+constexpr float kG = 9.81f;
+constexpr float kStep = 1.f / 50.f;
+constexpr float kKmh = 1.f / 3.6f;
+
+struct Proving {
+    Engine engine{EngineConfig{3}};
+    GameObject* car = nullptr;
+    Rigidbody* body = nullptr;
+    SmartCarController* controller = nullptr;
+
+    // The car at the south end of a long straight heading north (+z), settled on its springs.
+    // `wall`: a concrete wall along the straight's east edge, angled `wall_yaw` degrees into the
+    // car's path.
+    // `city`: the city's car on the drive kit instead of the tracks' simple car model.
+    void Build(int car_index, int brake_stage = 0, bool wall = false, float wall_yaw = 0.f, bool city = false) {
+        engine.store().WriteInt(keys::StageSelected(car_index, keys::Stage::Brake), brake_stage);
+        engine.scenes().Register({"Proving", [=, this](Scene& s) {
+                                      // Slabs no longer than a few hundred metres: Bullet's ray
+                                      // loses the top of a larger box now and then.
+                                      for (float z : {-300.f, 0.f, 300.f}) {
+                                          GameObject& ground = s.CreateObject("Ground");
+                                          ground.SetTag("Road");
+                                          ground.transform().SetPosition({0.f, -0.5f, z});
+                                          ground.AddComponent<BoxCollider>().size = {200.f, 1.f, 300.f};
+                                      }
+                                      if (wall) {
+                                          GameObject& w = s.CreateObject("Wall");
+                                          w.transform().SetPosition({3.f, 0.6f, -290.f});
+                                          w.transform().SetEulerAngles({0.f, -wall_yaw, 0.f});
+                                          BoxCollider& box = w.AddComponent<BoxCollider>();
+                                          box.size = {0.5f, 1.2f, 200.f};
+                                          box.center = {0.f, 0.f, 100.f};
+                                      }
+                                      car = city ? &BuildDriveCar(s, car_index)
+                                                 : &BuildDrivableCar(s, car_index, CarRole::Player);
+                                      car->transform().SetPosition({0.f, 0.05f, -300.f});
+                                  }});
+        ASSERT_TRUE(engine.Boot("Proving"));
+        body = car->GetComponent<Rigidbody>();
+        controller = car->GetComponent<SmartCarController>();
+        ASSERT_TRUE(city || controller);
+        Seconds(1.5f);
+    }
+    void Step() { engine.Frame(kStep); }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(std::lround(s / kStep)); ++i) Step();
+    }
+    void Pedal(float vertical) { engine.input().FeedControlAxis("Vertical", vertical); }
+    float Forward() const { return glm::dot(body->velocity(), car->transform().forward()); }
+    // Sets the car rolling at `kmh` and lets the wheels spin up to the road.
+    void Launch(float kmh) {
+        body->SetVelocity(car->transform().forward() * (kmh * kKmh));
+        Seconds(0.4f);
+    }
+};
+
+struct Stop {
+    float from = 0.f;      // m/s when the brake went on
+    float distance = 0.f;  // m to standstill
+    float worstDrop = 0.f;  // the most speed lost in one step, m/s
+    float worstRise = 0.f;  // the fastest upward speed of the body, m/s
+};
+
+Stop BrakeFrom100(int car_index, int stage, bool city = false) {
+    Proving p;
+    p.Build(car_index, stage, false, 0.f, city);
+    p.Launch(104.f);
+    Stop stop;
+    stop.from = p.Forward();
+    const glm::vec3 start = p.car->transform().position();
+    p.Pedal(-1.f);
+    float last = stop.from;
+    for (int i = 0; i < 600 && p.Forward() > 0.2f; ++i) {
+        p.Step();
+        stop.worstDrop = std::max(stop.worstDrop, last - p.Forward());
+        stop.worstRise = std::max(stop.worstRise, p.body->velocity().y);
+        last = p.Forward();
+    }
+    stop.distance = glm::distance(p.car->transform().position(), start);
+    return stop;
+}
+
+// v² / 2μg with the tyres' peak grip μ = 1: dry asphalt.
+float IdealStop(float v) {
+    return v * v / (2.f * 1.f * kG);
+}
+
+TEST(CarPhysics, EveryCarStopsFrom100WithinFifteenPercentOfItsTyresGripSmoothly) {
+    for (int run = 0; run < CarCount() + 2; ++run) {
+        // Every car on the tracks' model, then two on the city's drive kit.
+        const bool city = run >= CarCount();
+        const int car = city ? (run - CarCount()) * 3 : run;
+        SCOPED_TRACE(CarModelAt(car).name + (city ? " in the city" : ""));
+        const Stop stop = BrakeFrom100(car, 0, city);
+        const float ideal = IdealStop(stop.from);
+        EXPECT_GT(stop.from, 26.5f);
+        EXPECT_NEAR(stop.distance / ideal, 1.f, 0.15f) << stop.distance << " m, ideal " << ideal << " m";
+        RecordProperty(CarModelAt(car).name + (city ? "_city" : "") + "_metres", std::to_string(stop.distance));
+        // No jolts: a car braking at about 1 g loses 0.2 m/s per step; twice that is a collision.
+        EXPECT_LT(stop.worstDrop, 0.4f);
+        EXPECT_LT(stop.worstRise, 0.3f) << "the body hops";
+    }
+}
+
+TEST(CarPhysics, EachBrakeStageStopsTheStartingCarShorter) {
+    float last = 1e9f;
+    for (int stage = 0; stage <= 3; ++stage) {
+        const Stop stop = BrakeFrom100(0, stage);
+        const float normalised = stop.distance * IdealStop(100.f * kKmh) / IdealStop(stop.from);
+        RecordProperty("stage" + std::to_string(stage) + "_metres", std::to_string(normalised));
+        EXPECT_LT(normalised, last - 0.3f) << "stage " << stage;
+        EXPECT_GT(normalised, IdealStop(100.f * kKmh) * 0.95f) << "no better than the tyres, stage " << stage;
+        last = normalised;
+    }
+}
+
+// Off every pedal from 100 km/h on the flat: engine braking, rolling resistance and air drag take
+// a car down to between 55 and 80 km/h in 10 s (about 0.6 to 1.2 m/s²), and never to a stop.
+TEST(CarPhysics, CoastingFrom100LosesSpeedWithinTheBand) {
+    for (int car : {0, 3}) {
+        SCOPED_TRACE(CarModelAt(car).name);
+        Proving p;
+        p.Build(car);
+        p.Launch(100.f);
+        p.Seconds(10.f);
+        const float kmh = p.Forward() * 3.6f;
+        EXPECT_GT(kmh, 55.f);
+        EXPECT_LT(kmh, 80.f);
+    }
+}
+
+TEST(CarPhysics, ReverseTopsOutLowAndTheBrakeStopsARollingCarBeforeItReverses) {
+    Proving p;
+    p.Build(0);
+    p.Launch(40.f);
+    p.Pedal(-1.f);
+    p.Seconds(0.5f);
+    EXPECT_GT(p.Forward(), 0.f) << "still rolling forwards: the pedal brakes";
+    EXPECT_EQ(p.car->GetComponentsInChildren<WheelCollider>()[0]->motorTorque, 0.f);
+    EXPECT_GT(p.car->GetComponentsInChildren<WheelCollider>()[2]->brakeTorque, 0.f) << "all four brake";
+    p.Seconds(12.f);
+    const float kmh = -p.Forward() * 3.6f;
+    EXPECT_GT(kmh, 18.f) << "reverses once stopped";
+    EXPECT_LT(kmh, 25.5f);
+}
+
+// A car scraping along a wall at a shallow angle with no pedal: the wall slows it or lets it be,
+// never speeds it up; and after a head-on knock at low speed the car backs off a solid object at once.
+TEST(CarPhysics, AWallNeverAddsSpeedAndTheCarBacksOffItAtOnce) {
+    for (float angle : {4.f, 10.f, 25.f}) {
+        SCOPED_TRACE(angle);
+        Proving p;
+        p.Build(0, 0, true, angle);
+        p.Launch(60.f);
+        float top = glm::length(p.body->velocity());
+        const float start = top;
+        for (int i = 0; i < 300; ++i) {
+            p.Step();
+            top = std::max(top, glm::length(p.body->velocity()));
+        }
+        EXPECT_LT(p.car->transform().position().x, -0.3f) << "the wall turned the car";
+        EXPECT_LT(top, start + 0.1f);
+    }
+    // Head on into the wall's end at 25 km/h with the gas held, then reverse.
+    Proving p;
+    p.Build(0, 0, true, 90.f);
+    p.Pedal(1.f);
+    for (int i = 0; i < 500 && p.car->transform().position().z < -295.f; ++i) p.Step();
+    p.Seconds(1.f);
+    const float at_wall = p.car->transform().position().z;
+    p.Pedal(-1.f);
+    p.Seconds(1.5f);
+    EXPECT_LT(p.car->transform().position().z, at_wall - 1.f) << "backs away from the wall";
+}
+
+}  // namespace
+}  // namespace ts
