@@ -216,7 +216,8 @@ void DriveController::Update() {
         cranking_ -= engine().time().deltaTime;
         if (cranking_ <= 0.f) StartEngine();
     }
-    if (canControl && DriveSettings::gearMode() == GearMode::Manual) {
+    // A paused world (time scale 0) takes no gear changes either.
+    if (canControl && engine().time().timeScale > 0.f && DriveSettings::gearMode() == GearMode::Manual) {
         if (input.GetKeyDown(KeyCode::E) || input.GetKeyDown(KeyCode::LeftShift)) ShiftUp();
         if (input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(KeyCode::LeftControl)) ShiftDown();
     }

@@ -22,6 +22,7 @@
 #include "platform/render/render_system.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/game_scenes.h"
+#include "scenes/track/race_hud.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -153,6 +154,10 @@ void BuildSchoolUi(Scene& scene, OpenGateTraning& gate, BusDriver& bus) {
     Engine* engine = &scene.engine();
     ub::MakeButton(scene, canvas, "BackButton", "Back", {0.f, 1.f}, {100.f, -60.f}, {160.f, 64.f},
                    [engine] { engine->scenes().LoadScene(kGarageScene); });
+    BuildPauseMenu(scene, canvas, [engine](const std::string& name) { engine->scenes().LoadScene(name); });
+    // Beside the Back button.
+    if (Transform* pause = canvas.transform().Find("PauseButton"))
+        ub::Place(pause->gameObject(), {0.f, 1.f}, {0.f, 1.f}, {280.f, -60.f}, {64.f, 64.f});
 }
 
 }  // namespace

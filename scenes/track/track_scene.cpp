@@ -302,10 +302,11 @@ void BuildTrackScene(Scene& scene, int track_index) {
     for (int i = 0; i < CarCount(); ++i) spawner.ObjSelected.push_back(PlayerCarTemplate(i));
 
     AddCamera(scene, start);
-    BuildRaceHud(scene, spawner, checkpoints, index);
-    AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
-                   "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
-                   "Through the glowing gates in order: the arrow shows the next.");
+    Notification& tips = AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
+                                        "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
+                                        "Through the glowing gates in order: the arrow shows the next.",
+                                        false);
+    BuildRaceHud(scene, spawner, checkpoints, index, &tips);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddPointerPictures(scene);

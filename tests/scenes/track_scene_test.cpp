@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "activities/checkpoint_manager.h"
+#include "activities/race_timer.h"
+#include "kits/notify/notification.h"
+#include "platform/ui/text.h"
 #include "assets/meshes/world_pieces.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
@@ -101,13 +104,28 @@ TEST_F(TrackScene, TheConfirmedCarArrivesWithItsStagesAndOnlyTheFirstCheckpointS
     for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) EXPECT_TRUE(wheel->isGrounded());
 }
 
-TEST_F(TrackScene, ThrottleDrivesTheCarDownTheStartStraight) {
+// Tips first with the clock out of sight, then 3-2-1-GO!: the gas held all along moves the car only
+// from "GO!", and the clock counts from there.
+TEST_F(TrackScene, TheCountdownHoldsTheCarUntilGoAndThenTheThrottleDrivesIt) {
     Boot();
     GameObject* car = Player();
     ASSERT_NE(car, nullptr);
-    Frames(60);
     const glm::vec3 start = car->transform().position();
+    auto text = [&](const char* name) { return scene().Find(name)->GetComponent<Text>()->text; };
     engine.input().FeedKey(KeyCode::W, true);
+    Frames(60);
+    EXPECT_TRUE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
+    EXPECT_FALSE(scene().FindIncludingInactive("DrivingCanvas/RaceTopBar")->activeSelf()) << "tips never over the clock";
+    Frames(150);  // 3.5 s: the count has begun
+    EXPECT_FALSE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
+    EXPECT_TRUE(scene().Find("DrivingCanvas/RaceTopBar")->activeSelf());
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "3");
+    Frames(120);
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "1");
+    EXPECT_LT(glm::distance(car->transform().position(), start), 0.1f) << "held until GO!";
+    EXPECT_EQ(text("DrivingCanvas/RaceTopBar/TimerText"), "00 : 00 : 00");
+    Frames(60);
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "GO!");
     Frames(240);
     engine.input().FeedKey(KeyCode::W, false);
     SmartCarController* controller = car->GetComponent<SmartCarController>();
@@ -115,6 +133,8 @@ TEST_F(TrackScene, ThrottleDrivesTheCarDownTheStartStraight) {
     const glm::vec3 moved = car->transform().position() - start;
     EXPECT_GT(glm::dot(moved, car->transform().forward()), 15.f);
     EXPECT_NEAR(car->transform().position().y, start.y, 0.1f) << "the car stays on its wheels";
+    const float clock = scene().Find("RaceTimer")->GetComponent<Timer>()->timecount;
+    EXPECT_NEAR(clock, 10.55f - 6.f, 0.1f) << "counted from GO! at 6 s";
 }
 
 TEST_F(TrackScene, PassingEveryCheckpointShowsTheFinishAndKeepsTheBestTime) {
