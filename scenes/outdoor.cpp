@@ -47,4 +47,19 @@ void AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre) {
     box.center = centre;
 }
 
+void AddWorldFence(Scene& scene, float half_size) {
+    GameObject& fence = scene.CreateObject("WorldFence");
+    constexpr float kHeight = 14.f, kThick = 2.f;
+    for (int side = 0; side < 4; ++side) {
+        GameObject& wall = scene.CreateObject("WorldFenceWall", &fence.transform());
+        const bool along_x = side < 2;
+        const float sign = side % 2 == 0 ? 1.f : -1.f;
+        wall.transform().SetPosition(along_x ? glm::vec3(0.f, 0.f, sign * half_size)
+                                             : glm::vec3(sign * half_size, 0.f, 0.f));
+        const float length = 2.f * half_size + kThick;
+        AddBoxCollider(wall, along_x ? glm::vec3(length, kHeight, kThick) : glm::vec3(kThick, kHeight, length),
+                       {0.f, kHeight * 0.5f - 4.f, 0.f});
+    }
+}
+
 }  // namespace ts

@@ -33,5 +33,8 @@ Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec
 // A triangle-mesh collider on the object's own mesh (roads, ground).
 void MakeSolid(GameObject& object);
 void AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre);
+// Closes the world: the terrain's rim rises into hills towards its edge, and on those hills, at
+// `half_size` from the centre, four walls ("WorldFence") keep a car from driving off the ground.
+void AddWorldFence(Scene& scene, float half_size);
 
 }  // namespace ts

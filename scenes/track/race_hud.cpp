@@ -97,6 +97,10 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     GameObject& pause = *menu.menu;
     GameObject& pause_box = *menu.box;
 
+    Text& notice = Label(scene, canvas, "RecoveryText", "", 34.f, {0.5f, 0.5f}, {0.f, 210.f}, {600.f, 56.f});
+    notice.color = {1.f, 0.85f, 0.3f, 1.f};
+    notice.gameObject().SetActive(false);
+    hud.notice = &notice;
     hud.canvas = &canvas;
     hud.controls = &controls;
     hud.pause = &pause;
@@ -150,8 +154,8 @@ Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, 
     return tips;
 }
 
-void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                  Notification* tips) {
+DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
+                        Notification* tips) {
     const DrivingHud hud = BuildDrivingHud(scene, spawner);
     GameObject& canvas = *hud.canvas;
     GameObject& controls = *hud.controls;
@@ -242,6 +246,7 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
             if (SmartCarController* car = player->GetComponent<SmartCarController>())
                 car->acceptInput = false;
     });
+    return hud;
 }
 
 }  // namespace ts

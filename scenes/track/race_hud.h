@@ -9,6 +9,7 @@
 #include "core/loading_screen.h"
 #include "platform/core/ref.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
 #include "presentation/button_sound.h"
 
 namespace ts {
@@ -26,6 +27,7 @@ struct DrivingHud {
     Ref<GameObject> pauseBox;  // where more pause-menu buttons go
     Ref<LoadingScreen> loading;
     Ref<ButtonSound> clicks;  // the scene's click sounds (every button is bound to them)
+    Ref<Text> notice;         // a short message in the middle of the screen ("RecoveryText"), hidden
     // Leaves for `scene_name` through the loading overlay.
     void Go(const std::string& scene_name) const;
 };
@@ -47,7 +49,7 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
 Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart = true);
 // The race's clock, progress, finish panel and start: `tips` show before the 3-2-1 countdown,
 // which holds the car and starts the clock on "GO!".
-void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                  Notification* tips = nullptr);
+DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
+                        Notification* tips = nullptr);
 
 }  // namespace ts
