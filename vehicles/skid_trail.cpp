@@ -43,16 +43,22 @@ void SkidTrail::OnDestroy() {
     if (ribbon_) scene().Destroy(*ribbon_);
 }
 
-SkidTrail::Point SkidTrail::Here() const {
+bool SkidTrail::Here(Point& point) const {
     WheelHit hit;
-    if (wheel && wheel->GetGroundHit(hit)) return {hit.point + hit.normal * kLift, hit.normal};
-    return {transform().position(), glm::vec3(0, 1, 0)};
+    if (wheel) {
+        if (!wheel->GetGroundHit(hit)) return false;
+        point = {hit.point + hit.normal * kLift, hit.normal, hit.sidewaysDir};
+        return true;
+    }
+    point = {transform().position(), glm::vec3(0, 1, 0)};
+    return true;
 }
 
 void SkidTrail::LateUpdate() {
     const double now = engine().time().time;
-    const Point here = Here();
-    if (points_.empty() || glm::distance(points_.back().position, here.position) > segmentLength) {
+    Point here;
+    const bool reaches = Here(here);
+    if (reaches && (points_.empty() || glm::distance(points_.back().position, here.position) > segmentLength)) {
         points_.push_back(here);
         while (static_cast<int>(points_.size()) > std::max(1, maxSegments) + 1) points_.pop_front();
         if (points_.size() > 1) Rebuild();
@@ -81,7 +87,9 @@ void SkidTrail::Rebuild() {
     for (size_t i = 0; i < points_.size(); ++i) {
         const glm::vec3 a = points_[i == 0 ? 0 : i - 1].position;
         const glm::vec3 b = points_[i == 0 ? 1 : i].position;
-        glm::vec3 side = glm::cross(points_[i].up, b - a);
+        // Across the tyre where it is known: a ribbon across the way it runs folds into fans
+        // wherever the points wander.
+        glm::vec3 side = points_[i].side != glm::vec3(0.f) ? points_[i].side : glm::cross(points_[i].up, b - a);
         const float length = glm::length(side);
         side = length > 1e-6f ? side / length * (0.5f * width) : glm::vec3(0.5f * width, 0, 0);
         vertices.push_back(points_[i].position - side);

@@ -177,7 +177,11 @@ void WheelAction::Suspend(btCollisionWorld* world, float dt) {
                                   : w.angular_velocity_ - Sign(w.angular_velocity_) * brake;
     };
 
-    if (!ray.hasHit()) {
+    // A wheel stands on ground, not on the side of a wall or a kerb's face: a steep hit pushing the
+    // car along the suspension and gripping with the tyre would drive it up and along the wall.
+    constexpr float kSteepestGround = 0.45f;  // cosine of about 63° from up
+    const bool standing = ray.hasHit() && ray.m_hitNormalWorld.normalized().dot(up) >= kSteepestGround;
+    if (!standing) {
         w.grounded_ = false;
         w.suspension_length_ = travel;
         free_spin(dt);

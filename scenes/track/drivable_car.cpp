@@ -75,7 +75,10 @@ void AddBodyCollider(Scene& scene, GameObject& car, const CarModel& model) {
     const float top = model.height * 0.92f;
     box.size = {model.width * 0.96f, top - bottom, model.length * 0.97f};
     box.center = {0.f, (top + bottom) * 0.5f, (model.NoseZ() + model.TailZ()) * 0.5f};
-    box.material.friction = 0.3f;
+    // Paint on concrete slides; a knock gives a little back, so a car that hits a post at a
+    // crawl rolls off it instead of staying pressed to it.
+    box.material.friction = 0.25f;
+    box.material.bounciness = 0.15f;
 }
 
 std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const CarModel& model,

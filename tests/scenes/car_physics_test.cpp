@@ -29,6 +29,7 @@ struct Proving {
     GameObject* car = nullptr;
     Rigidbody* body = nullptr;
     SmartCarController* controller = nullptr;
+    float wallHeight = 1.2f;  // a kerb-high wall lets the wheels reach its top and side
 
     // The car at the south end of a long straight heading north (+z), settled on its springs.
     // `wall`: a concrete wall along the straight's east edge, angled `wall_yaw` degrees into the
@@ -50,8 +51,8 @@ struct Proving {
                                           w.transform().SetPosition({3.f, 0.6f, -290.f});
                                           w.transform().SetEulerAngles({0.f, -wall_yaw, 0.f});
                                           BoxCollider& box = w.AddComponent<BoxCollider>();
-                                          box.size = {0.5f, 1.2f, 200.f};
-                                          box.center = {0.f, 0.f, 100.f};
+                                          box.size = {0.5f, wallHeight, 200.f};
+                                          box.center = {0.f, wallHeight * 0.5f - 0.6f, 100.f};
                                       }
                                       car = city ? &BuildDriveCar(s, car_index)
                                                  : &BuildDrivableCar(s, car_index, CarRole::Player);
@@ -169,9 +170,14 @@ TEST(CarPhysics, ReverseTopsOutLowAndTheBrakeStopsARollingCarBeforeItReverses) {
 // A car scraping along a wall at a shallow angle with no pedal: the wall slows it or lets it be,
 // never speeds it up; and after a head-on knock at low speed the car backs off a solid object at once.
 TEST(CarPhysics, AWallNeverAddsSpeedAndTheCarBacksOffItAtOnce) {
-    for (float angle : {4.f, 10.f, 25.f}) {
-        SCOPED_TRACE(angle);
+    struct Scrape {
+        float angle, height;
+    };
+    for (Scrape scrape : {Scrape{4.f, 1.2f}, Scrape{10.f, 1.2f}, Scrape{25.f, 1.2f}, Scrape{8.f, 0.75f}}) {
+        const float angle = scrape.angle;
+        SCOPED_TRACE(std::to_string(angle) + " degrees, " + std::to_string(scrape.height) + " m high");
         Proving p;
+        p.wallHeight = scrape.height;
         p.Build(0, 0, true, angle);
         p.Launch(60.f);
         float top = glm::length(p.body->velocity());
