@@ -19,7 +19,7 @@ constexpr float kLift = 0.4f;       // m above the road, so the wheels settle on
 }  // namespace
 
 void FallRecovery::SetStart(glm::vec3 position, float yaw) {
-    start_ = {position, yaw};
+    start_ = {position, yaw, "start"};
     has_start_ = true;
 }
 
@@ -60,7 +60,7 @@ void FallRecovery::Recover() {
     GameObject* car = Car();
     if (!car) return;
     Transform& t = car->transform();
-    Place place = has_start_ ? start_ : Place{t.position(), t.eulerAngles().y};
+    Place place = has_start_ ? start_ : Place{t.position(), t.eulerAngles().y, "where it was"};
     if (placeFor)
         if (std::optional<Place> found = placeFor(t.position(), t.eulerAngles().y)) place = *found;
     t.SetPosition(place.position + glm::vec3(0.f, kLift, 0.f));
@@ -71,6 +71,7 @@ void FallRecovery::Recover() {
     }
     upside_down_for_ = stuck_for_ = outside_for_ = 0.f;
     ++recoveries;
+    lastPlace = place.what;
     if (notice) {
         notice->text = noticeText;
         notice->gameObject().SetActive(true);
@@ -80,7 +81,7 @@ void FallRecovery::Recover() {
 }
 
 std::string FallRecovery::Describe() const {
-    return Str("FallRecovery recoveries=", recoveries);
+    return Str("FallRecovery recoveries=", recoveries, " lastPlace=", lastPlace.empty() ? "none" : lastPlace);
 }
 
 }  // namespace ts

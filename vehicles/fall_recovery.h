@@ -22,6 +22,7 @@ class FallRecovery : public Component {
     struct Place {
         glm::vec3 position{0.f};
         float yaw = 0.f;  // degrees about up, the way the road runs
+        std::string what = "start";  // for the scene dump ("Checkpoint2", "street")
     };
 
     float lowestHeight = -8.f;      // below this the car has fallen off the world
@@ -36,6 +37,7 @@ class FallRecovery : public Component {
     std::string noticeText = "Back on the road";
     float noticeSeconds = 2.5f;
     int recoveries = 0;
+    std::string lastPlace;  // `what` of the place of the last recovery
 
     // Where the car goes back to without a placeFor; taken from the car when first seen unless set.
     void SetStart(glm::vec3 position, float yaw);

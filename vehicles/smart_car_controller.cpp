@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -107,7 +108,11 @@ void SmartCarController::ApplyLocalPositionToVisuals(WheelCollider& collider) {
 }
 
 std::string SmartCarController::Describe() const {
-    return Str("SmartCarController maxMotorTorque=", maxMotorTorque, " maxSteeringAngle=", maxSteeringAngle,
+    // Centimetres: enough to see whether the car moved.
+    const glm::vec3 p = transform().position();
+    char at[96];
+    std::snprintf(at, sizeof at, " at=(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return Str("SmartCarController", at, " maxMotorTorque=", maxMotorTorque, " maxSteeringAngle=", maxSteeringAngle,
                " PerformanceMultiplier=", PerformanceMultiplier, " Speed=", Speed, " RPM=", RPM,
                " isReversed=", isReversed ? "true" : "false", " acceptInput=", acceptInput ? "true" : "false");
 }

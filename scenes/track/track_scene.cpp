@@ -273,7 +273,7 @@ void AddRecovery(Scene& scene, const DrivingHud& hud, CheckpointManager& checkpo
         const int passed = std::min(manager->currentCheckpoint, manager->count()) - 1;
         const Ref<GameObject>& gate = manager->checkpoints[static_cast<size_t>(passed)];
         if (!gate) return std::nullopt;
-        return FallRecovery::Place{gate->transform().position(), gate->transform().eulerAngles().y};
+        return FallRecovery::Place{gate->transform().position(), gate->transform().eulerAngles().y, gate->name()};
     };
 }
 
