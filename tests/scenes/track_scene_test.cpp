@@ -163,19 +163,30 @@ TEST_F(TrackScene, PassingEveryCheckpointShowsTheFinishAndKeepsTheBestTime) {
 namespace ts {
 namespace {
 
+// A driving scene in an engine of its own, run past a race's countdown.
+struct DrivingScene {
+    Engine engine{EngineConfig{5}};
+    bool booted = false;
+    explicit DrivingScene(const std::string& name) {
+        RegisterGameScenes(engine);
+        booted = engine.Boot(name);
+        if (booted) Frames(420);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60);
+    }
+};
+
 // Every driving scene's pause menu holds the world while it is open and lets go on Resume; Escape
 // and the gamepad's Start open it.
 TEST_F(TrackScene, ThePauseMenuHoldsTheWorldInEveryDrivingSceneUntilResume) {
     for (const char* name : {"Track1", "City", "DrivingSchool", "Parking"}) {
         for (KeyCode key : {KeyCode::Escape, KeyCode::JoystickStart}) {
             SCOPED_TRACE(std::string(name) + (key == KeyCode::Escape ? " Escape" : " Start"));
-            Engine fresh{EngineConfig{5}};
-            RegisterGameScenes(fresh);
-            ASSERT_TRUE(fresh.Boot(name));
-            auto frames = [&](int n) {
-                for (int i = 0; i < n; ++i) fresh.Frame(1.f / 60);
-            };
-            frames(420);  // past a race's countdown
+            DrivingScene run(name);
+            ASSERT_TRUE(run.booted);
+            Engine& fresh = run.engine;
+            auto frames = [&run](int n) { run.Frames(n); };
             Scene& s = fresh.activeScene();
             GameObject* mover = s.FindWithTag("Player");
             if (!mover) mover = s.FindWithTag("Bus");
@@ -239,13 +250,10 @@ TEST_F(TrackScene, ACarDrivenOffTheWorldIsBackOnTheRoadWithinFiveSeconds) {
     for (const std::string& name : scenes) {
         for (bool fall : {false, true}) {
             SCOPED_TRACE(name + (fall ? ": fallen below" : ": driven off the edge"));
-            Engine fresh{EngineConfig{5}};
-            RegisterGameScenes(fresh);
-            ASSERT_TRUE(fresh.Boot(name));
-            auto frames = [&](int n) {
-                for (int i = 0; i < n; ++i) fresh.Frame(1.f / 60);
-            };
-            frames(420);  // past a race's countdown
+            DrivingScene run(name);
+            ASSERT_TRUE(run.booted);
+            Engine& fresh = run.engine;
+            auto frames = [&run](int n) { run.Frames(n); };
             Scene& s = fresh.activeScene();
             GameObject* car = s.FindWithTag("Player");
             ASSERT_NE(car, nullptr);
