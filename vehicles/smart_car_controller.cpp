@@ -52,12 +52,12 @@ void SmartCarController::FixedUpdate() {
     const float steer = maxSteeringAngle * Axis("Horizontal");
     const float forward = rigid ? glm::dot(rigid->velocity(), transform().forward()) : 0.f;
     // The pedal against the way the car rolls is the brake; from standstill it picks the direction.
-    braking_ = brakeTorque > 0.f && vertical != 0.f && std::abs(forward) > kStandingSpeed &&
-               (vertical > 0.f) != (forward > 0.f);
-    float motor = braking_ ? 0.f : maxMotorTorque * vertical;
+    const bool braking = brakeTorque > 0.f && vertical != 0.f && std::abs(forward) > kStandingSpeed &&
+                         (vertical > 0.f) != (forward > 0.f);
+    float motor = braking ? 0.f : maxMotorTorque * vertical;
     if (motor < 0.f) motor *= ReverseShare(-forward);
     const float quarter_load = rigid ? rigid->mass * 9.81f * 0.25f : 0.f;
-    const float pedal_brake = braking_ ? std::abs(vertical) * brakeTorque : 0.f;
+    const float pedal_brake = braking ? std::abs(vertical) * brakeTorque : 0.f;
     for (AxleInfo& axle : axleInfos) {
         for (const Ref<WheelCollider>& wheel : {axle.leftWheel, axle.rightWheel}) {
             if (!wheel) continue;

@@ -58,7 +58,6 @@ class SmartCarController : public Component {
     float engineBraking = 0.f;
     float rollingResistance = 0.f;
     float reverseTopSpeed = 0.f;
-    bool braking() const { return braking_; }
 
     static constexpr float kBrakeLightOn = 5.f;
 
@@ -78,8 +77,6 @@ class SmartCarController : public Component {
     float TractionShare(WheelCollider& wheel, float torque) const;
     // The share of reverse motor torque left at this backwards speed (m/s).
     float ReverseShare(float backwards) const;
-
-    bool braking_ = false;
 };
 
 }  // namespace ts

@@ -22,6 +22,7 @@
 #include "platform/render/render_system.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/game_scenes.h"
+#include "scenes/outdoor.h"
 #include "scenes/track/race_hud.h"
 #include "scenes/ui_builder.h"
 
@@ -59,6 +60,7 @@ void BuildYard(Scene& scene) {
     GameObject& ground = BuildTerrain(scene, nullptr, 7, 240.f);
     if (MeshFilter* filter = ground.GetComponent<MeshFilter>())
         ground.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
+    AddWorldFence(scene, 240.f * 0.5f - 8.f);
     GameObject& yard = scene.CreateObject("Yard");
     for (int i = 0; i < kRoadPieces; ++i) {
         GameObject& road = BuildRoad(scene, RoadPiece::Straight, &yard.transform());
