@@ -7,7 +7,7 @@
 #include "kits/graphics_menu/graphics_menu.h"
 #include "kits/graphics_menu/graphics_menu_keys.h"
 #include "platform/engine/engine.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

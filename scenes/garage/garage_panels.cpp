@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "core/button_setup.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

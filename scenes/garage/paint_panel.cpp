@@ -1,9 +1,9 @@
 #include <array>
 
 #include "assets/meshes/livery_textures.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

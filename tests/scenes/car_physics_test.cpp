@@ -14,7 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "scenes/city/drive_car.h"
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {

@@ -14,9 +14,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "scenes/city/city_layout.h"
+#include "scenes/driving/road_chain.h"
+#include "scenes/driving/track_catalogue.h"
 #include "scenes/game_scenes.h"
-#include "scenes/track/road_chain.h"
-#include "scenes/track/track_catalogue.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/smart_car_controller.h"
 

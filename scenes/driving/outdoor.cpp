@@ -1,0 +1,71 @@
+#include "scenes/driving/outdoor.h"
+
+#include "assets/meshes/asset_textures.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/render_system.h"
+
+namespace ts {
+
+void SetOutdoorLook(Scene& scene, const OutdoorLook& wanted) {
+    Engine& engine = scene.engine();
+    RenderSettings& look = engine.System<RenderSystem>().settings();
+    look = RenderSettings{};
+    look.reflection = AssetCubemap(engine.resources(), wanted.dusk ? "Env/DuskCube" : "Env/DayCube");
+    look.fog = true;
+    look.fogMode = FogMode::Linear;
+    look.fogStartDistance = wanted.fogStart;
+    look.fogEndDistance = wanted.fogEnd;
+    look.fogColor = wanted.fog;
+    look.ambientLight = wanted.ambient;
+    look.sun = &AddSun(scene, "Sun", nullptr, wanted.sunAngles, wanted.sunColor, wanted.sunIntensity);
+}
+
+Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec3 angles, Color color,
+              float intensity) {
+    GameObject& sun = scene.CreateObject(name, parent);
+    sun.transform().SetEulerAngles(angles);
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = color;
+    light.intensity = intensity;
+    light.shadows = LightShadows::Soft;
+    return light;
+}
+
+void MakeSolid(GameObject& object) {
+    if (MeshFilter* filter = object.GetComponent<MeshFilter>())
+        object.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
+}
+
+BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre, bool trigger) {
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    box.size = size;
+    box.center = centre;
+    box.isTrigger = trigger;
+    return box;
+}
+
+void AddWorldFence(Scene& scene, float half_size) {
+    GameObject& fence = scene.CreateObject("WorldFence");
+    // The walls stand on the hills (about 5 m high) and reach from below the ground to 14 m.
+    constexpr float kTop = 6.f, kHeight = 20.f, kThick = 2.f;
+    const char* names[] = {"WorldFenceNorth", "WorldFenceSouth", "WorldFenceEast", "WorldFenceWest"};
+    for (int side = 0; side < 4; ++side) {
+        GameObject& wall = scene.CreateObject(names[side], &fence.transform());
+        const bool along_x = side < 2;
+        const float sign = side % 2 == 0 ? 1.f : -1.f;
+        wall.transform().SetPosition(along_x ? glm::vec3(0.f, kTop, sign * half_size)
+                                             : glm::vec3(sign * half_size, kTop, 0.f));
+        if (!along_x) wall.transform().SetEulerAngles({0.f, 90.f * sign, 0.f});
+        const float length = 2.f * half_size + kThick;
+        // Each wall faces out of the world, so "in front of it" is beyond the ground's end.
+        if (along_x && sign < 0.f) wall.transform().SetEulerAngles({0.f, 180.f, 0.f});
+        AddBoxCollider(wall, {length, kHeight, kThick}, {0.f, kHeight * 0.5f - 12.f, 0.f});
+    }
+}
+
+}  // namespace ts

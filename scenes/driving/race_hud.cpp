@@ -1,0 +1,252 @@
+#include "scenes/driving/race_hud.h"
+
+#include "activities/checkpoint_manager.h"
+#include "activities/race_finish.h"
+#include "activities/race_countdown.h"
+#include "activities/race_progress.h"
+#include "activities/race_timer.h"
+#include "activities/start_intruction.h"
+#include "assets/audio/sound_library.h"
+#include "assets/meshes/world_pieces.h"
+#include "core/loading_screen.h"
+#include "core/scene_names.h"
+#include "kits/notify/notification.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "presentation/button_sound.h"
+#include "presentation/click_sounds.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/track_catalogue.h"
+#include "vehicles/car_spawner.h"
+#include "vehicles/drive_pedals.h"
+#include "vehicles/pause_hold.h"
+#include "vehicles/smart_car_controller.h"
+#include "vehicles/ui_dashboard.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr float kTouch = 64.f;
+
+Text& Label(Scene& scene, GameObject& parent, const char* name, const char* text, float size,
+            glm::vec2 anchor, glm::vec2 position, glm::vec2 box,
+            TextAlignment alignment = TextAlignment::MiddleCenter) {
+    Text& label = MakeLabel(scene, parent, name, text, size, anchor, position, box, alignment);
+    label.bold = true;
+    return label;
+}
+
+GameObject& Pedal(Scene& scene, GameObject& parent, const char* name, const char* caption, glm::vec2 anchor,
+                  glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    Image& pad = MakeImage(scene, parent, name, "", anchor, position, size, color);
+    MakeLabel(scene, pad.gameObject(), std::string(name) + "Label", caption, 30.f, {0.5f, 0.5f}, {0.f, 0.f},
+              size)
+        .bold = true;
+    return pad.gameObject();
+}
+
+}  // namespace
+
+DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
+    DrivingHud hud;
+    GameObject& canvas = MakeCanvas(scene, "DrivingCanvas");
+
+    // Every button of the scene clicks, the ones built after the HUD too.
+    ButtonSound& clicks = *AddClickSounds(scene).sounds;
+
+    // --- Loading overlay, on top of everything.
+    GameObject& overlay_canvas = MakeCanvas(scene, "LoadingCanvas", 20);
+    LoadingScreen& loading = overlay_canvas.AddComponent<LoadingScreen>();
+    MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
+    const DrivingHud exits{nullptr, nullptr, nullptr, nullptr, &loading, &clicks};
+
+    // --- Driving controls: steering on the left thumb, pedals on the right.
+    GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
+    controls.AddComponent<UiRect>();
+    const glm::vec4 pad{0.12f, 0.13f, 0.16f, 0.75f};
+    GameObject& left =
+        Pedal(scene, controls, "SteerLeft", "<", {0.f, 0.f}, {90.f, 90.f}, {130.f, 130.f}, pad);
+    GameObject& right =
+        Pedal(scene, controls, "SteerRight", ">", {0.f, 0.f}, {240.f, 90.f}, {130.f, 130.f}, pad);
+    GameObject& brake = Pedal(scene, controls, "BrakePedal", "BRAKE", {1.f, 0.f}, {-250.f, 80.f},
+                              {140.f, 110.f}, {0.55f, 0.1f, 0.08f, 0.8f});
+    GameObject& gas = Pedal(scene, controls, "GasPedal", "GAS", {1.f, 0.f}, {-95.f, 100.f}, {140.f, 170.f},
+                            {0.1f, 0.45f, 0.16f, 0.8f});
+    DrivePedals& pedals = controls.AddComponent<DrivePedals>();
+    pedals.Gas = &gas;
+    pedals.Brake = &brake;
+    pedals.Left = &left;
+    pedals.Right = &right;
+
+    Text& speed = Label(scene, controls, "SpeedText", "0 Km/h", 40.f, {1.f, 0.f}, {-40.f, 290.f},
+                        {300.f, 56.f}, TextAlignment::MiddleRight);
+    UIdashboard& dashboard = speed.gameObject().AddComponent<UIdashboard>();
+    dashboard.speed = &speed;
+
+    // --- Pause menu: the pause button, Escape, or the gamepad's start button (the spawner).
+    Ref<CarSpawner> spawner_ref = &spawner;
+    const PauseMenu menu = BuildPauseMenu(
+        scene, canvas, [exits](const std::string& name) { exits.Go(name); },
+        [spawner_ref] {
+            if (spawner_ref) spawner_ref->PauseTheGame();
+        });
+    spawner.PauseUI = menu.menu;
+    GameObject& pause = *menu.menu;
+    GameObject& pause_box = *menu.box;
+
+    Text& notice = Label(scene, canvas, "RecoveryText", "", 34.f, {0.5f, 0.5f}, {0.f, 210.f}, {600.f, 56.f});
+    notice.color = {1.f, 0.85f, 0.3f, 1.f};
+    notice.gameObject().SetActive(false);
+    hud.notice = &notice;
+    hud.canvas = &canvas;
+    hud.controls = &controls;
+    hud.pause = &pause;
+    hud.pauseBox = &pause_box;
+    hud.loading = &loading;
+    hud.clicks = &clicks;
+    return hud;
+}
+
+PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(const std::string&)> go,
+                         std::function<void()> toggle) {
+    GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
+    GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
+    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
+    pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
+    // The hold sits on the canvas, which stays active while the menu comes and goes.
+    PauseHold& hold = canvas.AddComponent<PauseHold>();
+    hold.menu = &pause;
+    Ref<PauseHold> hold_ref = &hold;
+    if (!toggle) {
+        hold.useKeys = true;
+        toggle = [hold_ref] {
+            if (hold_ref) hold_ref->Toggle();
+        };
+    }
+    const std::string this_scene = scene.name();
+    MakeButton(scene, pause_box, "ResumeButton", "Resume", {0.5f, 1.f}, {0.f, -130.f}, {320.f, kTouch}, toggle);
+    MakeButton(scene, pause_box, "PauseRestartButton", "Restart", {0.5f, 1.f}, {0.f, -210.f}, {320.f, kTouch},
+               [go, this_scene] { go(this_scene); });
+    MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
+               [go] { go(kGarageScene); });
+    pause.SetActive(false);
+    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, toggle);
+    return {&pause, &pause_box, &hold};
+}
+
+void DrivingHud::Go(const std::string& scene_name) const {
+    if (loading) loading->StartSequence(loading->LoadScene(scene_name));
+}
+
+Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart) {
+    Notification& tips = Notification::Create(scene, "DrivingTips");
+    tips.title = std::move(title);
+    tips.text = std::move(text);
+    tips.seconds = 6.f;
+    // Read-only: taps go through it to the buttons beneath.
+    if (tips.panel)
+        for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
+    if (openAtStart) scene.CreateObject("DrivingTipsAtStart").AddComponent<StartIntruction>().noti = &tips;
+    return tips;
+}
+
+DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
+                        Notification* tips) {
+    const DrivingHud hud = BuildDrivingHud(scene, spawner);
+    GameObject& canvas = *hud.canvas;
+    GameObject& controls = *hud.controls;
+    GameObject& pause = *hud.pause;
+    const DrivingHud exits = hud;
+    const std::string this_scene = scene.name();
+    // --- The race's own labels.
+    GameObject& top = scene.CreateObject("RaceTopBar", &canvas.transform());
+    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {420.f, 64.f});
+    top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
+    Text& clock =
+        Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
+    GameObject& timer_object = scene.CreateObject("RaceTimer");
+    Timer& timer = timer_object.AddComponent<Timer>();
+    timer.timerLabel = &clock;
+
+    Text& progress_text = Label(scene, canvas, "CheckpointText", "", 26.f, {1.f, 1.f}, {-150.f, -40.f},
+                                {280.f, 44.f}, TextAlignment::MiddleRight);
+    RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
+    progress.manager = &checkpoints;
+    progress.label = &progress_text;
+    // The guide floats over the car: the camera rig carries it along.
+    if (GameObject* rig = scene.Find("CameraRig")) {
+        GameObject& arrow = BuildGuideArrow(scene, &rig->transform());
+        arrow.transform().SetLocalPosition({0.f, 1.75f, 0.4f});
+        progress.arrow = &arrow;
+    }
+
+    // --- Finish panel.
+    GameObject& finish = MakePanel(scene, canvas, "FinishPanel", {0.f, 0.f, 0.f, 0.55f});
+    GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 500.f});
+    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color =
+        kButtonColor;
+    Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {0.f, -125.f}, {500.f, 56.f});
+    Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {0.f, -180.f}, {500.f, 40.f});
+    best.color = kMutedTextColor;
+    Text& new_best =
+        Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {0.f, -225.f}, {500.f, 40.f});
+    new_best.color = {0.45f, 0.9f, 0.45f, 1.f};
+    Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {0.f, -268.f}, {500.f, 40.f});
+    Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {0.f, -310.f}, {500.f, 44.f});
+    reward.color = kButtonColor;
+    // On an object that stays active: the panel itself is hidden until the finish.
+    RaceFinish& finisher = timer_object.AddComponent<RaceFinish>();
+    MakeButton(scene, box, "FinishRestartButton", "Race again", {0.5f, 0.f}, {-130.f, 56.f}, {230.f, kTouch},
+               [exits, this_scene] { exits.Go(this_scene); });
+    MakeButton(scene, box, "FinishGarageButton", "Garage", {0.5f, 0.f}, {130.f, 56.f}, {230.f, kTouch},
+               [exits] { exits.Go(kGarageScene); });
+    finisher.manager = &checkpoints;
+    finisher.timer = &timer;
+    finisher.panel = &finish;
+    finisher.TimeText = &time;
+    finisher.BestTimeText = &best;
+    finisher.NewBestText = &new_best;
+    finisher.trackIndex = track_index;
+    finisher.ScoreText = &score;
+    finisher.RewardText = &reward;
+    const TrackInfo& info = TrackCatalogue()[static_cast<size_t>(track_index)];
+    finisher.parSeconds = ParSeconds(info);
+    finisher.prize = FinishPrize(info.price);
+    finisher.bestBonus = NewBestBonus(info.price);
+    finisher.hideOnFinish = {&controls, &pause};
+    finish.SetActive(false);
+    // --- The start: tips, then 3-2-1-GO! in the middle of the screen; the car waits for it.
+    Text& count = Label(scene, canvas, "CountdownText", "", 150.f, {0.5f, 0.5f}, {0.f, 60.f}, {420.f, 190.f});
+    count.color = kButtonColor;
+    count.raycastTarget = false;
+    RaceCountdown& countdown = timer_object.AddComponent<RaceCountdown>();
+    countdown.tips = tips;
+    countdown.clock = &top;
+    countdown.timer = &timer;
+    countdown.label = &count;
+    AudioSource& beeps = timer_object.AddComponent<AudioSource>();
+    beeps.playOnAwake = false;
+    beeps.spatialBlend = 0.f;
+    countdown.source = &beeps;
+    countdown.countClip = LoadSound(scene.engine(), SoundId::CountdownBeep);
+    countdown.goClip = LoadSound(scene.engine(), SoundId::CountdownGo);
+    countdown.onHold.AddListener([&scene](bool hold) {
+        if (GameObject* player = scene.FindWithTag("Player"))
+            if (SmartCarController* car = player->GetComponent<SmartCarController>()) car->acceptInput = !hold;
+    });
+    // The car rolls to a stop under the finish panel.
+    checkpoints.onFinished.AddListener([&scene] {
+        if (GameObject* player = scene.FindWithTag("Player"))
+            if (SmartCarController* car = player->GetComponent<SmartCarController>())
+                car->acceptInput = false;
+    });
+    return hud;
+}
+
+}  // namespace ts
