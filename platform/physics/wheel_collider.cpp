@@ -214,6 +214,10 @@ void WheelAction::Suspend(btCollisionWorld* world, float dt) {
     float compression_speed = -relative_velocity(contact).dot(up);
     load = std::max(0.f, w.suspensionSpring.spring * (compression - free_compression) +
                              w.suspensionSpring.damper * compression_speed);
+    // Past full compression (a kerb, a bump) the bump stop takes over, stiffer than the spring,
+    // so the tyre and not the body meets the step.
+    constexpr float kBumpStop = 6.f;
+    load += w.suspensionSpring.spring * kBumpStop * std::max(0.f, r - distance);
     touching = true;
 }
 

@@ -30,6 +30,7 @@ struct Proving {
     Rigidbody* body = nullptr;
     SmartCarController* controller = nullptr;
     float wallHeight = 1.2f;  // a kerb-high wall lets the wheels reach its top and side
+    float bump = 0.f;         // m: a step across the road 30 m ahead of the car
 
     // The car at the south end of a long straight heading north (+z), settled on its springs.
     // `wall`: a concrete wall along the straight's east edge, angled `wall_yaw` degrees into the
@@ -53,6 +54,12 @@ struct Proving {
                                           BoxCollider& box = w.AddComponent<BoxCollider>();
                                           box.size = {0.5f, wallHeight, 200.f};
                                           box.center = {0.f, wallHeight * 0.5f - 0.6f, 100.f};
+                                      }
+                                      if (bump > 0.f) {
+                                          GameObject& b = s.CreateObject("Bump");
+                                          b.SetTag("Road");
+                                          b.transform().SetPosition({0.f, bump * 0.5f, -270.f});
+                                          b.AddComponent<BoxCollider>().size = {12.f, bump, 0.6f};
                                       }
                                       car = city ? &BuildDriveCar(s, car_index)
                                                  : &BuildDrivableCar(s, car_index, CarRole::Player);
@@ -149,6 +156,32 @@ TEST(CarPhysics, CoastingFrom100LosesSpeedWithinTheBand) {
         const float kmh = p.Forward() * 3.6f;
         EXPECT_GT(kmh, 55.f);
         EXPECT_LT(kmh, 80.f);
+    }
+}
+
+// Over a kerb-high step across the road at 60 km/h, coasting and then braking: no step loses more
+// than a bump's share of the speed, the body never flies, and it settles within a second and a half.
+TEST(CarPhysics, AStepInTheRoadJoltsTheCarOnceAndItSettles) {
+    for (float braking : {0.f, -1.f}) {
+        SCOPED_TRACE(braking);
+        Proving p;
+        p.bump = 0.1f;
+        p.Build(0);
+        p.Launch(60.f);
+        p.Pedal(braking);
+        float last = p.Forward(), worst_drop = 0.f, highest = 0.f;
+        for (int i = 0; i < 60; ++i) {
+            p.Step();
+            worst_drop = std::max(worst_drop, last - p.Forward());
+            highest = std::max(highest, p.car->transform().position().y);
+            last = p.Forward();
+        }
+        EXPECT_LT(worst_drop, 0.6f) << "m/s lost in one step";
+        EXPECT_LT(highest, 0.35f) << "the car stays on its wheels";
+        p.Pedal(0.f);
+        p.Seconds(1.5f);
+        EXPECT_LT(std::abs(p.body->velocity().y), 0.05f) << "settled";
+        EXPECT_LT(glm::length(p.body->angularVelocity()), 0.05f);
     }
 }
 
