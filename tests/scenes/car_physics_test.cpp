@@ -185,6 +185,27 @@ TEST(CarPhysics, AStepInTheRoadJoltsTheCarOnceAndItSettles) {
     }
 }
 
+// Full lock at 100 km/h off the throttle: the car turns at a rate its tyres' grip allows (about
+// μg / v, 12 to 25 °/s) and its body stays settled on the springs while it does.
+TEST(CarPhysics, FullLockAt100TurnsTheCarAndTheBodySettles) {
+    Proving p;
+    p.Build(0);
+    p.Launch(100.f);
+    p.engine.input().FeedControlAxis("Horizontal", 1.f);
+    p.Seconds(1.5f);
+    float heave = 0.f, yaw_rate = 0.f;
+    for (int i = 0; i < 50; ++i) {
+        p.Step();
+        heave = std::max(heave, std::abs(p.body->velocity().y));
+        yaw_rate += glm::degrees(p.body->angularVelocity().y) / 50.f;
+    }
+    RecordProperty("yaw_degrees_per_second", std::to_string(yaw_rate));
+    EXPECT_GT(yaw_rate, 12.f);
+    EXPECT_LT(yaw_rate, 25.f);
+    EXPECT_LT(heave, 0.3f) << "m/s up or down";
+    p.engine.input().FeedControlAxis("Horizontal", 0.f);
+}
+
 TEST(CarPhysics, ReverseTopsOutLowAndTheBrakeStopsARollingCarBeforeItReverses) {
     Proving p;
     p.Build(0);
