@@ -26,8 +26,15 @@ void SmartCameraController::FixedUpdate() {
     }
     if (Car) {
         const Transform& car = Car->transform();
-        rig.SetPosition(glm::mix(rig.position(), car.position(), std::min(1.f, dt * PositionLerpTime)));
-        follow_ = glm::slerp(follow_, car.rotation(), std::min(1.f, dt * RotationLerpTime));
+        if (glm::distance(rig.position(), car.position()) > kJumpDistance) {
+            // The car was put somewhere else (back on the road): be there at once instead of
+            // sweeping across the world.
+            rig.SetPosition(car.position());
+            follow_ = car.rotation();
+        } else {
+            rig.SetPosition(glm::mix(rig.position(), car.position(), std::min(1.f, dt * PositionLerpTime)));
+            follow_ = glm::slerp(follow_, car.rotation(), std::min(1.f, dt * RotationLerpTime));
+        }
     }
     // Turned on top of the glide rather than into it, so the glide never fights the half turn.
     const glm::quat half_turn = glm::angleAxis(glm::pi<float>(), glm::vec3(0.f, 1.f, 0.f));

@@ -17,6 +17,8 @@ class SmartCameraController : public Component {
     float RotationLerpTime = 0.8f;
     Ref<SmartCarController> controller;  // taken from Car when unset
     bool IsReversed = false;
+    // Farther than this from the car (m), the rig jumps to it: a car put back on the road.
+    static constexpr float kJumpDistance = 40.f;
 
     void Update() override;
     void FixedUpdate() override;

@@ -84,6 +84,21 @@ TEST(SmartCameraController, ReversingLooksOutOfTheRearOnEveryHeading) {
     }
 }
 
+// A car put back somewhere else is followed at once, not swept after across the world; a car
+// that merely drives away is followed by the glide.
+TEST(SmartCameraController, ACarPutFarAwayIsJoinedAtOnce) {
+    Chase c;
+    c.Step();
+    c.car->transform().SetPosition({0, 0, 30});
+    c.car->transform().SetEulerAngles({0, 90, 0});
+    c.Step();
+    EXPECT_LT(c.Rig().position().z, 5.f) << "near: the glide";
+    c.car->transform().SetPosition({300, 0, 200});
+    c.Step();
+    EXPECT_LT(glm::distance(c.Rig().position(), glm::vec3(300, 0, 200)), 1e-3f);
+    EXPECT_GT(glm::dot(c.Rig().forward(), c.car->transform().forward()), 0.999f);
+}
+
 TEST(SmartCameraController, ACarRollingBackTurnsTheRigToo) {
     Chase c;
     c.controller->isReversed = true;  // no body: the flag stays as set
