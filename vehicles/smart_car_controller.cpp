@@ -15,6 +15,8 @@ constexpr float kStandingSpeed = 0.5f;  // m/s: slower than this the pedals pick
 }  // namespace
 
 void SmartCarController::Start() {
+    if (!driver)
+        if (Driver* own = GetComponent<Driver>()) driver = own;
     if (!rigid)
         if (Rigidbody* own = GetComponent<Rigidbody>()) rigid = own;
     if (!source)
@@ -27,8 +29,8 @@ void SmartCarController::Start() {
     }
 }
 
-float SmartCarController::Axis(const char* name) const {
-    return acceptInput ? engine().input().GetAxis(name) : 0.f;
+DriveIntent SmartCarController::Intent() const {
+    return acceptInput && driver ? driver->Intent() : DriveIntent{};
 }
 
 void SmartCarController::Update() {
@@ -38,18 +40,19 @@ void SmartCarController::Update() {
         Speed = std::nearbyint(glm::length(velocity) * 3.6f);
         isReversed = transform().InverseTransformDirection(velocity).z < -1.f;
     }
-    const float vertical = Axis("Vertical");
-    if (vertical < 0.f)
+    const DriveIntent intent = Intent();
+    if (intent.brake > 0.f)
         BrakeLight(true);
-    else if (vertical > 0.f)
+    else if (intent.throttle > 0.f)
         BrakeLight(false);
     RPM = Speed * 0.01f;
     if (source) source->pitch = std::clamp(RPM * PerformanceMultiplier, 0.5f, 2.f);
 }
 
 void SmartCarController::FixedUpdate() {
-    const float vertical = Axis("Vertical");
-    const float steer = maxSteeringAngle * Axis("Horizontal");
+    const DriveIntent intent = Intent();
+    const float vertical = intent.throttle - intent.brake;
+    const float steer = maxSteeringAngle * intent.steer;
     const float forward = rigid ? glm::dot(rigid->velocity(), transform().forward()) : 0.f;
     // The pedal against the way the car rolls is the brake; from standstill it picks the direction.
     const bool braking = brakeTorque > 0.f && vertical != 0.f && std::abs(forward) > kStandingSpeed &&
@@ -58,11 +61,17 @@ void SmartCarController::FixedUpdate() {
     if (motor < 0.f) motor *= ReverseShare(-forward);
     const float quarter_load = rigid ? rigid->mass * 9.81f * 0.25f : 0.f;
     const float pedal_brake = braking ? std::abs(vertical) * brakeTorque : 0.f;
+    int driven = 0;
+    for (const AxleInfo& axle : axleInfos)
+        if (axle.motor) driven += (axle.leftWheel ? 1 : 0) + (axle.rightWheel ? 1 : 0);
     for (AxleInfo& axle : axleInfos) {
         for (const Ref<WheelCollider>& wheel : {axle.leftWheel, axle.rightWheel}) {
             if (!wheel) continue;
             if (axle.steering) wheel->steerAngle = steer;
-            if (axle.motor) wheel->motorTorque = motor * TractionShare(*wheel, motor);
+            if (axle.motor) {
+                const float torque = Limited(motor, *wheel, driven);
+                wheel->motorTorque = torque * TractionShare(*wheel, torque);
+            }
             // Rolling resistance and engine braking slow the wheel as a brake does: they never
             // turn it backwards, so a car at rest stays at rest.
             WheelHit hit;
@@ -86,11 +95,20 @@ float SmartCarController::ReverseShare(float backwards) const {
     return std::clamp((reverseTopSpeed / 3.6f - backwards) / kFade, 0.f, 1.f);
 }
 
+float SmartCarController::Limited(float torque, const WheelCollider& wheel, int driven) const {
+    if (!rigid || torque == 0.f) return torque;
+    const float forward = transform().InverseTransformDirection(rigid->velocity()).z;
+    if (topSpeed > 0.f && torque > 0.f && forward * 3.6f >= topSpeed) return 0.f;
+    // Only pulling the way the car rolls costs power; pushing against it is braking.
+    const float speed = std::abs(forward);
+    if (maxPower <= 0.f || driven <= 0 || speed < 1.f || (torque > 0.f) != (forward > 0.f)) return torque;
+    const float most = maxPower * wheel.radius / (speed * static_cast<float>(driven));
+    return std::clamp(torque, -most, most);
+}
+
 float SmartCarController::TractionShare(WheelCollider& wheel, float torque) const {
-    WheelHit hit;
-    if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return 1.f;
-    const float hold = wheel.PeakTorque() * tractionMargin;
-    return std::min(1.f, hold / std::abs(torque));
+    if (!tractionControl || torque == 0.f || !wheel.isGrounded()) return 1.f;
+    return std::min(1.f, wheel.GripTorque() * tractionMargin / std::abs(torque));
 }
 
 void SmartCarController::BrakeLight(bool on) {
@@ -112,7 +130,8 @@ std::string SmartCarController::Describe() const {
     const glm::vec3 p = transform().position();
     char at[96];
     std::snprintf(at, sizeof at, " at=(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    return Str("SmartCarController", at, " maxMotorTorque=", maxMotorTorque, " maxSteeringAngle=", maxSteeringAngle,
+    return Str("SmartCarController", at, " maxMotorTorque=", maxMotorTorque, " maxPower=", maxPower,
+               " topSpeed=", topSpeed, " maxSteeringAngle=", maxSteeringAngle,
                " PerformanceMultiplier=", PerformanceMultiplier, " Speed=", Speed, " RPM=", RPM,
                " isReversed=", isReversed ? "true" : "false", " acceptInput=", acceptInput ? "true" : "false");
 }

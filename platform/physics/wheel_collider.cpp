@@ -109,6 +109,11 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
+float WheelCollider::GripTorque() const {
+    if (!grounded_) return 0.f;
+    return forwardFriction.Evaluate(forwardFriction.extremumSlip) * hit_.force * radius;
+}
+
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
     const Transform& t = transform();
     position = t.position() - t.up() * suspension_length_;
@@ -122,11 +127,6 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
     return nullptr;
 }
 
-float WheelCollider::PeakTorque() const {
-    if (!grounded_) return 0.f;
-    return forwardFriction.Evaluate(forwardFriction.extremumSlip) * hit_.force * std::max(0.01f, radius);
-}
-
 float AntiLockBrakeTorque(const WheelCollider& wheel, float torque, float quarterLoad, float margin) {
     WheelHit hit;
     if (torque <= 0.f || quarterLoad <= 0.f || !wheel.GetGroundHit(hit)) return std::max(0.f, torque);
@@ -134,7 +134,7 @@ float AntiLockBrakeTorque(const WheelCollider& wheel, float torque, float quarte
     // Releases from 85 % of the peak slip, fully a little past it: beyond the peak the tyre grips
     // less and a held brake would keep the wheel locked.
     const float release = std::clamp((1.15f * peak_slip + hit.rollingSlip) / (0.3f * peak_slip), 0.f, 1.f);
-    return std::min(torque * hit.force / quarterLoad, wheel.PeakTorque() * margin) * release;
+    return std::min(torque * hit.force / quarterLoad, wheel.GripTorque() * margin) * release;
 }
 
 std::string WheelCollider::Describe() const {

@@ -15,6 +15,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "scenes/city/drive_car.h"
 #include "scenes/driving/drivable_car.h"
+#include "scenes/driving/game_content.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {
@@ -217,8 +218,9 @@ TEST(CarPhysics, ReverseTopsOutLowAndTheBrakeStopsARollingCarBeforeItReverses) {
     EXPECT_GT(p.car->GetComponentsInChildren<WheelCollider>()[2]->brakeTorque, 0.f) << "all four brake";
     p.Seconds(12.f);
     const float kmh = -p.Forward() * 3.6f;
-    EXPECT_GT(kmh, 18.f) << "reverses once stopped";
-    EXPECT_LT(kmh, 25.5f);
+    const float top = GameContent(p.engine).cars[0].reverseTopSpeed;
+    EXPECT_GT(kmh, top - 7.f) << "reverses once stopped";
+    EXPECT_LT(kmh, top + 0.5f);
 }
 
 // A car scraping along a wall at a shallow angle with no pedal: the wall slows it or lets it be,
