@@ -155,6 +155,7 @@ TEST(CarPhysics, CoastingFrom100LosesSpeedWithinTheBand) {
         p.Launch(100.f);
         p.Seconds(10.f);
         const float kmh = p.Forward() * 3.6f;
+        RecordProperty(CarModelAt(car).name + "_after_10s_kmh", std::to_string(kmh));
         EXPECT_GT(kmh, 55.f);
         EXPECT_LT(kmh, 80.f);
     }
@@ -219,6 +220,7 @@ TEST(CarPhysics, ReverseTopsOutLowAndTheBrakeStopsARollingCarBeforeItReverses) {
     p.Seconds(12.f);
     const float kmh = -p.Forward() * 3.6f;
     const float top = GameContent(p.engine).cars[0].reverseTopSpeed;
+    RecordProperty("reverse_kmh", std::to_string(kmh));
     EXPECT_GT(kmh, top - 7.f) << "reverses once stopped";
     EXPECT_LT(kmh, top + 0.5f);
 }
