@@ -39,6 +39,21 @@ std::string Timer::Format(float t) {
 
 void Timer::Start() {
     starttime = static_cast<float>(engine().time().time);
+    running = !held_;
+    Show();
+}
+
+void Timer::Hold() {
+    held_ = true;
+    running = false;
+    timecount = 0.f;
+    Show();
+}
+
+void Timer::Begin() {
+    held_ = false;
+    starttime = static_cast<float>(engine().time().time);
+    timecount = 0.f;
     running = true;
     Show();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The race clock: minutes, seconds and hundredths since the race scene started, on a label.
+// The race clock: minutes, seconds and hundredths since the race scene started (or since Begin,
+// when a race start holds it first), on a label.
 
 #include <string>
 
@@ -20,6 +21,10 @@ class Timer : public Component {
 
     // Freezes the clock at this moment (the finish).
     void Stop();
+    // Shows 00 : 00 : 00 and waits for Begin (a countdown before the race).
+    void Hold();
+    // Starts counting from zero now.
+    void Begin();
 
     // "01 : 15 : 45" for 75.456 s: minutes, seconds and hundredths, at least two digits each
     // (minutes grow past 99). Negative or not-a-number reads as zero.
@@ -30,6 +35,8 @@ class Timer : public Component {
 
   private:
     void Show();
+
+    bool held_ = false;
 };
 
 }  // namespace ts

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 
@@ -18,17 +20,25 @@ void SmartCameraController::Update() {
 void SmartCameraController::FixedUpdate() {
     const float dt = engine().time().fixedDeltaTime;
     Transform& rig = transform();
+    if (!following_) {
+        follow_ = rig.rotation();
+        following_ = true;
+    }
     if (Car) {
         const Transform& car = Car->transform();
-        rig.SetPosition(glm::mix(rig.position(), car.position(), std::min(1.f, dt * PositionLerpTime)));
-        rig.SetRotation(glm::slerp(rig.rotation(), car.rotation(), std::min(1.f, dt * RotationLerpTime)));
+        if (glm::distance(rig.position(), car.position()) > kJumpDistance) {
+            // The car was put somewhere else (back on the road): be there at once instead of
+            // sweeping across the world.
+            rig.SetPosition(car.position());
+            follow_ = car.rotation();
+        } else {
+            rig.SetPosition(glm::mix(rig.position(), car.position(), std::min(1.f, dt * PositionLerpTime)));
+            follow_ = glm::slerp(follow_, car.rotation(), std::min(1.f, dt * RotationLerpTime));
+        }
     }
-    if (IsReversed) {
-        // The quaternion's x, y, z read as Euler degrees: near identity that is a half turn about
-        // up, off by a degree at most, and players know the camera's feel as it is.
-        const glm::quat q = rig.localRotation();
-        rig.SetLocalEulerAngles({q.x, q.y + 180.f, q.z});
-    }
+    // Turned on top of the glide rather than into it, so the glide never fights the half turn.
+    const glm::quat half_turn = glm::angleAxis(glm::pi<float>(), glm::vec3(0.f, 1.f, 0.f));
+    rig.SetRotation(IsReversed ? follow_ * half_turn : follow_);
 }
 
 }  // namespace ts

@@ -21,10 +21,13 @@ void PerformancesLoader::Start() {
     car.maxMotorTorque += added_torque_;
     if (car.maxPower > 0.f) car.maxPower += Watts(fitted.car.HorsePower - stock.car.HorsePower);
     if (fitted.enginePitch != stock.enginePitch) car.PerformanceMultiplier = fitted.enginePitch;
+    // Brake stages add to the brakes the model was set up with; a model without brakes keeps none.
+    added_brake_ = fitted.car.BrakeTorque - stock.car.BrakeTorque;
+    if (car.brakeTorque > 0.f) car.brakeTorque += added_brake_;
 }
 
 std::string PerformancesLoader::Describe() const {
-    return Str("PerformancesLoader car=", CarNumber, " addedTorque=", added_torque_);
+    return Str("PerformancesLoader car=", CarNumber, " addedTorque=", added_torque_, " addedBrake=", added_brake_);
 }
 
 }  // namespace ts

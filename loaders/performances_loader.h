@@ -3,7 +3,8 @@
 // the garage, from the car's figures (FiguresWith), so the car drives as the garage's bars say. The
 // torque the stages add (turbo, clutch, N2O) goes onto the motor torque the model was set up with,
 // through the simple model's one gear; the horse power the engine stages add onto its power; the
-// engine stage also sets the engine sound's pitch multiplier.
+// brake torque the brake stages add onto its brakes; the engine stage also sets the engine sound's
+// pitch multiplier.
 //
 // Reads: 3_EngineLevelSelected_, 3_TurboLevelSelected_, 3_BrakeLevelSelected_,
 // 3_ClutchLevelSelected_, 3_N2OLevelSelected_ (absent: stage 0).
@@ -28,6 +29,7 @@ class PerformancesLoader : public Component {
 
   private:
     float added_torque_ = 0.f;  // N·m per driven wheel
+    float added_brake_ = 0.f;   // N·m per wheel
 };
 
 }  // namespace ts

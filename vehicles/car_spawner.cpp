@@ -30,10 +30,13 @@ void CarSpawner::Start() {
 }
 
 void CarSpawner::Update() {
-    if (engine().input().GetKeyDown(PauseKeyCode)) PauseTheGame();
+    const Input& input = engine().input();
+    if (input.GetKeyDown(PauseKeyCode) || input.GetKeyDown(PauseButtonCode)) PauseTheGame();
 }
 
 void CarSpawner::PauseTheGame() {
+    // The menu may have been closed by other means (its Resume button): follow what is shown.
+    if (PauseUI) IsGamePaused = PauseUI->activeSelf();
     IsGamePaused = !IsGamePaused;
     SetShown(PauseUI, IsGamePaused);
 }

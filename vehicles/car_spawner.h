@@ -1,6 +1,7 @@
 #pragma once
 // Puts the car the player chose in the garage onto the track at this object's pose, and opens or
-// closes the pause menu with a key (the clock keeps running: the menu only covers the track).
+// closes the pause menu with a key or the gamepad's Start button. The toggle only shows and hides
+// the menu; the menu's PauseHold holds the world while it is open.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class CarSpawner : public Component {
     // Object template names, one per car index in catalogue order.
     std::vector<std::string> ObjSelected;
     KeyCode PauseKeyCode = KeyCode::Escape;
+    KeyCode PauseButtonCode = KeyCode::JoystickStart;
     bool IsGamePaused = false;
     Ref<GameObject> PauseUI;
 

@@ -1,5 +1,6 @@
 #include "vehicles/skid_marks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -24,12 +25,21 @@ GameObject* SkidMarks::SpawnAtWheel(const std::string& name, Transform& wheel) {
     return made;
 }
 
+float SkidMarks::Slide(const WheelCollider& wheel, const WheelHit& hit) {
+    constexpr float kGripping = 0.75f;  // of the curve's peak slip
+    const float sideways = std::abs(hit.sidewaysSlip) - kGripping * wheel.sidewaysFriction.extremumSlip;
+    const float rolling = std::abs(hit.rollingSlip) - kGripping * wheel.forwardFriction.extremumSlip;
+    return std::max(0.f, sideways) + std::max(0.f, rolling);
+}
+
 void SkidMarks::Update() {
     if (!CorrespondingCollider) return;
     WheelCollider& wheel = *CorrespondingCollider;
     WheelHit hit;
     const bool grounded = wheel.GetGroundHit(hit);
-    const float slip = grounded ? std::abs(hit.sidewaysSlip) : 0.f;
+    const bool on_surface = grounded && (surfaceTag.empty() ||
+                                         (hit.collider && hit.collider->gameObject().CompareTag(surfaceTag)));
+    const float slip = on_surface ? Slide(wheel, hit) : 0.f;
     if (debug) Log::Info(Str(gameObject().name(), " slip ", slip));
     Transform& at = wheel.transform();
     switch (Decide(slip, skiding, onSlip, offSlip)) {
@@ -56,6 +66,9 @@ void SkidMarks::Update() {
             break;
         case Action::End:
             skiding = false;
+            // The ribbon stops where the skid did; it must not follow the wheel on.
+            if (skid)
+                if (auto* marks = skid->GetComponent<SkidTrail>()) marks->wheel = nullptr;
             if (skidSound && skidSound->isPlaying()) skidSound->Stop();
             break;
         case Action::Nothing:

@@ -1,9 +1,13 @@
 #pragma once
-// Skids for one wheel. When the tyre slides sideways past onSlip it starts a skid: the screech
-// plays, a trail is made at the wheel (and a road effect when the wheel is on a surface tagged
-// "Road"), and while the skid lasts they are dragged along with the wheel. At offSlip or below the
-// skid ends: the sound stops and the marks stay on the road. In between nothing changes, so a slip
-// hovering around one threshold does not flicker.
+// Skids for one wheel. When the tyre slides past onSlip it starts a skid: the screech plays, a
+// trail is made at the wheel (and a road effect when the wheel is on a surface tagged "Road"), and
+// while the skid lasts they are dragged along with the wheel. At offSlip or below the skid ends:
+// the sound stops and the marks stay on the road. In between nothing changes, so a slip hovering
+// around one threshold does not flicker.
+//
+// The slip is what the tyre really slides: how far its slip angle and its rolling slip go past
+// three quarters of the peaks of its curves, where it stops gripping and starts sliding, and only
+// while it touches a surface tagged `surfaceTag` (a tyre in the air or on grass leaves no mark).
 
 #include <string>
 
@@ -25,6 +29,10 @@ class SkidMarks : public Component {
     bool skiding = false;
     Ref<GameObject> skid, road;
     std::string roadFX;  // object template, optional
+    std::string surfaceTag = "Road";  // empty: every surface
+
+    // How much the wheel slides now, 0 when it grips or touches nothing.
+    static float Slide(const WheelCollider& wheel, const WheelHit& hit);
 
     enum class Action { Nothing, Start, Follow, End };
     // What a frame with this slip does.

@@ -44,16 +44,22 @@ void SkidTrail::OnDestroy() {
     if (ribbon_) scene().Destroy(*ribbon_);
 }
 
-SkidTrail::Point SkidTrail::Here() const {
+bool SkidTrail::Here(Point& point) const {
     WheelHit hit;
-    if (wheel && wheel->GetGroundHit(hit)) return {hit.point + hit.normal * kLift, hit.normal};
-    return {transform().position(), glm::vec3(0, 1, 0)};
+    if (wheel) {
+        if (!wheel->GetGroundHit(hit)) return false;
+        point = {hit.point + hit.normal * kLift, hit.normal, hit.sidewaysDir};
+        return true;
+    }
+    point = {transform().position(), glm::vec3(0, 1, 0)};
+    return true;
 }
 
 void SkidTrail::LateUpdate() {
     const double now = engine().time().time;
-    const Point here = Here();
-    if (points_.empty() || glm::distance(points_.back().position, here.position) > segmentLength) {
+    Point here;
+    const bool reaches = Here(here);
+    if (reaches && (points_.empty() || glm::distance(points_.back().position, here.position) > segmentLength)) {
         Add(here);
         last_growth_ = now;
         return;
@@ -72,7 +78,9 @@ void SkidTrail::LateUpdate() {
 }
 
 glm::vec3 SkidTrail::LeftOf(const Point& p, const glm::vec3& along) const {
-    glm::vec3 side = glm::cross(p.up, along);
+    // Across the tyre where it is known: a ribbon across the way it runs folds into fans
+    // wherever the points wander.
+    glm::vec3 side = p.side != glm::vec3(0.f) ? p.side : glm::cross(p.up, along);
     const float length = glm::length(side);
     side = length > 1e-6f ? side / length * (0.5f * width) : glm::vec3(0.5f * width, 0, 0);
     return p.position - side;

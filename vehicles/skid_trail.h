@@ -36,7 +36,8 @@ class SkidTrail : public Component {
     float fadeDelay = 4.f;       // s without growing before the fade starts
     float fadeTime = 2.f;        // s
     // When set, the ribbon follows this wheel's contact point instead of the object's position
-    // (SkidMarks places the trail at the wheel's centre, above the road).
+    // (SkidMarks places the trail at the wheel's centre, above the road), across the tyre's own
+    // width, and only while the wheel touches the ground. SkidMarks clears it when the skid ends.
     Ref<WheelCollider> wheel;
 
     void Awake() override;
@@ -54,8 +55,10 @@ class SkidTrail : public Component {
     struct Point {
         glm::vec3 position;
         glm::vec3 up;
+        glm::vec3 side{0.f};  // across the tyre; none: across the way the trail runs
     };
-    Point Here() const;
+    // Where the ribbon reaches now; false while its wheel is off the ground.
+    bool Here(Point& point) const;
     void Add(const Point& here);
     void StartRing();
     // Writes slot `slot` as point `p` with its sides along `along`, or collapsed onto `collapse_to`.

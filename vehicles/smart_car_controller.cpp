@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace ts {
+
+namespace {
+constexpr float kStandingSpeed = 0.5f;  // m/s: slower than this the pedals pick the direction
+}  // namespace
 
 void SmartCarController::Start() {
     if (!driver)
@@ -46,8 +51,16 @@ void SmartCarController::Update() {
 
 void SmartCarController::FixedUpdate() {
     const DriveIntent intent = Intent();
-    const float motor = maxMotorTorque * (intent.throttle - intent.brake);
+    const float vertical = intent.throttle - intent.brake;
     const float steer = maxSteeringAngle * intent.steer;
+    const float forward = rigid ? glm::dot(rigid->velocity(), transform().forward()) : 0.f;
+    // The pedal against the way the car rolls is the brake; from standstill it picks the direction.
+    const bool braking = brakeTorque > 0.f && vertical != 0.f && std::abs(forward) > kStandingSpeed &&
+                         (vertical > 0.f) != (forward > 0.f);
+    float motor = braking ? 0.f : maxMotorTorque * vertical;
+    if (motor < 0.f) motor *= ReverseShare(-forward);
+    const float quarter_load = rigid ? rigid->mass * 9.81f * 0.25f : 0.f;
+    const float pedal_brake = braking ? std::abs(vertical) * brakeTorque : 0.f;
     int driven = 0;
     for (const AxleInfo& axle : axleInfos)
         if (axle.motor) driven += (axle.leftWheel ? 1 : 0) + (axle.rightWheel ? 1 : 0);
@@ -59,6 +72,13 @@ void SmartCarController::FixedUpdate() {
                 const float torque = Limited(motor, *wheel, driven);
                 wheel->motorTorque = torque * TractionShare(*wheel, torque);
             }
+            // Rolling resistance and engine braking slow the wheel as a brake does: they never
+            // turn it backwards, so a car at rest stays at rest.
+            WheelHit hit;
+            float resist = wheel->GetGroundHit(hit) ? rollingResistance * hit.force * wheel->radius : 0.f;
+            if (axle.motor && vertical == 0.f) resist += engineBraking;
+            if (brakeTorque > 0.f || resist > 0.f)
+                wheel->brakeTorque = AntiLockBrakeTorque(*wheel, pedal_brake, quarter_load) + resist;
             ApplyLocalPositionToVisuals(*wheel);
         }
     }
@@ -66,6 +86,13 @@ void SmartCarController::FixedUpdate() {
         const glm::vec3 v = rigid->velocity();
         rigid->AddForce(-v * glm::length(v) * airDrag);
     }
+}
+
+float SmartCarController::ReverseShare(float backwards) const {
+    if (reverseTopSpeed <= 0.f) return 1.f;
+    // Full torque up to a little below the limit, none at it.
+    constexpr float kFade = 1.5f;  // m/s
+    return std::clamp((reverseTopSpeed / 3.6f - backwards) / kFade, 0.f, 1.f);
 }
 
 float SmartCarController::Limited(float torque, const WheelCollider& wheel, int driven) const {
@@ -99,8 +126,12 @@ void SmartCarController::ApplyLocalPositionToVisuals(WheelCollider& collider) {
 }
 
 std::string SmartCarController::Describe() const {
-    return Str("SmartCarController maxMotorTorque=", maxMotorTorque, " maxPower=", maxPower, " topSpeed=", topSpeed,
-               " maxSteeringAngle=", maxSteeringAngle,
+    // Centimetres: enough to see whether the car moved.
+    const glm::vec3 p = transform().position();
+    char at[96];
+    std::snprintf(at, sizeof at, " at=(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return Str("SmartCarController", at, " maxMotorTorque=", maxMotorTorque, " maxPower=", maxPower,
+               " topSpeed=", topSpeed, " maxSteeringAngle=", maxSteeringAngle,
                " PerformanceMultiplier=", PerformanceMultiplier, " Speed=", Speed, " RPM=", RPM,
                " isReversed=", isReversed ? "true" : "false", " acceptInput=", acceptInput ? "true" : "false");
 }

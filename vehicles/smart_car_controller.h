@@ -1,8 +1,12 @@
 #pragma once
-// The drivable car's simple model: its driver's pedals drive the motor wheels (the brake pedal is
-// reverse torque, there is no brake torque), the driver's wheel steers the steering wheels, and each
-// physics step the wheel models follow their colliders. Every frame it works out the shown speed
-// (km/h), whether the car rolls backwards, the brake lights and the engine sound's pitch.
+// The drivable car's simple model: its driver's pedals drive the motor wheels, the driver's wheel
+// steers the steering wheels, and each physics step the wheel models follow their colliders. Every
+// frame it works out the shown speed (km/h), whether the car rolls backwards, the brake lights and
+// the engine sound's pitch.
+//
+// The brake pedal brakes while the car rolls forwards and drives it backwards once it has stopped
+// (the throttle while it rolls backwards brakes too). With no brakeTorque set, the brake pedal is
+// reverse motor torque all the way, as the model first had it.
 
 #include <memory>
 #include <vector>
@@ -51,6 +55,15 @@ class SmartCarController : public Component {
     bool tractionControl = false;
     float tractionMargin = 0.95f;
     float airDrag = 0.f;
+    // The rest of the car's figures (0 leaves each out). brakeTorque: N·m at full pedal on every
+    // wheel of a car whose weight sits evenly on its four, shared out by the load each carries and
+    // held below locking (AntiLockBrakeTorque). engineBraking: N·m on each driven wheel off the
+    // throttle. rollingResistance: the tyres' rolling-resistance coefficient (a share of each
+    // wheel's load). reverseTopSpeed: km/h, the reverse motor fades out towards it.
+    float brakeTorque = 0.f;
+    float engineBraking = 0.f;
+    float rollingResistance = 0.f;
+    float reverseTopSpeed = 0.f;
 
     static constexpr float kBrakeLightOn = 5.f;
 
@@ -70,6 +83,8 @@ class SmartCarController : public Component {
     float Limited(float torque, const WheelCollider& wheel, int driven) const;
     // The share of the asked torque a driven wheel gets this step (1 without traction control).
     float TractionShare(WheelCollider& wheel, float torque) const;
+    // The share of reverse motor torque left at this backwards speed (m/s).
+    float ReverseShare(float backwards) const;
 };
 
 }  // namespace ts

@@ -163,6 +163,27 @@ std::vector<float> Refusal(float seconds) {
     return out;
 }
 
+std::vector<float> StartBeep(bool go, float seconds) {
+    std::vector<float> out(static_cast<size_t>(FramesFor(seconds)), 0.f);
+    const float hz = go ? 1320.f : 660.f;
+    const float length = go ? seconds * 0.9f : seconds * 0.8f;
+    Oscillator tone, octave;
+    tone.SetFrequency(hz, kRate);
+    octave.SetFrequency(hz * 2.f, kRate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        if (t > length) break;
+        const float env = std::min(1.f, t / 0.005f) * std::min(1.f, (length - t) / 0.04f);
+        // A square softened by its octave: the timing lights' beep, clear over an engine.
+        out[i] = (0.6f * tone.Square(0.5f) + 0.25f * octave.Square(0.5f)) * env;
+    }
+    Biquad soft(BiquadType::Lowpass, 3200.f, 0.7f, kRate);
+    for (float& x : out) x = soft.Process(x);
+    FadeEdges(out, 0.001f, 0.02f);
+    NormalizePeak(out, 0.6f);
+    return out;
+}
+
 std::vector<float> SprayCan(float seconds) {
     const int frames = FramesFor(seconds);
     std::vector<float> out(static_cast<size_t>(frames), 0.f);

@@ -14,6 +14,8 @@ std::vector<float> CashRegister(float seconds);
 std::vector<float> FitPart(int variant, float seconds);
 // A low double buzz for a refused purchase.
 std::vector<float> Refusal(float seconds);
+// The race start's lights: a short beep for each count, a longer higher one for "Go".
+std::vector<float> StartBeep(bool go, float seconds);
 // An aerosol can: the ball rattling as it is shaken, then the hiss.
 std::vector<float> SprayCan(float seconds);
 

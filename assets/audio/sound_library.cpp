@@ -16,7 +16,7 @@ namespace ts {
 
 namespace {
 
-constexpr std::array<SoundInfo, 20> kSounds = {{
+constexpr std::array<SoundInfo, 22> kSounds = {{
     {SoundId::EngineIdle, "EngineIdle", 2.f, 1, true},
     {SoundId::EngineHigh, "EngineHigh", 2.f, 1, true},
     {SoundId::Horn, "Horn", 0.8f, 1, false},
@@ -37,6 +37,8 @@ constexpr std::array<SoundInfo, 20> kSounds = {{
     {SoundId::CityAmbience, "CityAmbience", 10.f, 2, true},
     {SoundId::Wind, "Wind", 8.f, 2, true},
     {SoundId::Splash, "Splash", 1.4f, 1, false},
+    {SoundId::CountdownBeep, "CountdownBeep", 0.25f, 1, false},
+    {SoundId::CountdownGo, "CountdownGo", 0.7f, 1, false},
 }};
 
 std::vector<float> Generate(const SoundInfo& info) {
@@ -82,6 +84,10 @@ std::vector<float> Generate(const SoundInfo& info) {
             return WindLoop(s);
         case SoundId::Splash:
             return Splash(s);
+        case SoundId::CountdownBeep:
+            return StartBeep(false, s);
+        case SoundId::CountdownGo:
+            return StartBeep(true, s);
     }
     return {};
 }

@@ -34,6 +34,8 @@ enum class SoundId {
     CityAmbience,
     Wind,
     Splash,
+    CountdownBeep,
+    CountdownGo,
 };
 
 struct SoundInfo {

@@ -163,7 +163,14 @@ void DriveController::FixedUpdate() {
     const bool governed = topSpeed > 0.f && forward_speed * 3.6f >= topSpeed && gear_ > 0;
     if (engaged && rpm_ < maxRpm && !governed)
         motor = EngineTorqueAt(rpm_) * throttle * Ratio() * finalDrive * efficiency;
-    ApplyWheels(motor, brake, handbrake ? 1.f : 0.f, steer);
+    if (gear_ < 0 && reverseTopSpeed > 0.f) {
+        // Full torque up to a little below the limit, none at it.
+        constexpr float kFade = 1.5f;  // m/s
+        motor *= std::clamp((reverseTopSpeed / 3.6f + forward_speed) / kFade, 0.f, 1.f);
+    }
+    const float engine_brake =
+        engaged && throttle == 0.f ? engineBraking * std::abs(Ratio()) * finalDrive : 0.f;
+    ApplyWheels(motor, brake, handbrake ? 1.f : 0.f, steer, engine_brake);
     if ((handbrake || brake > 0.5f) && throttle == 0.f && std::abs(forward_speed) < kStandingSpeed)
         HoldStill(dt);
     else
@@ -194,7 +201,8 @@ void DriveController::HoldStill(float dt) {
     body->AddForce(force);
 }
 
-void DriveController::ApplyWheels(float motor, float brake, float handbrake, float steer) {
+void DriveController::ApplyWheels(float motor, float brake, float handbrake, float steer, float engine_brake) {
+    const float quarter_load = body ? body->mass * 9.81f * 0.25f : 0.f;
     int driven = 0;
     for (const Axle& axle : axles)
         if (axle.motor) driven += (axle.left ? 1 : 0) + (axle.right ? 1 : 0);
@@ -208,8 +216,12 @@ void DriveController::ApplyWheels(float motor, float brake, float handbrake, flo
                 drive = std::clamp(drive, -grip, grip);
             }
             wheel->motorTorque = drive;
-            float torque = brake * brakeTorque;
+            float torque = AntiLockBrakeTorque(*wheel, brake * brakeTorque, quarter_load);
+            // The handbrake locks its wheels: that is what it is for.
             if (axle.handbrake) torque += handbrake * handbrakeTorque;
+            WheelHit hit;
+            if (wheel->GetGroundHit(hit)) torque += rollingResistance * hit.force * wheel->radius;
+            if (axle.motor && driven > 0) torque += engine_brake / static_cast<float>(driven);
             wheel->brakeTorque = torque;
             if (axle.steering) wheel->steerAngle = steer * maxSteerAngle;
             if (Transform* visual = wheel->transform().GetChild(0)) {
@@ -226,7 +238,8 @@ void DriveController::Update() {
         cranking_ -= engine().time().deltaTime;
         if (cranking_ <= 0.f) StartEngine();
     }
-    if (canControl && DriveSettings::gearMode() == GearMode::Manual) {
+    // A paused world (time scale 0) takes no gear changes either.
+    if (canControl && engine().time().timeScale > 0.f && DriveSettings::gearMode() == GearMode::Manual) {
         const DriveIntent intent = Intent();
         if (intent.gearUp) ShiftUp();
         if (intent.gearDown) ShiftDown();

@@ -60,10 +60,15 @@ class DriveController : public Component {
     float downshiftRpm = 2600.f;  // and down below this
     float shiftTime = 0.35f;      // seconds without drive while a gear changes
 
-    float brakeTorque = 2600.f;      // N·m per wheel at full brake
+    // N·m at full brake on a wheel carrying a quarter of the car, shared out by load and held
+    // below locking (AntiLockBrakeTorque).
+    float brakeTorque = 2600.f;
     float handbrakeTorque = 5000.f;  // N·m per handbrake wheel
     float maxSteerAngle = 32.f;
     float airDrag = 0.42f;  // N per (m/s)²
+    float rollingResistance = 0.f;  // share of each wheel's load, against its rolling
+    float engineBraking = 0.f;      // N·m at the engine off the throttle, through the gear engaged
+    float reverseTopSpeed = 0.f;    // km/h the reverse gear fades out towards; 0: no limit
     // Traction control: a driven wheel gets no more torque than its tyre turns into drive
     // (WheelCollider::GripTorque, times tractionMargin), so a strong engine pulls at full grip
     // instead of spinning its wheels at half grip.
@@ -109,7 +114,8 @@ class DriveController : public Component {
     float Ratio() const;
     void Shift(int gear);
     void AutomaticGearbox(float vertical, float forward_speed);
-    void ApplyWheels(float motor, float brake, float handbrake, float steer);
+    // `engine_brake`: N·m the closed throttle holds back at the driven wheels, shared by them.
+    void ApplyWheels(float motor, float brake, float handbrake, float steer, float engine_brake);
     void UpdateSound();
     void HoldStill(float dt);
 

@@ -130,6 +130,16 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
     return body_;
 }
 
+float AntiLockBrakeTorque(const WheelCollider& wheel, float torque, float quarterLoad, float margin) {
+    WheelHit hit;
+    if (torque <= 0.f || quarterLoad <= 0.f || !wheel.GetGroundHit(hit)) return std::max(0.f, torque);
+    const float peak_slip = std::max(1e-3f, wheel.forwardFriction.extremumSlip);
+    // Releases from 85 % of the peak slip, fully a little past it: beyond the peak the tyre grips
+    // less and a held brake would keep the wheel locked.
+    const float release = std::clamp((1.15f * peak_slip + hit.rollingSlip) / (0.3f * peak_slip), 0.f, 1.f);
+    return std::min(torque * hit.force / quarterLoad, wheel.GripTorque() * margin) * release;
+}
+
 std::string WheelCollider::Describe() const {
     return Str(grounded_ ? "grounded" : "in the air", ", ", static_cast<int>(std::round(rpm())), " rpm");
 }
@@ -170,7 +180,11 @@ void WheelAction::Suspend(btCollisionWorld* world, float dt) {
                                   : w.angular_velocity_ - Sign(w.angular_velocity_) * brake;
     };
 
-    if (!ray.hasHit()) {
+    // A wheel stands on ground, not on the side of a wall or a kerb's face: a steep hit pushing the
+    // car along the suspension and gripping with the tyre would drive it up and along the wall.
+    constexpr float kSteepestGround = 0.45f;  // cosine of about 63° from up
+    const bool standing = ray.hasHit() && ray.m_hitNormalWorld.normalized().dot(up) >= kSteepestGround;
+    if (!standing) {
         w.grounded_ = false;
         w.suspension_length_ = travel;
         free_spin(dt);
@@ -203,6 +217,10 @@ void WheelAction::Suspend(btCollisionWorld* world, float dt) {
     float compression_speed = -relative_velocity(contact).dot(up);
     load = std::max(0.f, w.suspensionSpring.spring * (compression - free_compression) +
                              w.suspensionSpring.damper * compression_speed);
+    // Past full compression (a kerb, a bump) the bump stop takes over, stiffer than the spring,
+    // so the tyre and not the body meets the step.
+    constexpr float kBumpStop = 6.f;
+    load += w.suspensionSpring.spring * kBumpStop * std::max(0.f, r - distance);
     touching = true;
 }
 
@@ -326,6 +344,7 @@ void WheelAction::Grip(float dt) {
     hit.force = load;
     hit.forwardSlip = reported_slip;
     hit.sidewaysSlip = slip_angle;
+    hit.rollingSlip = (w.angular_velocity_ * r - v_long) / std::max(std::abs(v_long), kMinSlipSpeed);
     hit.collider = ColliderOf(ground_object, ground_child);
 }
 

@@ -55,6 +55,9 @@ struct WheelHit {
     float force = 0.f;  // suspension force along the suspension, N
     float forwardSlip = 0.f;
     float sidewaysSlip = 0.f;
+    // The slip ratio once this step's tyre force has acted (forwardSlip is where the torque alone
+    // would take the wheel): what the tyre really does, for anti-lock brakes and skid marks.
+    float rollingSlip = 0.f;
     Collider* collider = nullptr;
 };
 
@@ -107,5 +110,12 @@ class WheelCollider : public Component {
     bool grounded_ = false;
     WheelHit hit_;
 };
+
+// Brakes as a car's anti-lock and brake-force distribution give them: `torque` (N·m) is what the
+// pedal asks of a wheel carrying `quarterLoad` (N, a quarter of the car's weight); each wheel gets
+// it in proportion to the load it carries now, never more than `margin` of what its tyre holds, and
+// less as its slip nears the peak of the tyre's curve (none past it), so the tyres brake near their
+// best grip instead of locking. A wheel in the air gets `torque`.
+float AntiLockBrakeTorque(const WheelCollider& wheel, float torque, float quarterLoad, float margin = 1.2f);
 
 }  // namespace ts

@@ -1,5 +1,11 @@
 #include "scenes/city/city_layout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/trigonometric.hpp>
+
 #include "assets/meshes/world_pieces.h"
 
 namespace ts::city {
@@ -24,5 +30,29 @@ std::vector<glm::vec3> LoopRoundBlock(int i, int j, float lane) {
 }
 
 float GridHalfExtent() { return (kJunctionsPerSide - 1) * 0.5f * Pitch() + kRoadWidth * 0.5f + 1.f; }
+
+glm::vec3 NearestStreet(glm::vec3 from, float& yaw, float lane) {
+    const glm::vec3 lo = JunctionAt(0, 0), hi = JunctionAt(kJunctionsPerSide - 1, kJunctionsPerSide - 1);
+    float best = std::numeric_limits<float>::max();
+    glm::vec3 point{0.f};
+    bool along_z = true;
+    for (int k = 0; k < kJunctionsPerSide; ++k) {
+        const glm::vec3 j = JunctionAt(k, k);
+        // The street running along z at x = j.x, and the one along x at z = j.z.
+        const glm::vec3 on_z{j.x, 0.f, std::clamp(from.z, lo.z, hi.z)};
+        const glm::vec3 on_x{std::clamp(from.x, lo.x, hi.x), 0.f, j.z};
+        for (auto [p, z] : {std::pair{on_z, true}, std::pair{on_x, false}}) {
+            const float d = std::hypot(p.x - from.x, p.z - from.z);
+            if (d < best) best = d, point = p, along_z = z;
+        }
+    }
+    // Of the street's two ways, the one nearer the car's heading.
+    const float ways[2] = {along_z ? 0.f : 90.f, along_z ? 180.f : -90.f};
+    auto off = [yaw](float w) { return std::abs(std::remainder(yaw - w, 360.f)); };
+    yaw = off(ways[0]) <= off(ways[1]) ? ways[0] : ways[1];
+    const float r = glm::radians(yaw);
+    const glm::vec3 right{std::cos(r), 0.f, -std::sin(r)};
+    return point + right * lane;
+}
 
 }  // namespace ts::city

@@ -25,4 +25,9 @@ std::vector<glm::vec3> LoopRoundBlock(int i, int j, float lane = 2.f);
 // How far the grid reaches from the origin along X or Z, to the outer streets' kerbs.
 float GridHalfExtent();
 
+// The point of the street grid nearest to `from`, in the right-hand lane (`lane` metres from the
+// centre line) of the way along the street closest to `yaw` (degrees, 0 = +Z); `yaw` comes back
+// as that way.
+glm::vec3 NearestStreet(glm::vec3 from, float& yaw, float lane = 2.f);
+
 }  // namespace ts::city

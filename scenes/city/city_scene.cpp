@@ -191,6 +191,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     SetOutdoorLook(scene, look);
     GameObject& ground = BuildTerrain(scene, nullptr, 5, kGroundSize);
     MakeSolid(ground);
+    AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
     BuildStreets(scene);
     BuildBlocks(scene);
     BuildTraffic(scene, traffic_density);
@@ -226,7 +227,17 @@ void BuildCityScene(Scene& scene, int traffic_density) {
                    "Space: handbrake    E Q: gears    Esc: pause");
     // Room in the pause menu for the settings and the control schemes under the usual buttons.
     if (hud.pauseBox) Place(*hud.pauseBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 520.f});
-    scene.CreateObject("FallRecovery").AddComponent<FallRecovery>().SetStart(start, 0.f);
+    // A car that cannot go on comes back on the nearest street; the ground's rim and a fence close
+    // the world.
+    FallRecovery& recovery = scene.CreateObject("FallRecovery").AddComponent<FallRecovery>();
+    recovery.SetStart(start, 0.f);
+    recovery.lowestHeight = -15.f;  // the harbour's water is deep
+    recovery.areaHalfSize = glm::vec2(kGroundSize * 0.5f - 35.f);
+    recovery.notice = hud.notice;
+    recovery.placeFor = [](glm::vec3 from, float yaw) -> std::optional<FallRecovery::Place> {
+        const glm::vec3 at = city::NearestStreet(from, yaw);
+        return FallRecovery::Place{at + glm::vec3(0.f, 0.05f, 0.f), yaw, "street"};
+    };
     AddPointerPictures(scene);
 
     GameObject& ambience = scene.CreateObject("CityAmbience");

@@ -28,6 +28,9 @@ GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
     drive.maxPower = Watts(def.HorsePower);
     drive.topSpeed = def.topSpeed;
     drive.brakeTorque = def.BrakeTorque;
+    drive.engineBraking = def.engineBraking;
+    drive.rollingResistance = def.rollingResistance;
+    drive.reverseTopSpeed = def.reverseTopSpeed;
     drive.airDrag = AirDragOf(def);
     // The garage's engines are real ones: without it their torque would spin the tyres.
     drive.tractionControl = true;

@@ -69,7 +69,10 @@ void AddBodyCollider(Scene& scene, GameObject& car, const CarModel& model) {
     const float top = model.height * 0.92f;
     box.size = {model.width * 0.96f, top - bottom, model.length * 0.97f};
     box.center = {0.f, (top + bottom) * 0.5f, (model.NoseZ() + model.TailZ()) * 0.5f};
-    box.material.friction = 0.3f;
+    // Paint on concrete slides; a knock gives a little back, so a car that hits a post at a
+    // crawl rolls off it instead of staying pressed to it.
+    box.material.friction = 0.25f;
+    box.material.bounciness = 0.15f;
 }
 
 std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const CarModel& model,
@@ -103,7 +106,9 @@ std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const Car
 Rigidbody& AddBody(GameObject& car, const CarModel& model, const CarContent& def) {
     Rigidbody& body = car.AddComponent<Rigidbody>();
     body.mass = def.mass;
-    body.drag = 0.02f;  // rolling losses; the controller adds the air's
+    // No damping of its own: the tyres' rolling resistance, the engine's braking and the air slow
+    // the car, so it coasts as far as a car does.
+    body.drag = 0.f;
     body.angularDrag = 0.3f;
     body.interpolation = RigidbodyInterpolation::Interpolate;
     // Low and a little forward, as an engine in the nose puts it: the car stays on its wheels in
@@ -146,6 +151,11 @@ void FitSimpleModel(const CarBody& body) {
     controller.maxSteeringAngle = def.steerAngle;
     controller.tractionControl = true;
     controller.airDrag = AirDragOf(def);
+    controller.brakeTorque = def.BrakeTorque;
+    // The closed throttle holds back through the one gear, shared by the driven wheels.
+    controller.engineBraking = def.engineBraking * kSimpleGearRatio / static_cast<float>(DrivenWheels(def.drivenAxle));
+    controller.rollingResistance = def.rollingResistance;
+    controller.reverseTopSpeed = def.reverseTopSpeed;
     controller.source = body.engineSound;
     controller.EngineSound = LoadSound(car.engine(), SoundId::EngineIdle);
     for (GameObject* lamp : body.brakeLights)

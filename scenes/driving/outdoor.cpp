@@ -49,4 +49,23 @@ BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre
     return box;
 }
 
+void AddWorldFence(Scene& scene, float half_size) {
+    GameObject& fence = scene.CreateObject("WorldFence");
+    // The walls stand on the hills (about 5 m high) and reach from below the ground to 14 m.
+    constexpr float kTop = 6.f, kHeight = 20.f, kThick = 2.f;
+    const char* names[] = {"WorldFenceNorth", "WorldFenceSouth", "WorldFenceEast", "WorldFenceWest"};
+    for (int side = 0; side < 4; ++side) {
+        GameObject& wall = scene.CreateObject(names[side], &fence.transform());
+        const bool along_x = side < 2;
+        const float sign = side % 2 == 0 ? 1.f : -1.f;
+        wall.transform().SetPosition(along_x ? glm::vec3(0.f, kTop, sign * half_size)
+                                             : glm::vec3(sign * half_size, kTop, 0.f));
+        if (!along_x) wall.transform().SetEulerAngles({0.f, 90.f * sign, 0.f});
+        const float length = 2.f * half_size + kThick;
+        // Each wall faces out of the world, so "in front of it" is beyond the ground's end.
+        if (along_x && sign < 0.f) wall.transform().SetEulerAngles({0.f, 180.f, 0.f});
+        AddBoxCollider(wall, {length, kHeight, kThick}, {0.f, kHeight * 0.5f - 12.f, 0.f});
+    }
+}
+
 }  // namespace ts

@@ -35,5 +35,9 @@ Light& AddSun(Scene& scene, const std::string& name, Transform* parent, glm::vec
 void MakeSolid(GameObject& object);
 // A box collider `size` around `centre` in the object's space; a trigger reports what enters it.
 BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre, bool trigger = false);
+// Closes the world: the terrain's rim rises into hills towards its edge, and on those hills, at
+// `half_size` from the centre, four walls ("WorldFenceNorth", "...South", "...East", "...West", the
+// way the ground ends) keep a car from driving off it.
+void AddWorldFence(Scene& scene, float half_size);
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 
 #include "activities/checkpoint_manager.h"
 #include "activities/race_finish.h"
+#include "activities/race_countdown.h"
 #include "activities/race_progress.h"
 #include "activities/race_timer.h"
 #include "activities/start_intruction.h"
@@ -18,6 +19,7 @@
 #include "scenes/driving/track_catalogue.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/drive_pedals.h"
+#include "vehicles/pause_hold.h"
 #include "vehicles/smart_car_controller.h"
 #include "vehicles/ui_dashboard.h"
 
@@ -50,7 +52,6 @@ GameObject& Pedal(Scene& scene, GameObject& parent, const char* name, const char
 
 DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     DrivingHud hud;
-    Engine& engine = scene.engine();
     GameObject& canvas = MakeCanvas(scene, "DrivingCanvas");
 
     // Every button of the scene clicks, the ones built after the HUD too.
@@ -61,7 +62,6 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     LoadingScreen& loading = overlay_canvas.AddComponent<LoadingScreen>();
     MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
     const DrivingHud exits{nullptr, nullptr, nullptr, nullptr, &loading, &clicks};
-    const std::string this_scene = scene.name();
 
     // --- Driving controls: steering on the left thumb, pedals on the right.
     GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
@@ -86,28 +86,21 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     UIdashboard& dashboard = speed.gameObject().AddComponent<UIdashboard>();
     dashboard.speed = &speed;
 
-    // --- Pause menu: the pause button, Escape, or the gamepad's start button.
-    GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
-    GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
-    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
-    pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
+    // --- Pause menu: the pause button, Escape, or the gamepad's start button (the spawner).
     Ref<CarSpawner> spawner_ref = &spawner;
-    MakeButton(scene, pause_box, "ResumeButton", "Resume", {0.5f, 1.f}, {0.f, -130.f}, {320.f, kTouch},
-               [spawner_ref] {
-                   if (spawner_ref) spawner_ref->PauseTheGame();
-               });
-    MakeButton(scene, pause_box, "PauseRestartButton", "Restart", {0.5f, 1.f}, {0.f, -210.f}, {320.f, kTouch},
-               [exits, this_scene] { exits.Go(this_scene); });
-    MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
-               [exits] { exits.Go(kGarageScene); });
-    pause.SetActive(false);
-    spawner.PauseUI = &pause;
-    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch},
-               [spawner_ref] {
-                   if (spawner_ref) spawner_ref->PauseTheGame();
-               });
+    const PauseMenu menu = BuildPauseMenu(
+        scene, canvas, [exits](const std::string& name) { exits.Go(name); },
+        [spawner_ref] {
+            if (spawner_ref) spawner_ref->PauseTheGame();
+        });
+    spawner.PauseUI = menu.menu;
+    GameObject& pause = *menu.menu;
+    GameObject& pause_box = *menu.box;
 
+    Text& notice = Label(scene, canvas, "RecoveryText", "", 34.f, {0.5f, 0.5f}, {0.f, 210.f}, {600.f, 56.f});
+    notice.color = {1.f, 0.85f, 0.3f, 1.f};
+    notice.gameObject().SetActive(false);
+    hud.notice = &notice;
     hud.canvas = &canvas;
     hud.controls = &controls;
     hud.pause = &pause;
@@ -117,11 +110,39 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     return hud;
 }
 
+PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(const std::string&)> go,
+                         std::function<void()> toggle) {
+    GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
+    GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
+    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
+    pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
+    // The hold sits on the canvas, which stays active while the menu comes and goes.
+    PauseHold& hold = canvas.AddComponent<PauseHold>();
+    hold.menu = &pause;
+    Ref<PauseHold> hold_ref = &hold;
+    if (!toggle) {
+        hold.useKeys = true;
+        toggle = [hold_ref] {
+            if (hold_ref) hold_ref->Toggle();
+        };
+    }
+    const std::string this_scene = scene.name();
+    MakeButton(scene, pause_box, "ResumeButton", "Resume", {0.5f, 1.f}, {0.f, -130.f}, {320.f, kTouch}, toggle);
+    MakeButton(scene, pause_box, "PauseRestartButton", "Restart", {0.5f, 1.f}, {0.f, -210.f}, {320.f, kTouch},
+               [go, this_scene] { go(this_scene); });
+    MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
+               [go] { go(kGarageScene); });
+    pause.SetActive(false);
+    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, toggle);
+    return {&pause, &pause_box, &hold};
+}
+
 void DrivingHud::Go(const std::string& scene_name) const {
     if (loading) loading->StartSequence(loading->LoadScene(scene_name));
 }
 
-void AddDrivingTips(Scene& scene, std::string title, std::string text) {
+Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart) {
     Notification& tips = Notification::Create(scene, "DrivingTips");
     tips.title = std::move(title);
     tips.text = std::move(text);
@@ -129,10 +150,12 @@ void AddDrivingTips(Scene& scene, std::string title, std::string text) {
     // Read-only: taps go through it to the buttons beneath.
     if (tips.panel)
         for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
-    scene.CreateObject("DrivingTipsAtStart").AddComponent<StartIntruction>().noti = &tips;
+    if (openAtStart) scene.CreateObject("DrivingTipsAtStart").AddComponent<StartIntruction>().noti = &tips;
+    return tips;
 }
 
-void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index) {
+DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
+                        Notification* tips) {
     const DrivingHud hud = BuildDrivingHud(scene, spawner);
     GameObject& canvas = *hud.canvas;
     GameObject& controls = *hud.controls;
@@ -198,12 +221,32 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     finisher.bestBonus = NewBestBonus(info.price);
     finisher.hideOnFinish = {&controls, &pause};
     finish.SetActive(false);
+    // --- The start: tips, then 3-2-1-GO! in the middle of the screen; the car waits for it.
+    Text& count = Label(scene, canvas, "CountdownText", "", 150.f, {0.5f, 0.5f}, {0.f, 60.f}, {420.f, 190.f});
+    count.color = kButtonColor;
+    count.raycastTarget = false;
+    RaceCountdown& countdown = timer_object.AddComponent<RaceCountdown>();
+    countdown.tips = tips;
+    countdown.clock = &top;
+    countdown.timer = &timer;
+    countdown.label = &count;
+    AudioSource& beeps = timer_object.AddComponent<AudioSource>();
+    beeps.playOnAwake = false;
+    beeps.spatialBlend = 0.f;
+    countdown.source = &beeps;
+    countdown.countClip = LoadSound(scene.engine(), SoundId::CountdownBeep);
+    countdown.goClip = LoadSound(scene.engine(), SoundId::CountdownGo);
+    countdown.onHold.AddListener([&scene](bool hold) {
+        if (GameObject* player = scene.FindWithTag("Player"))
+            if (SmartCarController* car = player->GetComponent<SmartCarController>()) car->acceptInput = !hold;
+    });
     // The car rolls to a stop under the finish panel.
     checkpoints.onFinished.AddListener([&scene] {
         if (GameObject* player = scene.FindWithTag("Player"))
             if (SmartCarController* car = player->GetComponent<SmartCarController>())
                 car->acceptInput = false;
     });
+    return hud;
 }
 
 }  // namespace ts

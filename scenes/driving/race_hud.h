@@ -3,16 +3,20 @@
 // garage) and the loading overlay for leaving; and over it, on a track, the race's clock,
 // progress and finish panel.
 
+#include <functional>
 #include <string>
 
 #include "core/loading_screen.h"
 #include "platform/core/ref.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
 #include "presentation/button_sound.h"
 
 namespace ts {
 
 class CarSpawner;
+class Notification;
+class PauseHold;
 class CheckpointManager;
 class Scene;
 
@@ -23,13 +27,29 @@ struct DrivingHud {
     Ref<GameObject> pauseBox;  // where more pause-menu buttons go
     Ref<LoadingScreen> loading;
     Ref<ButtonSound> clicks;  // the scene's click sounds (every button is bound to them)
+    Ref<Text> notice;         // a short message in the middle of the screen ("RecoveryText"), hidden
     // Leaves for `scene_name` through the loading overlay.
     void Go(const std::string& scene_name) const;
 };
 
 DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner);
-// A pop-up with the keys for a few seconds when the scene starts ("DrivingTips").
-void AddDrivingTips(Scene& scene, std::string title, std::string text);
-void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index);
+
+// The pause menu over `canvas` ("PauseMenu": "PAUSED", Resume, Restart, Garage; a pause button in
+// the top left corner), hidden until opened, with the PauseHold that holds the world while it
+// shows. `go` leaves for a scene by name. `toggle` opens and closes it (a car spawner's); without
+// one, the hold's own keys (Escape, the gamepad's Start) and buttons do.
+struct PauseMenu {
+    Ref<GameObject> menu, box;
+    Ref<PauseHold> hold;
+};
+PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(const std::string&)> go,
+                         std::function<void()> toggle = {});
+// A pop-up with the keys ("DrivingTips"), shown for a few seconds when the scene starts unless
+// `openAtStart` is off (a race start shows it before its countdown).
+Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart = true);
+// The race's clock, progress, finish panel and start: `tips` show before the 3-2-1 countdown,
+// which holds the car and starts the clock on "GO!".
+DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
+                        Notification* tips = nullptr);
 
 }  // namespace ts

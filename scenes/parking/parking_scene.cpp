@@ -49,6 +49,7 @@ void BuildCarPark(Scene& scene) {
     ground.SetTag("Ground");
     if (MeshFilter* filter = ground.GetComponent<MeshFilter>())
         ground.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
+    AddWorldFence(scene, 240.f * 0.5f - 8.f);
     GameObject& lot = scene.CreateObject("CarPark");
     lot.SetTag("Ground");
     world::Piece(scene, &lot.transform(), "Asphalt", "ParkingLot",

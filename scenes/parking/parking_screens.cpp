@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "scenes/common/ui_builder.h"
+#include "scenes/driving/race_hud.h"
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_hud.h"
 #include "scenes/parking/parking_scene.h"
@@ -235,6 +236,10 @@ void BuildParkingScreens(Scene& scene, const ParkingScreensSetup& setup) {
                            TextAlignment::MiddleRight);
     MakeButton(scene, canvas, "BackButton", "< Garage", kTopLeft, {20.f, -20.f}, {170.f, 60.f},
                [&engine] { engine.scenes().LoadScene(kGarageScene); });
+    BuildPauseMenu(scene, canvas, [&engine](const std::string& name) { engine.scenes().LoadScene(name); });
+    // Beside the Back button.
+    if (Transform* pause = canvas.transform().Find("PauseButton"))
+        Place(pause->gameObject(), kTopLeft, kTopLeft, {210.f, -20.f}, {60.f, 60.f});
     // The way to the bay, relative to the car's heading.
     if (DirectionIndicator* indicator = setup.car ? setup.car->GetComponent<DirectionIndicator>() : nullptr) {
         AssetTexture(engine.resources(), "Icon/Arrow");

@@ -34,6 +34,7 @@
 #include "scenes/driving/cheat_console.h"
 #include "scenes/driving/money_pickup.h"
 #include "scenes/driving/outdoor.h"
+#include "scenes/driving/race_hud.h"
 
 namespace ts {
 namespace {
@@ -72,6 +73,7 @@ void BuildYard(Scene& scene) {
     GameObject& ground = BuildTerrain(scene, nullptr, 7, 240.f);
     if (MeshFilter* filter = ground.GetComponent<MeshFilter>())
         ground.AddComponent<MeshCollider>().sharedMesh = filter->mesh;
+    AddWorldFence(scene, 240.f * 0.5f - 8.f);
     GameObject& yard = scene.CreateObject("Yard");
     for (int i = 0; i < kRoadPieces; ++i) {
         GameObject& road = BuildRoad(scene, RoadPiece::Straight, &yard.transform());
@@ -263,6 +265,10 @@ void BuildSchoolUi(Scene& scene, OpenGateTraning& gate) {
     Engine* engine = &scene.engine();
     ub::MakeButton(scene, canvas, "BackButton", "Back", {0.f, 1.f}, {100.f, -60.f}, {160.f, 64.f},
                    [engine] { engine->scenes().LoadScene(kGarageScene); });
+    BuildPauseMenu(scene, canvas, [engine](const std::string& name) { engine->scenes().LoadScene(name); });
+    // Beside the Back button.
+    if (Transform* pause = canvas.transform().Find("PauseButton"))
+        ub::Place(pause->gameObject(), {0.f, 1.f}, {0.f, 1.f}, {280.f, -60.f}, {64.f, 64.f});
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "scenes/track/track_snow.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/drive_pedals.h"
+#include "vehicles/fall_recovery.h"
 
 namespace ts {
 
@@ -262,6 +263,24 @@ GameObject& AddCamera(Scene& scene, const RoadPose& start) {
     return rig;
 }
 
+// A car that cannot go on comes back at the last checkpoint it passed (the start before the
+// first), facing along the road.
+void AddRecovery(Scene& scene, const DrivingHud& hud, CheckpointManager& checkpoints, const RoadPose& start) {
+    FallRecovery& recovery = scene.CreateObject("FallRecovery").AddComponent<FallRecovery>();
+    recovery.SetStart(start.position, start.yaw);
+    recovery.areaHalfSize = glm::vec2(kGroundSize * 0.5f - 35.f);
+    recovery.notice = hud.notice;
+    recovery.noticeText = "Back at the last checkpoint";
+    Ref<CheckpointManager> manager = &checkpoints;
+    recovery.placeFor = [manager](glm::vec3, float) -> std::optional<FallRecovery::Place> {
+        if (!manager || manager->currentCheckpoint <= 0) return std::nullopt;
+        const int passed = std::min(manager->currentCheckpoint, manager->count()) - 1;
+        const Ref<GameObject>& gate = manager->checkpoints[static_cast<size_t>(passed)];
+        if (!gate) return std::nullopt;
+        return FallRecovery::Place{gate->transform().position(), gate->transform().eulerAngles().y, gate->name()};
+    };
+}
+
 void AddMusic(Scene& scene, int /*track_index*/) {
     AddSceneMusic(scene, "Race");
 }
@@ -287,6 +306,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     SetOutdoorLook(scene, look);
     GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize);
     MakeSolid(ground);
+    AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
 
     Course course;
     GameObject& roads = scene.CreateObject("Roads");
@@ -307,10 +327,12 @@ void BuildTrackScene(Scene& scene, int track_index) {
     for (int i = 0; i < CarCount(); ++i) spawner.ObjSelected.push_back(PlayerCarTemplate(i));
 
     AddCamera(scene, start);
-    BuildRaceHud(scene, spawner, checkpoints, index);
-    AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
-                   "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
-                   "Through the glowing gates in order: the arrow shows the next.");
+    Notification& tips = AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
+                                        "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
+                                        "Through the glowing gates in order: the arrow shows the next.",
+                                        false);
+    const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index, &tips);
+    AddRecovery(scene, hud, checkpoints, start);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddPointerPictures(scene);

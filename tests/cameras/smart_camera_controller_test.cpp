@@ -58,13 +58,47 @@ TEST(SmartCameraController, HoldingBLooksBackWhileTheCarDrivesOn) {
     c.Step();
     c.Step();
     EXPECT_TRUE(c.rig->IsReversed);
-    // Within about a degree of a half turn about up.
     EXPECT_LT(glm::dot(c.Rig().forward(), glm::vec3(0, 0, 1)), -0.999f);
 
     c.engine.input().FeedKey(KeyCode::B, false);
     c.Step();
     c.Step();
     EXPECT_FALSE(c.rig->IsReversed);
+}
+
+// Whatever the car's heading, reversing looks straight out of its rear, and ending it looks ahead.
+TEST(SmartCameraController, ReversingLooksOutOfTheRearOnEveryHeading) {
+    for (float yaw : {0.f, 90.f, -135.f, 180.f, 250.f}) {
+        SCOPED_TRACE(yaw);
+        Chase c;
+        c.car->transform().SetEulerAngles({0, yaw, 0});
+        for (int i = 0; i < 400; ++i) c.Step();
+        const glm::vec3 ahead = c.car->transform().forward();
+        EXPECT_GT(glm::dot(c.Rig().forward(), ahead), 0.999f);
+        c.controller->isReversed = true;
+        for (int i = 0; i < 20; ++i) c.Step();
+        EXPECT_LT(glm::dot(c.Rig().forward(), ahead), -0.999f);
+        EXPECT_GT(c.Rig().up().y, 0.999f);
+        c.controller->isReversed = false;
+        c.Step();
+        c.Step();
+        EXPECT_GT(glm::dot(c.Rig().forward(), ahead), 0.999f);
+    }
+}
+
+// A car put back somewhere else is followed at once, not swept after across the world; a car
+// that merely drives away is followed by the glide.
+TEST(SmartCameraController, ACarPutFarAwayIsJoinedAtOnce) {
+    Chase c;
+    c.Step();
+    c.car->transform().SetPosition({0, 0, 30});
+    c.car->transform().SetEulerAngles({0, 90, 0});
+    c.Step();
+    EXPECT_LT(c.Rig().position().z, 5.f) << "near: the glide";
+    c.car->transform().SetPosition({300, 0, 200});
+    c.Step();
+    EXPECT_LT(glm::distance(c.Rig().position(), glm::vec3(300, 0, 200)), 1e-3f);
+    EXPECT_GT(glm::dot(c.Rig().forward(), c.car->transform().forward()), 0.999f);
 }
 
 TEST(SmartCameraController, ACarRollingBackTurnsTheRigToo) {

@@ -18,6 +18,7 @@ using keys::Stage;
 constexpr int kCar = 1;
 constexpr float kStockTorque = 1000.f;  // per driven wheel, as the scene set the model up
 constexpr float kStockPower = 150000.f;
+constexpr float kStockBrake = 800.f;  // per wheel
 
 // Two cars; car 1's stages add 20/40/80 hp, 30/50/90, 10/20/30 and 40/60/80 N·m, 100/200/300 N·m of
 // brake torque.
@@ -39,6 +40,7 @@ struct Case {
     float added_engine_torque;  // N·m at the engine
     float added_hp;
     float multiplier;
+    float added_brake = 0.f;
 };
 
 TEST(PerformancesLoaderTest, FittedStagesReachTheCarControllerThroughTheCarsFigures) {
@@ -49,7 +51,7 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarControllerThroughTheCarsFigu
         {"engine 3", {{Stage::Engine, 3}}, 0.f, 80.f, 2.f},
         {"engine 2 and turbo 3", {{Stage::Engine, 2}, {Stage::Turbo, 3}}, 90.f, 40.f, 1.5f},
         {"engine 4 is no stage", {{Stage::Engine, 4}}, 0.f, 0.f, 1.f},
-        {"brakes stop, they do not pull", {{Stage::Brake, 3}}, 0.f, 0.f, 1.f},
+        {"brakes stop, they do not pull", {{Stage::Brake, 3}}, 0.f, 0.f, 1.f, 300.f},
         {"turbo, clutch and nitrous add up", {{Stage::Turbo, 1}, {Stage::Clutch, 3}, {Stage::N2O, 2}}, 120.f, 0.f, 1.f},
     };
     for (const Case& c : cases) {
@@ -65,6 +67,7 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarControllerThroughTheCarsFigu
                                       controller = &car.AddComponent<SmartCarController>();
                                       controller->maxMotorTorque = kStockTorque;
                                       controller->maxPower = kStockPower;
+                                      controller->brakeTorque = kStockBrake;
                                       PerformancesLoader& loader = car.AddComponent<PerformancesLoader>();
                                       loader.CarNumber = kCar;
                                       loader.content = &content;
@@ -76,6 +79,7 @@ TEST(PerformancesLoaderTest, FittedStagesReachTheCarControllerThroughTheCarsFigu
         EXPECT_FLOAT_EQ(controller->maxMotorTorque, kStockTorque + c.added_engine_torque * kSimpleGearRatio / 2.f);
         EXPECT_FLOAT_EQ(controller->maxPower, kStockPower + Watts(c.added_hp));
         EXPECT_FLOAT_EQ(controller->PerformanceMultiplier, c.multiplier);
+        EXPECT_FLOAT_EQ(controller->brakeTorque, kStockBrake + c.added_brake);
     }
 }
 

@@ -297,7 +297,7 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
     EXPECT_EQ(Label("StageLevelText"), "Stage 1");
     Press("StageBuyButton");
     EXPECT_EQ(engine.store().ReadInt("0_BrakeLevelSelected_", 0), 1);
-    const float stock_brakes = 1500.f;
+    const float stock_brakes = 740.f;  // the Hatch's, per wheel
     EXPECT_GT(Get<Slider>("BrakeBar").value(), stock_brakes);
     EXPECT_FALSE(Get<Slider>("BrakeBar").SetValue(0.f)) << "the figure bars are read-only";
 }

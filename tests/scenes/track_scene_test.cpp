@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "activities/checkpoint_manager.h"
+#include "activities/race_timer.h"
+#include "kits/notify/notification.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "assets/meshes/world_pieces.h"
 #include "content/car_figures.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "scenes/city/city_layout.h"
 #include "scenes/driving/road_chain.h"
 #include "scenes/driving/track_catalogue.h"
 #include "scenes/game_scenes.h"
+#include "vehicles/fall_recovery.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {
@@ -102,13 +108,28 @@ TEST_F(TrackScene, TheConfirmedCarArrivesWithItsStagesAndOnlyTheFirstCheckpointS
     for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) EXPECT_TRUE(wheel->isGrounded());
 }
 
-TEST_F(TrackScene, ThrottleDrivesTheCarDownTheStartStraight) {
+// Tips first with the clock out of sight, then 3-2-1-GO!: the gas held all along moves the car only
+// from "GO!", and the clock counts from there.
+TEST_F(TrackScene, TheCountdownHoldsTheCarUntilGoAndThenTheThrottleDrivesIt) {
     Boot();
     GameObject* car = Player();
     ASSERT_NE(car, nullptr);
-    Frames(60);
     const glm::vec3 start = car->transform().position();
+    auto text = [&](const char* name) { return scene().Find(name)->GetComponent<Text>()->text; };
     engine.input().FeedKey(KeyCode::W, true);
+    Frames(60);
+    EXPECT_TRUE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
+    EXPECT_FALSE(scene().FindIncludingInactive("DrivingCanvas/RaceTopBar")->activeSelf()) << "tips never over the clock";
+    Frames(150);  // 3.5 s: the count has begun
+    EXPECT_FALSE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
+    EXPECT_TRUE(scene().Find("DrivingCanvas/RaceTopBar")->activeSelf());
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "3");
+    Frames(120);
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "1");
+    EXPECT_LT(glm::distance(car->transform().position(), start), 0.1f) << "held until GO!";
+    EXPECT_EQ(text("DrivingCanvas/RaceTopBar/TimerText"), "00 : 00 : 00");
+    Frames(60);
+    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "GO!");
     Frames(240);
     engine.input().FeedKey(KeyCode::W, false);
     SmartCarController* controller = car->GetComponent<SmartCarController>();
@@ -116,6 +137,8 @@ TEST_F(TrackScene, ThrottleDrivesTheCarDownTheStartStraight) {
     const glm::vec3 moved = car->transform().position() - start;
     EXPECT_GT(glm::dot(moved, car->transform().forward()), 15.f);
     EXPECT_NEAR(car->transform().position().y, start.y, 0.1f) << "the car stays on its wheels";
+    const float clock = scene().Find("RaceTimer")->GetComponent<Timer>()->timecount;
+    EXPECT_NEAR(clock, 10.55f - 6.f, 0.1f) << "counted from GO! at 6 s";
 }
 
 TEST_F(TrackScene, PassingEveryCheckpointShowsTheFinishAndKeepsTheBestTime) {
@@ -133,6 +156,176 @@ TEST_F(TrackScene, PassingEveryCheckpointShowsTheFinishAndKeepsTheBestTime) {
     const float best = engine.store().ReadFloat(keys::TrackBestTime(1), 0.f);
     EXPECT_GT(best, 0.f);
     EXPECT_FALSE(Player()->GetComponent<SmartCarController>()->acceptInput);
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+// A driving scene in an engine of its own, run past a race's countdown.
+struct DrivingScene {
+    Engine engine{EngineConfig{5}};
+    bool booted = false;
+    explicit DrivingScene(const std::string& name) {
+        RegisterGameScenes(engine);
+        booted = engine.Boot(name);
+        if (booted) Frames(420);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60);
+    }
+};
+
+// Every driving scene's pause menu holds the world while it is open and lets go on Resume; Escape
+// and the gamepad's Start open it.
+TEST_F(TrackScene, ThePauseMenuHoldsTheWorldInEveryDrivingSceneUntilResume) {
+    for (const char* name : {"Track1", "City", "DrivingSchool", "Parking"}) {
+        for (KeyCode key : {KeyCode::Escape, KeyCode::JoystickStart}) {
+            SCOPED_TRACE(std::string(name) + (key == KeyCode::Escape ? " Escape" : " Start"));
+            DrivingScene run(name);
+            ASSERT_TRUE(run.booted);
+            Engine& fresh = run.engine;
+            auto frames = [&run](int n) { run.Frames(n); };
+            Scene& s = fresh.activeScene();
+            GameObject* mover = s.FindWithTag("Player");
+            if (!mover) mover = s.FindWithTag("Bus");
+            ASSERT_NE(mover, nullptr);
+            fresh.input().FeedKey(KeyCode::W, true);
+            frames(30);
+            fresh.input().FeedKey(key, true);
+            frames(1);
+            fresh.input().FeedKey(key, false);
+            frames(1);
+            GameObject* menu = s.FindIncludingInactive("PauseMenu");
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->activeInHierarchy());
+            Timer* timer = s.Find("RaceTimer") ? s.Find("RaceTimer")->GetComponent<Timer>() : nullptr;
+            const float clock = timer ? timer->timecount : 0.f;
+            const glm::vec3 at = mover->transform().position();
+            frames(240);
+            EXPECT_EQ(glm::distance(mover->transform().position(), at), 0.f) << "the car holds still";
+            if (timer) EXPECT_EQ(timer->timecount, clock) << "the race clock holds";
+            EXPECT_EQ(fresh.time().timeScale, 0.f);
+            // Resume lets the world go on.
+            menu->transform().Find("PauseBox/ResumeButton")->gameObject().GetComponent<Button>()->onClick.Invoke();
+            frames(60);
+            EXPECT_FALSE(menu->activeInHierarchy());
+            EXPECT_EQ(fresh.time().timeScale, 1.f);
+            if (timer) EXPECT_GT(timer->timecount, clock + 0.9f);
+            fresh.input().FeedKey(KeyCode::W, false);
+        }
+    }
+}
+
+// Leaving from the pause menu leaves no hold behind: the next scene runs.
+TEST_F(TrackScene, LeavingFromThePauseMenuLetsTheNextSceneRun) {
+    Boot();
+    Frames(10);
+    engine.input().FeedKey(KeyCode::Escape, true);
+    Frames(1);
+    engine.input().FeedKey(KeyCode::Escape, false);
+    Frames(2);
+    ASSERT_EQ(engine.time().timeScale, 0.f);
+    scene().FindIncludingInactive("PauseMenu")->transform().Find("PauseBox/PauseGarageButton")
+        ->gameObject().GetComponent<Button>()->onClick.Invoke();
+    for (int i = 0; i < 300 && engine.activeScene().name() != "Garage"; ++i) Frames(1);
+    EXPECT_EQ(engine.activeScene().name(), "Garage");
+    EXPECT_EQ(engine.time().timeScale, 1.f);
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+// Driven off the edge of the world on every track and in the city, the car is back on the road
+// within 5 s: at the last checkpoint passed on a track, on the nearest street in the city, at rest,
+// facing along the road, with a notice. Fallen below the world, the same.
+TEST_F(TrackScene, ACarDrivenOffTheWorldIsBackOnTheRoadWithinFiveSeconds) {
+    std::vector<std::string> scenes;
+    for (const TrackInfo& info : TrackCatalogue()) scenes.push_back(info.sceneName);
+    scenes.push_back("City");
+    for (const std::string& name : scenes) {
+        for (bool fall : {false, true}) {
+            SCOPED_TRACE(name + (fall ? ": fallen below" : ": driven off the edge"));
+            DrivingScene run(name);
+            ASSERT_TRUE(run.booted);
+            Engine& fresh = run.engine;
+            auto frames = [&run](int n) { run.Frames(n); };
+            Scene& s = fresh.activeScene();
+            GameObject* car = s.FindWithTag("Player");
+            ASSERT_NE(car, nullptr);
+            Rigidbody* body = car->GetComponent<Rigidbody>();
+            GameObject* gates = s.Find("Checkpoints");
+            CheckpointManager* manager = gates ? gates->GetComponent<CheckpointManager>() : nullptr;
+            if (manager) {
+                // Through the first gate, so the last checkpoint passed is that one.
+                GameObject& gate = *manager->checkpoints[0];
+                car->transform().SetPosition(gate.transform().position() - gate.transform().forward() * 4.f +
+                                             glm::vec3(0.f, 0.05f, 0.f));
+                car->transform().SetRotation(gate.transform().rotation());
+                body->SetVelocity(gate.transform().forward() * 10.f);
+                frames(60);
+                ASSERT_EQ(manager->currentCheckpoint, 1);
+            }
+            // Heading east at the rim hills, gas held; or dropped under the ground.
+            car->transform().SetPosition(fall ? glm::vec3(20.f, -30.f, 20.f) : glm::vec3(395.f, 6.f, 10.f));
+            car->transform().SetEulerAngles({0.f, 90.f, 0.f});
+            body->SetVelocity(fall ? glm::vec3(0.f, -10.f, 0.f) : glm::vec3(25.f, 0.f, 0.f));
+            fresh.input().FeedControlAxis("Vertical", 1.f);
+            FallRecovery* recovery = s.Find("FallRecovery")->GetComponent<FallRecovery>();
+            int frame = 0;
+            for (; frame < 300 && recovery->recoveries == 0; ++frame) frames(1);
+            fresh.input().FeedControlAxis("Vertical", 0.f);
+            ASSERT_EQ(recovery->recoveries, 1) << "not back within 5 s";
+            EXPECT_LT(std::abs(car->transform().position().x), 300.f) << "never left through the fence";
+            EXPECT_LT(glm::length(body->velocity()), 0.01f) << "at rest";
+            EXPECT_TRUE(s.Find("DrivingCanvas/RecoveryText")) << "the notice shows";
+            const glm::vec3 at = car->transform().position();
+            if (manager) {
+                const Transform& gate = manager->checkpoints[0]->transform();
+                EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(gate.position().x, gate.position().z)), 0.5f);
+                EXPECT_GT(glm::dot(car->transform().forward(), gate.forward()), 0.99f) << "facing along the road";
+            } else {
+                float yaw = car->transform().eulerAngles().y;
+                const glm::vec3 street = city::NearestStreet(at, yaw);
+                EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(street.x, street.z)), 0.5f);
+            }
+            // It settles on its wheels and stays there.
+            frames(120);
+            for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) EXPECT_TRUE(wheel->isGrounded());
+            EXPECT_EQ(recovery->recoveries, 1);
+        }
+    }
+}
+
+TEST(CityLayout, TheNearestStreetIsTheRightHandLaneOfTheWayTheCarFaces) {
+    const glm::vec3 j = city::JunctionAt(1, 1);
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        float yaw, want_yaw;
+        glm::vec3 want;
+    };
+    const Case cases[] = {
+        {"just east of a north-south street, heading north", j + glm::vec3(6.f, 0.f, 20.f), 10.f, 0.f,
+         j + glm::vec3(2.f, 0.f, 20.f)},
+        {"the same spot heading south", j + glm::vec3(6.f, 0.f, 20.f), 170.f, 180.f, j + glm::vec3(-2.f, 0.f, 20.f)},
+        {"north of an east-west street, heading west", j + glm::vec3(25.f, 0.f, 5.f), -80.f, -90.f,
+         j + glm::vec3(25.f, 0.f, 2.f)},
+        {"far outside the grid comes back to its corner", glm::vec3(-900.f, 0.f, -900.f), 45.f, 0.f,
+         city::JunctionAt(0, 0) + glm::vec3(2.f, 0.f, 0.f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float yaw = c.yaw;
+        const glm::vec3 at = city::NearestStreet(c.from, yaw);
+        EXPECT_NEAR(std::remainder(yaw - c.want_yaw, 360.f), 0.f, 1e-3f);
+        EXPECT_LT(glm::distance(at, c.want), 1e-3f);
+    }
 }
 
 }  // namespace

@@ -107,13 +107,43 @@ TEST(SkidMarks, ASlideLaysOneTrailThatStaysWhenTheSkidEnds) {
     EXPECT_TRUE(s.marks->road) << "kept after the skid";
 }
 
-TEST(SkidMarks, OffTheRoadThereIsNoRoadEffect) {
-    Slide s("Grass");
-    s.Push(5, {4, 0, 8});
-    EXPECT_TRUE(s.marks->skiding);
-    EXPECT_TRUE(s.marks->skid);
-    EXPECT_FALSE(s.marks->road);
-    EXPECT_EQ(s.road_fx, 0);
+// A tyre sliding on grass leaves no black mark and no road effect; with every surface allowed it
+// marks the grass but still spawns no road effect.
+TEST(SkidMarks, OffTheRoadThereIsNoMarkAndNoRoadEffect) {
+    for (bool any_surface : {false, true}) {
+        Slide s("Grass");
+        if (any_surface) s.marks->surfaceTag.clear();
+        s.Push(5, {4, 0, 8});
+        EXPECT_EQ(s.marks->skiding, any_surface);
+        EXPECT_EQ(static_cast<bool>(s.marks->skid), any_surface);
+        EXPECT_FALSE(s.marks->road);
+        EXPECT_EQ(s.road_fx, 0);
+    }
+}
+
+// Rolling straight with the tyres gripping leaves nothing; a skid that ends leaves its ribbon where
+// it was, and the ribbon runs across the tyre, not fanned across its path.
+TEST(SkidMarks, OnlyARealSlideMarksAndAnEndedTrailStopsFollowingTheWheel) {
+    Slide s("Road");
+    for (WheelCollider* wheel : s.car.wheels) wheel->sidewaysFriction.stiffness = wheel->forwardFriction.stiffness = 5.f;
+    s.Seconds(0.5f);
+    s.Push(40, {0, 0, 6});
+    EXPECT_FALSE(s.marks->skiding) << "a gripping tyre rolling straight";
+    for (WheelCollider* wheel : s.car.wheels) wheel->sidewaysFriction.stiffness = wheel->forwardFriction.stiffness = 1.f;
+    s.Push(20, {4, 0, 8});
+    ASSERT_TRUE(s.marks->skiding);
+    GameObject* trail = s.marks->skid.get();
+    const SkidTrail* ribbon = trail->GetComponent<SkidTrail>();
+    // Each quad's two edge vertices lie along the wheel's axle.
+    const std::vector<glm::vec3>& v = ribbon->mesh()->vertices();
+    const glm::vec3 axle = s.Wheel().right();
+    for (size_t i = 0; i + 1 < v.size(); i += 2)
+        EXPECT_GT(std::abs(glm::dot(glm::normalize(v[i + 1] - v[i]), axle)), 0.98f) << i;
+    s.Push(10, {0, 0, 0});
+    ASSERT_FALSE(s.marks->skiding);
+    const int laid = ribbon->segmentCount();
+    s.Push(40, {0, 0, 6});
+    EXPECT_EQ(ribbon->segmentCount(), laid) << "the old trail stays where the skid ended";
 }
 
 TEST(SkidMarks, WithoutASoundOrTrailNothingStarts) {

@@ -28,7 +28,8 @@ const std::map<SoundId, std::shared_ptr<AudioClip>>& Made() {
 TEST(SoundLibraryTest, EveryPromisedSoundExistsWithItsLengthAndIsClean) {
     for (const char* name :
          {"EngineIdle", "EngineHigh", "Horn", "ButtonClick", "Buy", "Fit", "NotEnoughMoney", "Spray",
-          "Crash1", "Crash2", "Crash3", "Skid", "Rain", "CityAmbience", "Wind", "Splash"})
+          "Crash1", "Crash2", "Crash3", "Skid", "Rain", "CityAmbience", "Wind", "Splash", "CountdownBeep",
+          "CountdownGo"})
         EXPECT_TRUE(FindSound(name)) << name;
     std::set<std::string_view> names;
     for (const SoundInfo& info : AllSounds()) {
