@@ -15,6 +15,8 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hud_layout.h"
+#include "scenes/city/player_hookup.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_builder.h"
 
@@ -63,6 +65,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
     GameObject& canvas = ub::MakeCanvas(scene, "JobCanvas", 20);
     Button& button = ub::MakeButton(scene, canvas, "GetJobButton", "Get job", {0.5f, 0.f}, {0.f, 140.f},
                                     {260.f, 72.f}, {});
+    if (HudLayout* layout = HudLayout::Of(scene)) layout->AddPlaceButton(button.gameObject());
 
     GameObject& point = scene.CreateObject("JobPoint", &depot.transform());
     point.transform().SetLocalPosition({0.f, 0.f, -9.f});
@@ -94,19 +97,22 @@ void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at) {
     GameObject& beacon = BuildCheckpointBeacon(scene, &marker.transform());
     beacon.transform().SetLocalScale({0.3f, 2.f, 0.3f});
 
+    // A notice among the HUD's others: it goes by itself after a few seconds, or with OK.
     GameObject& canvas = ub::MakeCanvas(scene, "MoneyCanvas", 30);
-    GameObject& panel = ub::MakePanel(scene, canvas, "MoneySuccess");
-    ub::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 300.f});
-    ub::MakeLabel(scene, panel, "MoneyTitle", "You found a fortune!", 34.f, {0.5f, 1.f}, {0.f, -50.f},
-                  {480.f, 50.f});
+    const HudLayout* layout = HudLayout::Of(scene);
+    GameObject& panel = ub::MakePanel(scene, layout ? layout->Region(HudRegion::Notices) : canvas, "MoneySuccess");
+    ub::Place(panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {520.f, 190.f});
+    ub::MakeLabel(scene, panel, "MoneyTitle", "You found a fortune!", 30.f, {0.5f, 1.f}, {0.f, -8.f},
+                  {480.f, 44.f});
     Text& before =
-        ub::MakeLabel(scene, panel, "MoneyBefore", "", 26.f, {0.5f, 0.5f}, {0.f, 30.f}, {480.f, 40.f});
+        ub::MakeLabel(scene, panel, "MoneyBefore", "", 22.f, {0.5f, 1.f}, {0.f, -54.f}, {480.f, 32.f});
     Text& after =
-        ub::MakeLabel(scene, panel, "MoneyAfter", "", 30.f, {0.5f, 0.5f}, {0.f, -20.f}, {480.f, 40.f});
+        ub::MakeLabel(scene, panel, "MoneyAfter", "", 26.f, {0.5f, 1.f}, {0.f, -88.f}, {480.f, 36.f});
     Ref<GameObject> panel_ref = &panel;
-    ub::MakeButton(scene, panel, "MoneyOk", "OK", {0.5f, 0.f}, {0.f, 50.f}, {180.f, 64.f}, [panel_ref] {
+    ub::MakeButton(scene, panel, "MoneyOk", "OK", {0.5f, 0.f}, {0.f, 10.f}, {160.f, 52.f}, [panel_ref] {
         if (panel_ref) panel_ref->SetActive(false);
     });
+    panel.AddComponent<TimedNotice>().seconds = 6.f;
     panel.SetActive(false);
 
     MoneyAdd& pay = marker.AddComponent<MoneyAdd>();
@@ -165,10 +171,16 @@ void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     door_script.animator = &buzzer;
     GameObject& canvas = ub::MakeCanvas(scene, "DoorCanvas", 15);
     Ref<DoorScript> script_ref = &door_script;
-    ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.f, 0.5f}, {110.f, 60.f}, {180.f, 64.f},
-                   [script_ref] {
-                       if (script_ref) script_ref->DoorOpen();
-                   });
+    Button& button = ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.5f, 0.f}, {0.f, 0.f}, {180.f, 64.f},
+                                    [script_ref] {
+                                        if (script_ref) script_ref->DoorOpen();
+                                    });
+    // Only while the car stands at the door.
+    PlayerHookup& near_door = buzzer.gameObject().AddComponent<PlayerHookup>();
+    near_door.showWhileNear = &button.gameObject();
+    near_door.nearDistance = 9.f;
+    button.gameObject().SetActive(false);
+    if (HudLayout* layout = HudLayout::Of(scene)) layout->AddPlaceButton(button.gameObject());
 }
 
 }  // namespace ts

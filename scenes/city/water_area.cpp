@@ -22,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "scenes/city/boat_dock.h"
 #include "scenes/city/player_hookup.h"
+#include "platform/ui/hud_layout.h"
 #include "scenes/ui_builder.h"
 #include "vehicles/boat.h"
 #include "vehicles/boat_changer.h"
@@ -45,13 +46,23 @@ namespace ub = ui_builder;
 namespace {
 
 constexpr glm::vec2 kButton{180.f, 64.f};  // touch-sized
-// The area's buttons sit in a row along the top middle, clear of the driving controls in the
-// corners: slots -2 .. 1 from left to right (left of centre: the city keeps the top-right
-// corner), a lone button in the middle.
-constexpr glm::vec2 kTop{0.5f, 1.f};
-constexpr glm::vec2 kMiddle{0.f, -60.f};
+constexpr float kRow = 74.f;               // a button and the gap above it
+// A place's buttons stand in a column at the bottom centre of the screen, where the HUD keeps the
+// buttons of the place the car is at, clear of the steering and the pedals in the corners: slots
+// -2 .. 1 from the bottom up, a lone button at the bottom.
+constexpr glm::vec2 kTop{0.5f, 0.f};
+constexpr glm::vec2 kMiddle{0.f, 0.f};
 glm::vec2 Slot(int slot) {
-    return {35.f + 190.f * static_cast<float>(slot), -60.f};
+    return {0.f, kRow * static_cast<float>(slot + 2)};
+}
+
+// Registers a place's button, or a group holding a column of `rows` buttons, with the HUD's
+// bottom centre.
+void AsPlaceButton(Scene& scene, GameObject& object, int rows = 0) {
+    HudLayout* layout = HudLayout::Of(scene);
+    if (!layout) return;
+    if (rows > 0) ub::Place(object, kTop, kTop, {0.f, 0.f}, {kButton.x, kRow * rows - (kRow - kButton.y)});
+    layout->AddPlaceButton(object);
 }
 
 GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at, float yaw = 0.f) {
@@ -83,7 +94,8 @@ SailControls MakeSailControls(Scene& scene, GameObject& canvas, const std::strin
     GameObject& drag = scene.CreateObject(prefix + "TouchField", &group.transform());
     drag.AddComponent<UiRect>().SetAnchoredRect({1.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {640.f, 560.f});
     controls.drag = &drag.AddComponent<TouchField>();
-    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {170.f, 330.f});
+    // In the bottom-left corner, where the car's steering is.
+    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {16.f + 130.f, 16.f + 130.f});
     controls.group = &group;
     return controls;
 }
@@ -195,6 +207,8 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     GameObject& ferry_canvas = ub::MakeCanvas(scene, "FerryCanvas", 21);
     ferry_canvas.transform().SetParent(&here, false);
     SailControls ferry_sail = MakeSailControls(scene, ferry_canvas, "Ferry");
+    // Aboard, the ferry's stick takes the corner the car's steering had.
+    ferry_canvas.AddComponent<HidesWhileShown>().names = {"CarButtons", "DriveControls"};
     boat& ferry_motion = ferry.AddComponent<boat>();
     ferry_motion.turnSpeed = 15.f;
     ferry_motion.accellerateSpeed = 6.f;
@@ -231,11 +245,14 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     leaving.Door2 = &door2.gameObject();
     Ref<FeriActivator> leave_ref = &leaving;
     auto home = std::make_shared<CameraHome>();
-    ub::MakeButton(scene, ferry_canvas, "FerryLeaveButton", "Leave ferry", kTop, kMiddle, kButton,
-                   [leave_ref, home] {
-                       if (leave_ref) leave_ref->FeriDeactivatory();
-                       home->Restore();
-                   });
+    Button& leave_ferry = ub::MakeButton(scene, ferry_canvas, "FerryLeaveButton", "Leave ferry", kTop, kMiddle,
+                                         kButton, [leave_ref, home] {
+                                             if (leave_ref) leave_ref->FeriDeactivatory();
+                                             home->Restore();
+                                         });
+    AsPlaceButton(scene, leave_ferry.gameObject());
+    AsPlaceButton(scene, nearby, 4);
+    AsPlaceButton(scene, aboard, 1);
 
     // --- two boats at the jetty ---------------------------------------------------------------
     struct Moored {
@@ -388,6 +405,7 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
                                notice_ref->Show("Trailer hitched", "Tow it to the delivery point", 3.f);
                        });
     hitch_button.gameObject().SetActive(false);
+    AsPlaceButton(scene, hitch_button.gameObject());
     hitch.hitchButton = &hitch_button.gameObject();
     hitch.onDelivered.AddListener([notice_ref] {
         if (notice_ref) notice_ref->Show("Delivered", "The trailer is at its destination", 4.f);
@@ -471,6 +489,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
 
     GameObject& buttons = scene.CreateObject("AirfieldButtons", &canvas.transform());
     buttons.AddComponent<UiRect>();
+    AsPlaceButton(scene, buttons, 1);
     PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
     hookup.showWhileNear = &buttons;
     hookup.nearDistance = 30.f;
@@ -485,7 +504,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
                        if (stick_ref) stick_ref->SetActive(true);
                        if (hook_ref && hook_ref->player()) hook_ref->player()->SetActive(false);
                    });
-    ub::MakeButton(scene, *stick.group, "AirfieldLandButton", "Leave plane", kTop, kMiddle, kButton,
+    Button& land = ub::MakeButton(scene, *stick.group, "AirfieldLandButton", "Leave plane", kTop, kMiddle, kButton,
                    [hook_ref, plane_ref, cam_ref, stick_ref, marker_ref] {
                        if (plane_ref) plane_ref->PlaneDeactivate();
                        if (cam_ref) cam_ref->SetActive(false);
@@ -497,6 +516,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
                                                                       marker_ref->transform().rotation());
                        player->SetActive(true);
                    });
+    AsPlaceButton(scene, land.gameObject());
     // The player's car carries a small key tagged "PlaneActivator": driving up to the plane starts
     // its timed flight.
     hookup.onFound = [](GameObject& car) {
