@@ -17,6 +17,7 @@
 #include "scenes/pointer_setup.h"
 #include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -41,7 +42,7 @@ void BuildMenuScene(Scene& scene) {
     MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f})
         .bold = true;
     Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f,
-                               {0.5f, 1.f}, {0.f, -190.f}, {900.f, 40.f});
+                               {0.5f, 1.f}, {0.f, -214.f}, {900.f, 40.f});
     subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
     Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-170.f, 104.f},
                                 {300.f, 64.f}, nullptr);
@@ -66,7 +67,8 @@ void BuildMenuScene(Scene& scene) {
     // The driver's record: what the parking levels have counted so far.
     GameObject& stats_panel = MakePanel(scene, canvas, "StatisticsPanel", {0.f, 0.f, 0.f, 0.6f});
     GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
-    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
+    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 540.f});
+    stats_panel.AddComponent<ModalPanel>();
     stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f},
               {500.f, 54.f})
@@ -119,6 +121,7 @@ void BuildMenuScene(Scene& scene) {
 
     // Shown by MainMenu while the garage loads; the new scene replaces it.
     GameObject& loading = MakePanel(scene, canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});
+    loading.AddComponent<ModalPanel>().closesOnCancel = false;
     MakeLabel(scene, loading, "LoadingText", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 60.f});
     loading.SetActive(false);
     menu.Loading = &loading;
