@@ -16,9 +16,9 @@ struct RegionRect {
     glm::vec2 size;
 };
 
-// Reference pixels (1280 × 720, y up). At 4:3 the screen is 1110 reference pixels wide, at 21:9
-// 624 high: the top row and the bottom row each fit side by side in 1110, and the notices sit
-// between the top row and the bottom row's corners in 624.
+// Reference pixels (1280 × 720, y up): the top row and the bottom row each fit side by side in
+// 1110, and the notices sit between the top row and the bottom corners, so the layout still holds
+// with the interface scaled up a little.
 constexpr RegionRect kRects[] = {
     {{0.5f, 1.f}, {0.f, -8.f}, {440.f, 104.f}},    // TopBar
     {{0.f, 1.f}, {16.f, -8.f}, {300.f, 104.f}},    // TopLeft

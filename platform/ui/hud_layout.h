@@ -8,9 +8,10 @@
 //   Modal                                           the whole screen, for panels over the HUD
 //
 // Each region is an object with a UiRect anchored to its edge or corner of the screen and sized in
-// the canvas's reference pixels, so it scales with the window like everything on the canvas. The
-// sizes leave gaps between neighbours from 4:3 up to 21:9 (1110 × 830 to 1480 × 624 reference
-// pixels): a piece that stays inside its region cannot touch a piece of another region.
+// the canvas's reference pixels, so it scales with the window like everything on the canvas. A
+// canvas's reference screen (1280 × 720) always fits inside the window, and the sizes leave gaps
+// between neighbours at that size: a piece that stays inside its region cannot touch a piece of
+// another region at any window shape.
 
 #include <array>
 #include <string>

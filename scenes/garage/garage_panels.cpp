@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/button_setup.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -114,11 +115,12 @@ GameObject& BuildNotMoneyPanel(GarageUi& ui) {
         .bold = true;
     Ref<GameObject> panel_ref = &panel;
     Ref<CarSelector> catalogue = &ui.catalogue;
-    MakeButton(ui.scene, box, "NotMoneyCloseButton", "OK", {0.5f, 0.f}, {0.f, 24.f}, {220.f, 64.f},
-               [panel_ref, catalogue] {
-                   if (catalogue) catalogue->NotMoneyBack();
-                   if (panel_ref) panel_ref->SetActive(false);
-               });
+    auto close = [panel_ref, catalogue] {
+        if (catalogue) catalogue->NotMoneyBack();
+        if (panel_ref) panel_ref->SetActive(false);
+    };
+    MakeButton(ui.scene, box, "NotMoneyCloseButton", "OK", {0.5f, 0.f}, {0.f, 24.f}, {220.f, 64.f}, close);
+    panel.AddComponent<ModalPanel>().onClose = close;
     panel.SetActive(false);
     ui.notMoney = &panel;
     return panel;

@@ -11,6 +11,7 @@
 #include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/track/track_catalogue.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/ui_builder.h"
 
 namespace ts {
@@ -41,6 +42,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     Engine& engine = scene.engine();
     GameObject& canvas = MakeCanvas(scene, "RaceCanvas", 5);
     GameObject& panel = MakePanel(scene, canvas, "RacePanel", {0.f, 0.f, 0.f, 0.62f});
+    panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("RaceBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};

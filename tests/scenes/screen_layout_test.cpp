@@ -248,7 +248,12 @@ struct SceneCase {
 const std::vector<SceneCase>& Cases() {
     static const std::vector<SceneCase> cases = {
         {"Menu", {}},
-        {"Garage", {}},
+        {"Garage",
+         {{"body kit", [](Screen& s) { s.Press("MenuBodyKitButton"); }},
+          {"paint", [](Screen& s) { s.Press("MenuPaintButton"); }},
+          {"suspension", [](Screen& s) { s.Press("MenuSuspensionButton"); }},
+          {"performance", [](Screen& s) { s.Press("MenuPerformanceButton"); }},
+          {"livery", [](Screen& s) { s.Press("MenuLiveryButton"); }}}},
         {"Track1", {}},
         {"Track2", {}},
         {"Track3", {}},
