@@ -219,13 +219,17 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
         Press("StageCategory" + std::to_string(category));
         EXPECT_EQ(perf.CategorySelected, category);
     }
+    const std::string stock = Label("BrakeBarText");
     Press("StageNextButton");
     EXPECT_EQ(Label("StageLevelText"), "Stage 1");
+    // The brake meter reads the stage's gain before it is bought, then the figure with it fitted.
+    const std::string previewed = Label("BrakeBarText");
+    EXPECT_EQ(previewed.rfind(stock + "  +", 0), 0u) << previewed;
     Press("StageBuyButton");
     EXPECT_EQ(engine.store().ReadInt("0_BrakeLevelSelected_", 0), 1);
-    const float stock_brakes = 1500.f;
-    EXPECT_GT(Get<Slider>("BrakeBar").value(), stock_brakes);
-    EXPECT_FALSE(Get<Slider>("BrakeBar").SetValue(0.f)) << "the figure bars are read-only";
+    const std::string fitted = Label("BrakeBarText");
+    EXPECT_EQ(fitted.find('+'), std::string::npos) << fitted;
+    EXPECT_GT(std::stof(fitted), std::stof(stock));
 }
 
 TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {

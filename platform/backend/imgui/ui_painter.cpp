@@ -216,30 +216,33 @@ void UiPainter::PaintSlider(ImDrawList& list, const Slider& slider, const UiDraw
     const float t = std::clamp(slider.normalizedValue(), 0.f, 1.f);
     const float cross = horizontal ? r.height : r.width;
     const float thickness = std::max(2.f, cross * 0.3f);
-    const float radius = std::max(3.f, cross * 0.45f);
+    const float radius = std::max(3.f, cross * Slider::kHandleShare * 0.5f);
     const glm::vec2 c = r.center();
 
     PixelRect track = horizontal ? PixelRect{r.x, c.y - thickness * 0.5f, r.width, thickness}
                                  : PixelRect{c.x - thickness * 0.5f, r.y, thickness, r.height};
+    // The handle travels where a press sets the value (Slider::Travel), so it never hangs off the rect.
+    const glm::vec2 travel = Slider::Travel(r, slider.direction);
+    const float at = travel.x + (travel.y - travel.x) * t;
     glm::vec2 handle = c;
     PixelRect fill = track;
     switch (slider.direction) {
         case SliderDirection::LeftToRight:
-            handle.x = r.x + r.width * t;
+            handle.x = at;
             fill.width = handle.x - r.x;
             break;
         case SliderDirection::RightToLeft:
-            handle.x = r.xMax() - r.width * t;
+            handle.x = at;
             fill.x = handle.x;
             fill.width = r.xMax() - handle.x;
             break;
         case SliderDirection::BottomToTop:
-            handle.y = r.yMax() - r.height * t;
+            handle.y = at;
             fill.y = handle.y;
             fill.height = r.yMax() - handle.y;
             break;
         case SliderDirection::TopToBottom:
-            handle.y = r.y + r.height * t;
+            handle.y = at;
             fill.height = handle.y - r.y;
             break;
     }
