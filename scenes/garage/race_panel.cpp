@@ -107,16 +107,16 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     price.color = kButtonColor;
     price.bold = true;
     race.TrackPrice = &price;
-    label("PrizeCaption", "Prize", kColumn, 232.f, 160.f, 22.f).color = kMutedTextColor;
+    label("PrizeCaption", "Prize", kColumn, 232.f, 160.f, 20.f).color = kMutedTextColor;
     RacePrize& prize = box.AddComponent<RacePrize>();
     prize.race = &race;
-    prize.text = &label("TrackPrizeText", "", kColumn + 170.f, 232.f, 190.f, 22.f);
-    label("BestScoreCaption", "Best score", kColumn, 262.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 262.f, 190.f, 22.f);
-    label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 22.f);
-    label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 22.f).color = kMutedTextColor;
-    race.MoneyText = &label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 22.f);
+    prize.text = &label("TrackPrizeText", "", kColumn + 170.f, 232.f, 190.f, 20.f);
+    label("BestScoreCaption", "Best score", kColumn, 262.f, 160.f, 20.f).color = kMutedTextColor;
+    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 262.f, 190.f, 20.f);
+    label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 20.f).color = kMutedTextColor;
+    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 20.f);
+    label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 20.f).color = kMutedTextColor;
+    race.MoneyText = &label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 20.f);
 
     Button& buy = MakeButton(scene, box, "TrackBuyButton", "Buy", {0.f, 1.f}, {0.f, 0.f}, {340.f, 72.f}, [r] {
         if (r) r->BuyFunc();

@@ -251,6 +251,17 @@ const std::vector<SceneCase>& Cases() {
         {"Garage",
          {{"body kit", [](Screen& s) { s.Press("MenuBodyKitButton"); }},
           {"paint", [](Screen& s) { s.Press("MenuPaintButton"); }},
+          {"paint details",
+           [](Screen& s) {
+               s.Press("MenuPaintButton");
+               s.Press("PaintSectionButton");
+           }},
+          {"paint neon",
+           [](Screen& s) {
+               s.Press("MenuPaintButton");
+               s.Press("PaintSectionButton");
+               s.Press("PaintNeonTab");
+           }},
           {"suspension", [](Screen& s) { s.Press("MenuSuspensionButton"); }},
           {"performance", [](Screen& s) { s.Press("MenuPerformanceButton"); }},
           {"livery", [](Screen& s) { s.Press("MenuLiveryButton"); }}}},
