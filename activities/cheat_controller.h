@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/scene_names.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/key_code.h"
@@ -22,7 +23,7 @@ class CheatController : public Component {
     int moneyToAdd = 5000;
     int PlayerMoney = 0;  // the balance before the last money code
     std::string CodeEraseMemory = "ClearAllMyProgress";
-    std::string SceneToReload = "Garage";  // empty: stay in the scene after erasing
+    std::string SceneToReload = kGarageScene;  // empty: stay in the scene after erasing
     std::string MenuScreenCode = "ShowMainPage";
     Ref<GameObject> MenuCanvas;
     bool CanvasEnabled = false;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/money.h"
+#include "core/scene_names.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
 namespace {
 
-constexpr const char* kGarageScene = "Garage";
 
 void Show(const Ref<Text>& label, std::string text) {
     if (label) label->text = std::move(text);

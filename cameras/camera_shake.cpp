@@ -61,4 +61,12 @@ Sequence CameraShake::Collision(float intensity, float smooth) {
     collision_ = 0;
 }
 
+void ShakeOnCrash(CrashSound& crash) {
+    crash.onCrash.AddListener([&scene = crash.scene(), shake = Ref<CameraShake>()]() mutable {
+        if (!shake)
+            if (auto* found = scene.FindObjectOfType<CameraShake>()) shake = found;
+        if (shake) shake->CollisionAnimation();
+    });
+}
+
 }  // namespace ts

@@ -8,8 +8,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "cameras/smart_camera_controller.h"
 #include "platform/engine/component.h"
-#include "vehicles/smart_camera_controller.h"
+#include "vehicles/crash_sound.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {
@@ -43,5 +44,9 @@ class CameraShake : public Component {
 
     uint64_t collision_ = 0;  // the running crash shake, 0 when none
 };
+
+// Makes every crash of `crash` shake the scene's camera shake (found at the first crash, so the
+// camera may be built after the car) as hard as the car was going.
+void ShakeOnCrash(CrashSound& crash);
 
 }  // namespace ts

@@ -9,7 +9,6 @@ namespace ts {
 class MenuCamera : public Component {
   public:
     // Any active scene whose name contains this counts as a garage.
-    static constexpr const char* kGarageSceneName = "Garage";
 
     void Start() override;
 };

@@ -77,12 +77,6 @@ std::string Suspension(std::string_view car_name, SuspensionDetail detail) {
     return Named(car_name, kSuffix[static_cast<size_t>(detail)]);
 }
 
-std::string ParkingUpgradeLevel(ParkingUpgrade upgrade, int parking_car) {
-    static constexpr std::array<std::string_view, 3> kPrefix = {"Engine", "Speed", "Brake"};
-    return Behind(kPrefix[static_cast<size_t>(upgrade)], parking_car);
-}
-std::string ParkingCarColor(int parking_car) { return Behind("CarColor", parking_car); }
-
 bool IsPaintedLivery(int v) { return v >= kFirstPaintedLivery && v < kFirstPaintedLivery + kPaintedLiverySlots; }
 std::optional<int> PaintedLiverySlot(int v) {
     if (!IsPaintedLivery(v)) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kits/parking/parking_keys.h"
+
 namespace ts::keys {
 
 // Fixed keys.
@@ -16,23 +18,12 @@ inline constexpr std::string_view kResolution = "Resolution";
 inline constexpr std::string_view kBloom = "Bloom";
 inline constexpr std::string_view kDpiFactor = "DPIfactor";
 inline constexpr std::string_view kPlayerName = "PLayerName";
-inline constexpr std::string_view kAmbientSound = "AmbientSound";
 inline constexpr std::string_view kShaft = "Shaft";
 inline constexpr std::string_view kAmplifyColor = "amplifyColor";
 inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kTuningIndex = "TuningIndex";
 inline constexpr std::string_view kRaceIndex = "RaceIndex";
-inline constexpr std::string_view kControlType = "ControlType";
-inline constexpr std::string_view kLevelId = "LevelID";
-inline constexpr std::string_view kCarId = "CarID";
-inline constexpr std::string_view kFirstRun = "FirstRun";
 inline constexpr std::string_view kScreenShotNumber = "ScreenShotNumber";
-inline constexpr std::string_view kTotalPassed = "TotalPassed";
-inline constexpr std::string_view kTotalFailed = "TotalFailed";
-inline constexpr std::string_view kPassedLevels = "PassedLevels";
-inline constexpr std::string_view kTotalCollisions = "TotalCollisions";
-inline constexpr std::string_view kCoins = "Coins";
-inline constexpr std::string_view kLevelXp = "LevelXP";
 
 // Defaults the readers of a fresh store use.
 inline constexpr int kCatalogueStartMoney = 50000;
@@ -86,10 +77,8 @@ std::string BrakeStats(std::string_view car_name);   // Coupe_BrakeStats
 enum class SuspensionDetail { FrontCamber, BackCamber, FrontOffset, BackOffset, FrontHeight, BackHeight };
 std::string Suspension(std::string_view car_name, SuspensionDetail detail);  // Coupe_FrontCamber
 
-// The car-parking kit's per-car keys, by its own car id.
-enum class ParkingUpgrade { Engine, Speed, Brake };
-std::string ParkingUpgradeLevel(ParkingUpgrade upgrade, int parking_car);  // Engine2
-std::string ParkingCarColor(int parking_car);                              // CarColor2
+// The car-parking kit's keys (its statistics, coins, car choice and upgrades) are its own, in
+// kits/parking/parking_keys.h, and part of this namespace.
 
 // Livery values: 99..104 pick painted slot 0..5, anything else a predefined picture.
 inline constexpr int kFirstPaintedLivery = 99;

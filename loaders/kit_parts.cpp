@@ -55,4 +55,17 @@ void ShowBodyKit(const BodyKitLists& lists, const BodyKitChoice& choice, std::ve
             ReportMissingPart(reported, who, row.category, row.index, row.parts.size());
 }
 
+void BodyKitParts::FillFrom(GameObject& car) {
+    FrontBumpers = KitParts(car, KitSlot::FrontBumper);
+    RearBumpers = KitParts(car, KitSlot::RearBumper);
+    SideSkirts = KitParts(car, KitSlot::SideSkirt);
+    Hoods = KitParts(car, KitSlot::Hood);
+    Roofs = KitParts(car, KitSlot::Roof);
+    spoilers = KitParts(car, KitSlot::Spoiler);
+    WheelFR = KitParts(car, KitSlot::Wheels, "WheelFR");
+    WheelRR = KitParts(car, KitSlot::Wheels, "WheelRR");
+    WheelFL = KitParts(car, KitSlot::Wheels, "WheelFL");
+    WheelRL = KitParts(car, KitSlot::Wheels, "WheelRL");
+}
+
 }  // namespace ts

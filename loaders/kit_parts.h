@@ -28,6 +28,24 @@ bool ShowOnlyPart(const PartList& parts, int index);
 void ReportMissingPart(std::vector<std::string>& reported, std::string_view who, std::string_view category,
                        int index, size_t count);
 
+// A built car's body-kit alternatives, category by category, and its four corners' wheel sets:
+// the part lists the components that dress a car (its own look, or a random one) work on.
+struct BodyKitParts {
+    PartList FrontBumpers;
+    PartList RearBumpers;
+    PartList SideSkirts;
+    PartList Hoods;
+    PartList Roofs;
+    PartList spoilers;
+    PartList WheelFR;
+    PartList WheelRR;
+    PartList WheelFL;
+    PartList WheelRL;
+
+    // Fills every list from a BuildCar tree.
+    void FillFrom(GameObject& car);
+};
+
 // The six body categories' lists and the entry to show of each, in the garage's category order.
 struct BodyKitLists {
     const PartList& frontBumpers;

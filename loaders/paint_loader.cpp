@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
-#include "tuning/paint_helpers.h"
+#include "garage/paint_helpers.h"
 
 namespace ts {
 

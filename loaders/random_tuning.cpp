@@ -6,16 +6,7 @@ namespace ts {
 
 RandomTuning& RandomTuning::SetUpFromBuiltCar(GameObject& car) {
     auto& look = car.AddComponent<RandomTuning>();
-    look.FrontBumpers = KitParts(car, KitSlot::FrontBumper);
-    look.RearBumpers = KitParts(car, KitSlot::RearBumper);
-    look.SideSkirts = KitParts(car, KitSlot::SideSkirt);
-    look.Hoods = KitParts(car, KitSlot::Hood);
-    look.Roofs = KitParts(car, KitSlot::Roof);
-    look.spoilers = KitParts(car, KitSlot::Spoiler);
-    look.WheelFR = KitParts(car, KitSlot::Wheels, "WheelFR");
-    look.WheelRR = KitParts(car, KitSlot::Wheels, "WheelRR");
-    look.WheelFL = KitParts(car, KitSlot::Wheels, "WheelFL");
-    look.WheelRL = KitParts(car, KitSlot::Wheels, "WheelRL");
+    look.FillFrom(car);
     return look;
 }
 

@@ -11,18 +11,8 @@
 
 namespace ts {
 
-class RandomTuning : public Component {
+class RandomTuning : public Component, public BodyKitParts {
   public:
-    PartList FrontBumpers;
-    PartList RearBumpers;
-    PartList SideSkirts;
-    PartList Hoods;
-    PartList Roofs;
-    PartList spoilers;
-    PartList WheelFR;
-    PartList WheelRR;
-    PartList WheelFL;
-    PartList WheelRL;
     int FrontBumperSelected = 0;
     int RearBumperSelected = 0;
     int SideSkirtSelected = 0;

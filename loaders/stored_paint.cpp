@@ -1,7 +1,7 @@
 #include "loaders/stored_paint.h"
 
 #include "core/store_keys.h"
-#include "tuning/paint_helpers.h"
+#include "garage/paint_helpers.h"
 
 namespace ts {
 

@@ -8,16 +8,7 @@ namespace ts {
 TuningLoader& TuningLoader::SetUpFromBuiltCar(GameObject& car, int car_index) {
     auto& loader = car.AddComponent<TuningLoader>();
     loader.CarNumber = car_index;
-    loader.FrontBumpers = KitParts(car, KitSlot::FrontBumper);
-    loader.RearBumpers = KitParts(car, KitSlot::RearBumper);
-    loader.SideSkirts = KitParts(car, KitSlot::SideSkirt);
-    loader.Hoods = KitParts(car, KitSlot::Hood);
-    loader.Roofs = KitParts(car, KitSlot::Roof);
-    loader.spoilers = KitParts(car, KitSlot::Spoiler);
-    loader.WheelFR = KitParts(car, KitSlot::Wheels, "WheelFR");
-    loader.WheelRR = KitParts(car, KitSlot::Wheels, "WheelRR");
-    loader.WheelFL = KitParts(car, KitSlot::Wheels, "WheelFL");
-    loader.WheelRL = KitParts(car, KitSlot::Wheels, "WheelRL");
+    loader.FillFrom(car);
     for (const char* plate : {"Body/PlateFront/PlateText", "Body/PlateRear/PlateText"})
         if (Transform* t = car.transform().Find(plate))
             if (TextMesh* text = t->gameObject().GetComponent<TextMesh>())

@@ -15,19 +15,9 @@
 
 namespace ts {
 
-class TuningLoader : public Component {
+class TuningLoader : public Component, public BodyKitParts {
   public:
     int CarNumber = 0;  // catalogue car index
-    PartList FrontBumpers;
-    PartList RearBumpers;
-    PartList SideSkirts;
-    PartList Hoods;
-    PartList Roofs;
-    PartList spoilers;
-    PartList WheelFR;
-    PartList WheelRR;
-    PartList WheelFL;
-    PartList WheelRL;
     bool LoadPlate = true;
     std::vector<Ref<TextMesh>> PlateText;
     int FrontBumperSelected = 0;

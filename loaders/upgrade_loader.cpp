@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/scene_names.h"
 #include "core/store_keys.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -22,8 +23,8 @@ bool Entry(const std::vector<float>& table, int level, float& out) {
 
 void UpgradeLoader::Start() {
     const std::string_view scene_name = scene().name();
-    if (scene_name.find("Garage") != std::string_view::npos ||
-        scene_name.find("Menu") != std::string_view::npos)
+    if (scene_name.find(kGarageScene) != std::string_view::npos ||
+        scene_name.find(kMenuScene) != std::string_view::npos)
         return;
     car = GetComponent<ParkingCarController>();
     if (!car) {

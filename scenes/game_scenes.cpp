@@ -1,13 +1,14 @@
 #include "scenes/game_scenes.h"
 
+#include "core/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/notice_board.h"
+#include "scenes/city/city_scene.h"
 #include "scenes/garage_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/parking/parking_scene.h"
 #include "scenes/presentation_scene.h"
 #include "scenes/school/school_scene.h"
-#include "scenes/city/city_scene.h"
 #include "scenes/track/track_scene.h"
 
 namespace ts {

@@ -5,9 +5,6 @@ namespace ts {
 
 class Engine;
 
-inline constexpr const char* kMenuScene = "Menu";
-inline constexpr const char* kGarageScene = "Garage";
-
 void RegisterGameScenes(Engine& engine);
 
 }  // namespace ts

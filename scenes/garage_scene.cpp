@@ -10,9 +10,9 @@
 #include "assets/meshes/car_model.h"
 #include "cameras/camera_zoom.h"
 #include "cameras/drag_camera.h"
-#include "content/content_fill.h"
 #include "content/content_loader.h"
 #include "core/store_keys.h"
+#include "garage/content_fill.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -23,14 +23,14 @@
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
 #include "presentation/scene_music.h"
+#include "scenes/common/pointer_setup.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/damage_look.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
 #include "scenes/garage/livery_panel.h"
 #include "scenes/garage/orbit_drag_gate.h"
-#include "scenes/pointer_setup.h"
 #include "scenes/showroom.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 #include "kits/graphics_menu/graphics_menu_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

@@ -7,9 +7,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/blur_effect.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/graphics_panel.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
 #include "settings/options.h"
 
 namespace ts {

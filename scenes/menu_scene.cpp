@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include "core/scene_names.h"
 #include "presentation/click_sounds.h"
 
 #include "activities/statistics.h"
@@ -11,14 +12,13 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/scene_music.h"
-#include "scenes/game_scenes.h"
+#include "scenes/common/pointer_setup.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/menu_options.h"
 #include "scenes/music_panel.h"
-#include "scenes/pointer_setup.h"
 #include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

@@ -1,7 +1,7 @@
 #include "scenes/music_panel.h"
 
 #include "presentation/music_player.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

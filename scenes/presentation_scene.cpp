@@ -7,15 +7,15 @@
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
 #include "core/main_menu.h"
+#include "core/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "presentation/click_sounds.h"
 #include "presentation/scene_music.h"
 #include "presentation/slideshow.h"
-#include "scenes/game_scenes.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/showroom.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

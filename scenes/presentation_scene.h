@@ -7,7 +7,6 @@ namespace ts {
 class Engine;
 class Scene;
 
-inline constexpr const char* kCreditsScene = "Credits";
 
 void BuildPresentationScene(Scene& scene);
 void RegisterPresentationScene(Engine& engine);

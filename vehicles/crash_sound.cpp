@@ -17,8 +17,6 @@ Rigidbody* BodyOf(const GameObject& object) {
 void CrashSound::Start() {
     if (!source)
         if (auto* own = GetComponent<AudioSource>()) source = own;
-    if (UseShake && !CamShake)
-        if (auto* shake = scene().FindObjectOfType<CameraShake>()) CamShake = shake;
 }
 
 void CrashSound::OnTriggerEnter(Collider& other) {
@@ -29,10 +27,7 @@ void CrashSound::OnTriggerEnter(Collider& other) {
         source->clip = crashs[engine().random().Range(0, static_cast<int>(crashs.size()))];
         source->Play();
     }
-    if (UseShake && CamShake) {
-        const float speed = CamShake->Speed;
-        CamShake->DoCollisionAnimation(speed / 500.f, speed / 50.f);
-    }
+    if (UseShake) onCrash.Invoke();
 }
 
 }  // namespace ts

@@ -1,14 +1,14 @@
 #pragma once
 // The crash: anything entering the car's trigger plays one of the crash clips at random and, when
-// UseShake, shakes the chase camera as hard as the car was going. The car's own colliders (its
+// UseShake, raises onCrash, which the scene wires to its chase camera's shake. The car's own colliders (its
 // wheels and body, on the same Rigidbody) never count, or the car would crash into itself at start.
 
 #include <memory>
 #include <vector>
 
-#include "cameras/camera_shake.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/engine/component.h"
 
 namespace ts {
@@ -18,7 +18,7 @@ class CrashSound : public Component {
     Ref<AudioSource> source;  // taken from this object at start when unset
     std::vector<std::shared_ptr<AudioClip>> crashs;
     bool UseShake = true;
-    Ref<CameraShake> CamShake;  // the scene's, found at start when UseShake
+    Event<> onCrash;  // raised on each crash while UseShake
 
     void Start() override;
     void OnTriggerEnter(Collider& other) override;

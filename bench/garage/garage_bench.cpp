@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/content_fill.h"
+#include "garage/content_fill.h"
 #include "content/content_loader.h"
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "tuning/performance_tuning.h"
-#include "tuning/tuning_controller.h"
+#include "garage/performance_tuning.h"
+#include "garage/tuning_controller.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/render/canvas_compositor.h"
 #include "platform/render/png_codec.h"
-#include "tuning/livery_canvas.h"
+#include "garage/livery_canvas.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "core/money.h"
-#include "core/store_keys.h"
+#include "kits/parking/parking_keys.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 
 namespace ts::parking {
 namespace {
 
 void AddTo(PersistentStore& store, std::string_view key, int amount) {
-    store.WriteInt(key, money::Add(store.ReadInt(key, 0), amount));
+    store.WriteInt(key, SaturatingAdd(store.ReadInt(key, 0), amount));
 }
 
 }  // namespace
@@ -18,7 +18,7 @@ void AddTo(PersistentStore& store, std::string_view key, int amount) {
 void RecordPass(PersistentStore& store, const LevelResult& result) {
     AddTo(store, keys::kTotalPassed, 1);
     const int passed = store.ReadInt(keys::kPassedLevels, 0);
-    store.WriteInt(keys::kPassedLevels, std::max(passed, money::Add(std::max(result.level, 0), 1)));
+    store.WriteInt(keys::kPassedLevels, std::max(passed, SaturatingAdd(std::max(result.level, 0), 1)));
     AddTo(store, keys::kCoins, std::max(result.coins, 0));
     AddTo(store, keys::kLevelXp, std::max(result.xp, 0));
 }

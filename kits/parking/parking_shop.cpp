@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/money.h"
 #include "platform/core/log.h"
+#include "platform/core/saturating.h"
 
 namespace ts::parking {
 
@@ -39,8 +39,8 @@ BuyResult BuyUpgrade(PersistentStore& store, const UpgradePrices& prices, keys::
     const int price = NextUpgradePrice(store, prices, upgrade, car);
     if (price < 0) return BuyResult::MaxedOut;
     const int coins = store.ReadInt(keys::kCoins, 0);
-    if (!money::CanAfford(coins, price)) return BuyResult::NotEnoughCoins;
-    store.WriteInt(keys::kCoins, money::Subtract(coins, price));
+    if (coins < price) return BuyResult::NotEnoughCoins;  // exactly the price is enough
+    store.WriteInt(keys::kCoins, SaturatingSubtract(coins, price));
     store.WriteInt(keys::ParkingUpgradeLevel(upgrade, car), UpgradeLevel(store, upgrade, car) + 1);
     return BuyResult::Bought;
 }

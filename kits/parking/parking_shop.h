@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/store_keys.h"
+#include "kits/parking/parking_keys.h"
 #include "platform/store/persistent_store.h"
 
 namespace ts::parking {

@@ -5,6 +5,7 @@
 // so once the object is freed (destroys are freed at the end of the frame) the Ref reads as absent
 // instead of dangling. "An absent reference skips the step" is then one `if (ref)`.
 
+#include <cassert>
 #include <memory>
 #include <type_traits>
 
@@ -46,7 +47,12 @@ public:
 
     T* get() const { return token_.expired() ? nullptr : object_; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Only for a reference known to be present: an absent one is a programming error.
+    T& operator*() const {
+        T* object = get();
+        assert(object && "dereferenced an absent Ref");
+        return *object;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

@@ -17,11 +17,11 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "scenes/city/water_area.h"
-#include "scenes/outdoor.h"
-#include "scenes/ui_builder.h"
-#include "settings/switch_mode.h"
-#include "vehicles/boat_controls.h"
+#include "scenes/city/harbour.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/outdoor.h"
+#include "vehicles/city/boat_controls.h"
+#include "vehicles/city/switch_mode.h"
 
 namespace ts {
 namespace ub = ui_builder;

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "activities/cheat_controller.h"
 #include "activities/close_door_trigger.h"
 #include "activities/door.h"
 #include "activities/door_animator.h"
 #include "activities/door_garage.h"
 #include "activities/door_script.h"
 #include "activities/get_job.h"
-#include "activities/money_add.h"
 #include "assets/meshes/world_pieces.h"
 #include "kits/notify/notification.h"
 #include "platform/engine/engine.h"
@@ -17,21 +15,13 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/hud_layout.h"
 #include "scenes/city/player_hookup.h"
-#include "scenes/game_scenes.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/outdoor.h"
 
 namespace ts {
 namespace {
 
 namespace ub = ui_builder;
-
-BoxCollider& Trigger(GameObject& object, glm::vec3 size, glm::vec3 centre) {
-    BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.center = centre;
-    box.isTrigger = true;
-    return box;
-}
 
 // A door piece with its animation controller on the root, swinging the "DoorPanel" hinge.
 DoorAnimator& AnimatedDoor(Scene& scene, Transform* parent, glm::vec3 at, glm::vec3 scale) {
@@ -69,7 +59,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
 
     GameObject& point = scene.CreateObject("JobPoint", &depot.transform());
     point.transform().SetLocalPosition({0.f, 0.f, -9.f});
-    Trigger(point, {7.f, 3.f, 6.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(point, {7.f, 3.f, 6.f}, {0.f, 1.5f, 0.f}, true);
     GetJob& job = point.AddComponent<GetJob>();
     job.GetJobButton = &button.gameObject();
     job.OpenDoorAnimator = &door.gameObject();
@@ -84,66 +74,10 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw)
     notice.seconds = 5.f;
     GameObject& inside = scene.CreateObject("JobCloseTrigger", &depot.transform());
     inside.transform().SetLocalPosition({0.f, 0.f, 8.f});
-    Trigger(inside, {6.f, 3.f, 4.f}, {0.f, 1.5f, 0.f});
+    AddBoxCollider(inside, {6.f, 3.f, 4.f}, {0.f, 1.5f, 0.f}, true);
     CloseDoorTrigger& closer = inside.AddComponent<CloseDoorTrigger>();
     closer.Job = &job;
     closer.noti = &notice;
-}
-
-void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at) {
-    GameObject& marker = scene.CreateObject("MoneyPickup", parent);
-    marker.transform().SetLocalPosition(at);
-    Trigger(marker, {3.f, 2.f, 3.f}, {0.f, 1.f, 0.f});
-    GameObject& beacon = BuildCheckpointBeacon(scene, &marker.transform());
-    beacon.transform().SetLocalScale({0.3f, 2.f, 0.3f});
-
-    // A notice among the HUD's others: it goes by itself after a few seconds, or with OK.
-    GameObject& canvas = ub::MakeCanvas(scene, "MoneyCanvas", 30);
-    const HudLayout* layout = HudLayout::Of(scene);
-    GameObject& panel = ub::MakePanel(scene, layout ? layout->Region(HudRegion::Notices) : canvas, "MoneySuccess");
-    ub::Place(panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {520.f, 190.f});
-    ub::MakeLabel(scene, panel, "MoneyTitle", "You found a fortune!", 30.f, {0.5f, 1.f}, {0.f, -8.f},
-                  {480.f, 44.f});
-    Text& before =
-        ub::MakeLabel(scene, panel, "MoneyBefore", "", 22.f, {0.5f, 1.f}, {0.f, -54.f}, {480.f, 32.f});
-    Text& after =
-        ub::MakeLabel(scene, panel, "MoneyAfter", "", 26.f, {0.5f, 1.f}, {0.f, -88.f}, {480.f, 36.f});
-    Ref<GameObject> panel_ref = &panel;
-    ub::MakeButton(scene, panel, "MoneyOk", "OK", {0.5f, 0.f}, {0.f, 10.f}, {160.f, 52.f}, [panel_ref] {
-        if (panel_ref) panel_ref->SetActive(false);
-    });
-    panel.AddComponent<TimedNotice>().seconds = 6.f;
-    panel.SetActive(false);
-
-    MoneyAdd& pay = marker.AddComponent<MoneyAdd>();
-    pay.SucessCanvas = &panel;
-    pay.currentmoneytext = &before;
-    pay.totalmoneytext = &after;
-}
-
-void BuildCheatConsole(Scene& scene) {
-    GameObject& canvas = ub::MakeCanvas(scene, "CheatCanvas", 60);
-    GameObject& console = ub::MakePanel(scene, canvas, "CheatConsole");
-    ub::Place(console, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {720.f, 120.f});
-    InputField& field = ub::MakeInputField(scene, console, "CheatField", "Type a code, then Return",
-                                           {0.5f, 0.5f}, {0.f, 0.f}, {680.f, 64.f}, {});
-    // Codes are short: a long paste is cut rather than kept.
-    field.characterLimit = 64;
-    console.SetActive(false);
-
-    GameObject& menu = ub::MakePanel(scene, canvas, "CheatMenu");
-    ub::Place(menu, {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 0.f}, {300.f, 240.f});
-    Engine* engine = &scene.engine();
-    ub::MakeButton(scene, menu, "CheatMenuGarage", "Garage", {0.5f, 0.5f}, {0.f, 50.f}, {240.f, 64.f},
-                   [engine] { engine->scenes().LoadScene(kGarageScene); });
-    ub::MakeButton(scene, menu, "CheatMenuMain", "Main menu", {0.5f, 0.5f}, {0.f, -40.f}, {240.f, 64.f},
-                   [engine] { engine->scenes().LoadScene(kMenuScene); });
-    menu.SetActive(false);
-
-    CheatController& cheats = canvas.AddComponent<CheatController>();
-    cheats.CheatUI = &console;
-    cheats.CheatField = &field;
-    cheats.MenuCanvas = &menu;
 }
 
 void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
@@ -154,7 +88,7 @@ void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     walk_in.gameObject().SetName("TriggerDoor");
     GameObject& space = scene.CreateObject("TriggerDoorSpace", &row.transform());
     space.transform().SetLocalPosition({0.f, 0.f, -2.f});
-    Trigger(space, {3.f, 2.5f, 3.f}, {0.f, 1.25f, 0.f});
+    AddBoxCollider(space, {3.f, 2.5f, 3.f}, {0.f, 1.25f, 0.f}, true);
     space.AddComponent<Door>().Doorgarage = &walk_in.gameObject();
 
     // A garage door: bumping into it opens it.

@@ -1,6 +1,6 @@
 #pragma once
 // The open city's activities, each built as a small object tree with its own interface: the job
-// depot, the money pick-up, the hidden cheat console and the doors of every kind. They react to
+// depot and the doors of every kind. They react to
 // the player's car, the object tagged "Player" (a Rigidbody).
 
 #include <glm/vec3.hpp>
@@ -13,10 +13,6 @@ namespace ts {
 // of it, and closes behind the car once it is inside (the job's notice then opens). `yaw` turns the
 // whole depot about `origin`; the way in faces the depot's -Z.
 void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw);
-// A glowing marker paying 500000 to the first thing that touches it in this scene.
-void BuildMoneyPickup(Scene& scene, Transform* parent, glm::vec3 at);
-// The console opened with Left Ctrl + Backslash, and the menu panel it can reveal.
-void BuildCheatConsole(Scene& scene);
 // A row of three doors from `origin` along +X: one opening when something enters the space in
 // front of it, one opening when something bumps into it, and one on a button.
 void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin);

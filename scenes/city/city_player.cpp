@@ -4,6 +4,8 @@
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
 #include "cameras/camera_shake.h"
+#include "cameras/smart_camera_controller.h"
+#include "core/scene_names.h"
 #include "kits/drive/drive_controller.h"
 #include "kits/drive/drive_controls.h"
 #include "kits/drive/drive_dashboard.h"
@@ -13,14 +15,12 @@
 #include "platform/render/camera.h"
 #include "platform/ui/hud_layout.h"
 #include "scenes/city/drive_car.h"
-#include "scenes/game_scenes.h"
-#include "scenes/track/drivable_car.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/drivable_car.h"
 #include "vehicles/car_spawner.h"
-#include "vehicles/engine_setup.h"
-#include "vehicles/gear_and_control.h"
-#include "vehicles/horn.h"
-#include "vehicles/smart_camera_controller.h"
+#include "vehicles/drive_kit/engine_setup.h"
+#include "vehicles/drive_kit/gear_and_control.h"
+#include "vehicles/parking_kit/horn.h"
 
 namespace ts {
 

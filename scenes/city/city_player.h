@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "scenes/track/race_hud.h"
+#include "scenes/driving/race_hud.h"
 
 namespace ts {
 

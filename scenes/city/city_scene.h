@@ -7,7 +7,6 @@ namespace ts {
 class Engine;
 class Scene;
 
-inline constexpr const char* kCityScene = "City";
 
 void BuildCityScene(Scene& scene);
 void RegisterCityScene(Engine& engine);

@@ -6,8 +6,8 @@
 #include "loaders/performances_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
-#include "scenes/track/drivable_car.h"
-#include "vehicles/drive_stages.h"
+#include "scenes/driving/drivable_car.h"
+#include "vehicles/drive_kit/drive_stages.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {

@@ -2,7 +2,7 @@
 // On a panel opened over the garage: while it is shown, the arrow keys are its own and the car
 // list behind it stops paging with them; closing it gives them back as they were.
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "platform/core/ref.h"
 #include "platform/engine/component.h"
 

@@ -1,8 +1,8 @@
 #include <array>
 
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

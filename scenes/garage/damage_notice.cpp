@@ -1,5 +1,5 @@
 #include "scenes/garage/garage_panels.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

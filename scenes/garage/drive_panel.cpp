@@ -2,11 +2,11 @@
 // parking levels, each loaded through the panel's loading overlay.
 
 #include "core/loading_screen.h"
-#include "scenes/city/city_scene.h"
+#include "core/scene_names.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 
@@ -31,8 +31,8 @@ GameObject& BuildDrivePanel(GarageUi& ui) {
         const char* scene;
     };
     const Place places[] = {{"DriveCityButton", "City", kCityScene},
-                            {"DriveSchoolButton", "Driving school", "DrivingSchool"},
-                            {"DriveParkingButton", "Parking", "Parking"}};
+                            {"DriveSchoolButton", "Driving school", kSchoolScene},
+                            {"DriveParkingButton", "Parking", kParkingScene}};
     float top = 110.f;
     for (const Place& place : places) {
         const std::string target = place.scene;

@@ -4,7 +4,7 @@
 
 #include "core/button_setup.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/text.h"
 #include "presentation/button_sound.h"
 #include "scenes/garage/garage_screens.h"
-#include "tuning/change_color.h"
-#include "tuning/details_tuning1.h"
-#include "tuning/performance_tuning.h"
-#include "tuning/tuning_controller.h"
-#include "vehicles/car_repair_system.h"
+#include "garage/change_color.h"
+#include "garage/details_tuning1.h"
+#include "garage/performance_tuning.h"
+#include "garage/tuning_controller.h"
+#include "garage/car_repair_system.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

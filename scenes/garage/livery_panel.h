@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scenes/garage/garage_panels.h"
-#include "tuning/texture_painter.h"
+#include "garage/texture_painter.h"
 
 namespace ts {
 

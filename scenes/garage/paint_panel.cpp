@@ -4,9 +4,9 @@
 
 #include "assets/meshes/livery_textures.h"
 #include "platform/ui/slider_value_text.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "tuning/performance_tuning.h"
+#include "garage/performance_tuning.h"
 
 namespace ts {
 

@@ -1,9 +1,9 @@
 #include <array>
 
+#include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
 #include "scenes/garage/performance_meters.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

@@ -8,11 +8,11 @@
 #include "core/money.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/track_catalogue.h"
 #include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
-#include "scenes/track/track_catalogue.h"
 #include "platform/ui/modal_panel.h"
-#include "scenes/ui_builder.h"
 
 namespace ts {
 

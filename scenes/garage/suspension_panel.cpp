@@ -1,6 +1,6 @@
 #include "platform/ui/slider_value_text.h"
 #include "scenes/garage/garage_panels.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/light.h"
-#include "scenes/track/drivable_car.h"
+#include "scenes/driving/drivable_car.h"
 
 namespace ts {
 namespace {

@@ -1,5 +1,6 @@
 #include "scenes/parking/parking_scene.h"
 
+#include "core/scene_names.h"
 #include "presentation/click_sounds.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "assets/meshes/car_model.h"
 #include "assets/meshes/world_piece_helpers.h"
 #include "assets/meshes/world_pieces.h"
+#include "cameras/smart_camera_controller.h"
 #include "core/level_loader.h"
 #include "core/store_keys.h"
 #include "kits/parking/camera_switcher.h"
@@ -28,12 +30,11 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
+#include "scenes/driving/outdoor.h"
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_levels.h"
 #include "scenes/parking/parking_screens.h"
-#include "scenes/outdoor.h"
-#include "vehicles/input_system.h"
-#include "vehicles/smart_camera_controller.h"
+#include "vehicles/parking_kit/input_system.h"
 
 namespace ts {
 namespace {

@@ -7,7 +7,6 @@ namespace ts {
 class Engine;
 class Scene;
 
-inline constexpr const char* kParkingScene = "Parking";
 
 void BuildParkingScene(Scene& scene);
 void RegisterParkingScene(Engine& engine);

@@ -4,7 +4,7 @@
 
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/car_model.h"
-#include "core/drive_pedals.h"
+#include "core/scene_names.h"
 #include "core/store_keys.h"
 #include "kits/parking/camera_switcher.h"
 #include "kits/parking/direction_indicator.h"
@@ -16,15 +16,15 @@
 #include "kits/parking/steering_wheel.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "scenes/game_scenes.h"
+#include "scenes/common/ui_builder.h"
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_hud.h"
 #include "scenes/parking/parking_scene.h"
 #include "platform/ui/hud_layout.h"
 #include "platform/ui/modal_panel.h"
 #include "platform/ui/show_for_touch.h"
-#include "scenes/ui_builder.h"
-#include "vehicles/input_system.h"
+#include "vehicles/drive_pedals.h"
+#include "vehicles/parking_kit/input_system.h"
 
 namespace ts {
 namespace {

@@ -1,5 +1,6 @@
 #include "scenes/school/school_scene.h"
 
+#include "core/scene_names.h"
 #include "presentation/click_sounds.h"
 
 #include <glm/vec3.hpp>
@@ -20,9 +21,9 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
-#include "scenes/city/city_activities.h"
-#include "scenes/game_scenes.h"
-#include "scenes/ui_builder.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/cheat_console.h"
+#include "scenes/driving/money_pickup.h"
 
 namespace ts {
 namespace {

@@ -7,7 +7,6 @@
 
 namespace ts {
 
-inline constexpr const char* kSchoolScene = "DrivingSchool";
 
 void BuildSchoolScene(Scene& scene);
 void RegisterSchoolScene(Engine& engine);

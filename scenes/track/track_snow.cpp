@@ -22,7 +22,7 @@
 #include "platform/engine/transform.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "scenes/outdoor.h"
+#include "scenes/driving/outdoor.h"
 #include "world/snow_trigger.h"
 
 namespace ts {

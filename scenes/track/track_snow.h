@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "scenes/track/road_chain.h"
+#include "scenes/driving/road_chain.h"
 
 namespace ts {
 

@@ -14,7 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_codec.h"
 #include "tests/loaders/built_car_scene.h"
-#include "tuning/change_color.h"
+#include "garage/change_color.h"
 
 namespace ts {
 namespace {

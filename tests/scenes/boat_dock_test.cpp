@@ -10,7 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "settings/switch_mode.h"
+#include "vehicles/city/switch_mode.h"
 
 namespace ts {
 namespace {

@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/car_selector.h"
+#include "core/scene_names.h"
+#include "garage/car_repair_system.h"
+#include "garage/car_selector.h"
+#include "garage/change_color.h"
+#include "garage/details_tuning1.h"
+#include "garage/performance_tuning.h"
+#include "garage/tuning_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
@@ -11,11 +17,6 @@
 #include "platform/ui/slider.h"
 #include "scenes/game_scenes.h"
 #include "scenes/garage/garage_screens.h"
-#include "tuning/change_color.h"
-#include "tuning/details_tuning1.h"
-#include "tuning/performance_tuning.h"
-#include "tuning/tuning_controller.h"
-#include "vehicles/car_repair_system.h"
 
 namespace ts {
 namespace {
@@ -184,10 +185,17 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
     Press("PaintSectionButton");
     EXPECT_EQ(paint.Section, 2);
     EXPECT_TRUE(Active("PaintDetailsSection"));
+    // The tabs show one part's colour at a time, glass first.
+    EXPECT_FALSE(Active("NeonBlueSlider"));
+    Press("PaintNeonTab");
+    EXPECT_FALSE(Active("GlassRedSlider"));
     Slide("NeonBlueSlider", 1.f);
     EXPECT_FLOAT_EQ(paint.nB, 1.f);
+    EXPECT_EQ(Label("NeonBlueValue"), "255");
+    Press("PaintRimsTab");
     Slide("RimRedSlider", 0.2f);
     EXPECT_FLOAT_EQ(paint.w1R, 0.2f);
+    Press("PaintGlassTab");
     Slide("GlassOpacitySlider", 0.4f);
     EXPECT_FLOAT_EQ(paint.gA, 0.4f);
     Press("PlateNextButton");

@@ -12,8 +12,8 @@
 
 #include <imgui.h>
 
-#include "core/car_selector.h"
-#include "core/drive_pedals.h"
+#include "garage/car_selector.h"
+#include "vehicles/drive_pedals.h"
 #include "kits/drive/drive_controls.h"
 #include "kits/drive/drive_steering_wheel.h"
 #include "kits/joystick/joystick.h"

@@ -9,9 +9,9 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "scenes/driving/road_chain.h"
+#include "scenes/driving/track_catalogue.h"
 #include "scenes/game_scenes.h"
-#include "scenes/track/road_chain.h"
-#include "scenes/track/track_catalogue.h"
 #include "vehicles/smart_car_controller.h"
 
 namespace ts {

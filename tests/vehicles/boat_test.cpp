@@ -1,4 +1,4 @@
-#include "vehicles/boat.h"
+#include "vehicles/city/boat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 
 #include "platform/render/camera.h"
 #include "tests/vehicles/world_fixture.h"
-#include "vehicles/boat_changer.h"
-#include "vehicles/boat_controls.h"
-#include "vehicles/boat_input.h"
-#include "vehicles/boat_mobile_controller.h"
-#include "vehicles/boat_placeholder.h"
-#include "vehicles/water_float.h"
+#include "vehicles/city/boat_changer.h"
+#include "vehicles/city/boat_controls.h"
+#include "vehicles/city/boat_input.h"
+#include "vehicles/city/boat_mobile_controller.h"
+#include "vehicles/city/boat_placeholder.h"
+#include "vehicles/city/water_float.h"
 
 namespace ts {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cameras/camera_shake.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -33,6 +34,7 @@ struct Crash : testing::PhysicsFixture {
             audio->playOnAwake = false;
             crash = &car.root->AddComponent<CrashSound>();
             if (with_clips) crash->crashs = clips;
+            ShakeOnCrash(*crash);
             auto& thrown = s.CreateObject("Box");
             thrown.transform().SetPosition({0, 2, 8});
             thrown.AddComponent<BoxCollider>();
@@ -51,7 +53,6 @@ struct Crash : testing::PhysicsFixture {
 TEST(CrashSound, ABodyHittingTheCarPlaysACrashAndShakesTheCamera) {
     Crash c(true);
     EXPECT_EQ(c.crash->source.get(), c.audio);
-    EXPECT_EQ(c.crash->CamShake.get(), c.shake);
     EXPECT_FALSE(c.audio->isPlaying()) << "the car set off its own trigger";
     c.Throw();
     ASSERT_TRUE(c.audio->isPlaying());
@@ -72,6 +73,14 @@ TEST(CrashSound, TheShakeUsesTheSpeedAtTheMomentOfTheCrash) {
     }
     EXPECT_TRUE(shook);
     EXPECT_TRUE(c.audio->isPlaying());
+}
+
+TEST(CrashSound, WithoutUseShakeTheCrashPlaysButTheCameraStaysStill) {
+    Crash c(true);
+    c.crash->UseShake = false;
+    c.Throw();
+    EXPECT_TRUE(c.audio->isPlaying());
+    EXPECT_FLOAT_EQ(c.shake->ShakeIntensity, CameraShake::kRestIntensity);
 }
 
 TEST(CrashSound, WithoutClipsNothingHappens) {

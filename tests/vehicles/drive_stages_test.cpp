@@ -1,4 +1,4 @@
-#include "vehicles/drive_stages.h"
+#include "vehicles/drive_kit/drive_stages.h"
 
 #include <gtest/gtest.h>
 

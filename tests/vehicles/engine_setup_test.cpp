@@ -1,4 +1,4 @@
-#include "vehicles/engine_setup.h"
+#include "vehicles/drive_kit/engine_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "kits/drive/drive_settings.h"
 #include "platform/engine/scene.h"
 #include "tests/kits/drive/drive_fixture.h"
-#include "vehicles/gear_and_control.h"
+#include "vehicles/drive_kit/gear_and_control.h"
 
 namespace ts::testing {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/vehicles/world_fixture.h"
-#include "vehicles/boat.h"
-#include "vehicles/enable_boat.h"
-#include "vehicles/feri_activator.h"
-#include "vehicles/ferry_issue.h"
-#include "vehicles/trigger_animator.h"
+#include "vehicles/city/boat.h"
+#include "vehicles/city/enable_boat.h"
+#include "vehicles/city/feri_activator.h"
+#include "vehicles/city/ferry_issue.h"
+#include "vehicles/city/trigger_animator.h"
 
 namespace ts {
 namespace {

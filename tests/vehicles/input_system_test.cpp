@@ -1,4 +1,4 @@
-#include "vehicles/input_system.h"
+#include "vehicles/parking_kit/input_system.h"
 
 #include <optional>
 
@@ -9,10 +9,10 @@
 #include "platform/engine/scene.h"
 #include "platform/input/input.h"
 #include "platform/store/persistent_store.h"
-#include "vehicles/car_controller.h"
-#include "vehicles/controll_selection.h"
-#include "vehicles/horn.h"
-#include "vehicles/lauge_script.h"
+#include "vehicles/parking_kit/car_controller.h"
+#include "vehicles/parking_kit/controll_selection.h"
+#include "vehicles/parking_kit/horn.h"
+#include "vehicles/parking_kit/lauge_script.h"
 
 namespace ts {
 namespace {

@@ -1,10 +1,10 @@
-#include "vehicles/plane_activator.h"
+#include "vehicles/city/plane_activator.h"
 
 #include <gtest/gtest.h>
 
-#include "core/car_selector.h"
+#include "garage/car_selector.h"
 #include "tests/vehicles/world_fixture.h"
-#include "vehicles/car_s_pawner.h"
+#include "vehicles/city/car_s_pawner.h"
 
 namespace ts {
 namespace {

@@ -1,4 +1,4 @@
-#include "vehicles/trailer.h"
+#include "vehicles/city/trailer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "platform/physics/joint.h"
 #include "tests/platform/physics/physics_fixture.h"
 #include "tests/vehicles/world_fixture.h"
-#include "vehicles/trailer_camera.h"
-#include "vehicles/trailer_hitch.h"
+#include "vehicles/city/trailer_camera.h"
+#include "vehicles/city/trailer_hitch.h"
 
 namespace ts {
 namespace {

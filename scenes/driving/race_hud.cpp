@@ -1,0 +1,224 @@
+#include "scenes/driving/race_hud.h"
+
+#include "activities/checkpoint_manager.h"
+#include "activities/race_finish.h"
+#include "activities/race_progress.h"
+#include "activities/race_timer.h"
+#include "activities/start_intruction.h"
+#include "assets/audio/sound_library.h"
+#include "assets/meshes/world_pieces.h"
+#include "core/loading_screen.h"
+#include "core/scene_names.h"
+#include "kits/notify/notification.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/hud_layout.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/show_for_touch.h"
+#include "presentation/button_sound.h"
+#include "presentation/click_sounds.h"
+#include "scenes/common/ui_builder.h"
+#include "scenes/driving/track_catalogue.h"
+#include "vehicles/car_spawner.h"
+#include "vehicles/drive_pedals.h"
+#include "vehicles/smart_car_controller.h"
+#include "vehicles/ui_dashboard.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr float kTouch = 64.f;
+
+Text& Label(Scene& scene, GameObject& parent, const char* name, const char* text, float size,
+            glm::vec2 anchor, glm::vec2 position, glm::vec2 box,
+            TextAlignment alignment = TextAlignment::MiddleCenter) {
+    Text& label = MakeLabel(scene, parent, name, text, size, anchor, position, box, alignment);
+    label.bold = true;
+    return label;
+}
+
+GameObject& Pedal(Scene& scene, GameObject& parent, const char* name, const char* caption, glm::vec2 anchor,
+                  glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    Image& pad = MakeImage(scene, parent, name, "", anchor, position, size, color);
+    MakeLabel(scene, pad.gameObject(), std::string(name) + "Label", caption, 30.f, {0.5f, 0.5f}, {0.f, 0.f},
+              size)
+        .bold = true;
+    return pad.gameObject();
+}
+
+}  // namespace
+
+DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
+    DrivingHud hud;
+    Engine& engine = scene.engine();
+    GameObject& canvas = MakeCanvas(scene, "DrivingCanvas");
+
+    // Every button of the scene clicks, the ones built after the HUD too.
+    ButtonSound& clicks = *AddClickSounds(scene).sounds;
+
+    // --- Loading overlay, on top of everything.
+    GameObject& overlay_canvas = MakeCanvas(scene, "LoadingCanvas", 20);
+    LoadingScreen& loading = overlay_canvas.AddComponent<LoadingScreen>();
+    MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
+    const DrivingHud exits{nullptr, nullptr, nullptr, nullptr, &loading, &clicks};
+    const std::string this_scene = scene.name();
+
+    HudLayout& layout = HudLayout::Build(scene, canvas);
+
+    // --- Driving controls: steering on the left thumb, pedals on the right.
+    GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
+    controls.AddComponent<UiRect>();
+    GameObject& steer = HudLayout::MakeRegion(scene, controls, HudRegion::BottomLeft, "SteerPads");
+    GameObject& feet = HudLayout::MakeRegion(scene, controls, HudRegion::BottomRight, "PedalPads");
+    const glm::vec4 pad{0.12f, 0.13f, 0.16f, 0.75f};
+    GameObject& left = Pedal(scene, steer, "SteerLeft", "<", {0.f, 0.f}, {0.f, 0.f}, {130.f, 130.f}, pad);
+    GameObject& right = Pedal(scene, steer, "SteerRight", ">", {0.f, 0.f}, {150.f, 0.f}, {130.f, 130.f}, pad);
+    GameObject& brake = Pedal(scene, feet, "BrakePedal", "BRAKE", {1.f, 0.f}, {-155.f, 0.f}, {140.f, 110.f},
+                              {0.55f, 0.1f, 0.08f, 0.8f});
+    GameObject& gas = Pedal(scene, feet, "GasPedal", "GAS", {1.f, 0.f}, {0.f, 0.f}, {140.f, 170.f},
+                            {0.1f, 0.45f, 0.16f, 0.8f});
+    DrivePedals& pedals = controls.AddComponent<DrivePedals>();
+    pedals.Gas = &gas;
+    pedals.Brake = &brake;
+    pedals.Left = &left;
+    pedals.Right = &right;
+    ShowForTouch& touch_only = controls.AddComponent<ShowForTouch>();
+    touch_only.targets = {&steer, &feet};
+
+    Text& speed = Label(scene, layout.Region(HudRegion::BottomRight), "SpeedText", "0 Km/h", 40.f, {1.f, 1.f},
+                        {0.f, 0.f}, {300.f, 56.f}, TextAlignment::MiddleRight);
+    UIdashboard& dashboard = speed.gameObject().AddComponent<UIdashboard>();
+    dashboard.speed = &speed;
+
+    // --- Pause menu: the pause button, Escape, or the gamepad's start button.
+    GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
+    Ref<CarSpawner> spawner_ref = &spawner;
+    // Escape, B or Start resume, as the Resume button does.
+    pause.AddComponent<ModalPanel>().onClose = [spawner_ref] {
+        if (spawner_ref && spawner_ref->IsGamePaused) spawner_ref->PauseTheGame();
+    };
+    GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
+    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
+    pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
+    MakeButton(scene, pause_box, "ResumeButton", "Resume", {0.5f, 1.f}, {0.f, -130.f}, {320.f, kTouch},
+               [spawner_ref] {
+                   if (spawner_ref) spawner_ref->PauseTheGame();
+               });
+    MakeButton(scene, pause_box, "PauseRestartButton", "Restart", {0.5f, 1.f}, {0.f, -210.f}, {320.f, kTouch},
+               [exits, this_scene] { exits.Go(this_scene); });
+    MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
+               [exits] { exits.Go(kGarageScene); });
+    pause.SetActive(false);
+    spawner.PauseUI = &pause;
+    MakeButton(scene, layout.Region(HudRegion::TopLeft), "PauseButton", "II", {0.f, 1.f}, {0.f, 0.f},
+               {kTouch, kTouch},
+               [spawner_ref] {
+                   if (spawner_ref) spawner_ref->PauseTheGame();
+               });
+
+    hud.canvas = &canvas;
+    hud.controls = &controls;
+    hud.pause = &pause;
+    hud.pauseBox = &pause_box;
+    hud.loading = &loading;
+    hud.clicks = &clicks;
+    return hud;
+}
+
+void DrivingHud::Go(const std::string& scene_name) const {
+    if (loading) loading->StartSequence(loading->LoadScene(scene_name));
+}
+
+void AddDrivingTips(Scene& scene, std::string title, std::string text) {
+    Notification& tips = Notification::Create(scene, "DrivingTips");
+    tips.title = std::move(title);
+    tips.text = std::move(text);
+    tips.seconds = 6.f;
+    // Read-only: taps go through it to the buttons beneath.
+    if (tips.panel)
+        for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
+    scene.CreateObject("DrivingTipsAtStart").AddComponent<StartIntruction>().noti = &tips;
+}
+
+void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index) {
+    const DrivingHud hud = BuildDrivingHud(scene, spawner);
+    GameObject& canvas = *hud.canvas;
+    GameObject& controls = *hud.controls;
+    GameObject& pause = *hud.pause;
+    const DrivingHud exits = hud;
+    const std::string this_scene = scene.name();
+    // --- The race's own labels.
+    const HudLayout& layout = *HudLayout::Of(scene);
+    GameObject& top = scene.CreateObject("RaceTopBar", &layout.Region(HudRegion::TopBar).transform());
+    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {420.f, 64.f});
+    top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
+    Text& clock =
+        Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
+    GameObject& timer_object = scene.CreateObject("RaceTimer");
+    Timer& timer = timer_object.AddComponent<Timer>();
+    timer.timerLabel = &clock;
+
+    Text& progress_text = Label(scene, layout.Region(HudRegion::TopRight), "CheckpointText", "", 26.f,
+                                {1.f, 1.f}, {0.f, -10.f}, {300.f, 44.f}, TextAlignment::MiddleRight);
+    RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
+    progress.manager = &checkpoints;
+    progress.label = &progress_text;
+    // The guide floats over the car: the camera rig carries it along.
+    if (GameObject* rig = scene.Find("CameraRig")) {
+        GameObject& arrow = BuildGuideArrow(scene, &rig->transform());
+        arrow.transform().SetLocalPosition({0.f, 1.75f, 0.4f});
+        progress.arrow = &arrow;
+    }
+
+    // --- Finish panel.
+    GameObject& finish = MakePanel(scene, canvas, "FinishPanel", {0.f, 0.f, 0.f, 0.55f});
+    // The race is over: the panel's buttons are the only ways on.
+    finish.AddComponent<ModalPanel>().closesOnCancel = false;
+    GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 500.f});
+    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color =
+        kButtonColor;
+    Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {0.f, -125.f}, {500.f, 56.f});
+    Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {0.f, -180.f}, {500.f, 40.f});
+    best.color = kMutedTextColor;
+    Text& new_best =
+        Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {0.f, -225.f}, {500.f, 40.f});
+    new_best.color = {0.45f, 0.9f, 0.45f, 1.f};
+    Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {0.f, -268.f}, {500.f, 40.f});
+    Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {0.f, -310.f}, {500.f, 44.f});
+    reward.color = kButtonColor;
+    // On an object that stays active: the panel itself is hidden until the finish.
+    RaceFinish& finisher = timer_object.AddComponent<RaceFinish>();
+    MakeButton(scene, box, "FinishRestartButton", "Race again", {0.5f, 0.f}, {-130.f, 56.f}, {230.f, kTouch},
+               [exits, this_scene] { exits.Go(this_scene); });
+    MakeButton(scene, box, "FinishGarageButton", "Garage", {0.5f, 0.f}, {130.f, 56.f}, {230.f, kTouch},
+               [exits] { exits.Go(kGarageScene); });
+    finisher.manager = &checkpoints;
+    finisher.timer = &timer;
+    finisher.panel = &finish;
+    finisher.TimeText = &time;
+    finisher.BestTimeText = &best;
+    finisher.NewBestText = &new_best;
+    finisher.trackIndex = track_index;
+    finisher.ScoreText = &score;
+    finisher.RewardText = &reward;
+    const TrackInfo& info = TrackCatalogue()[static_cast<size_t>(track_index)];
+    finisher.parSeconds = ParSeconds(info);
+    finisher.prize = FinishPrize(info.price);
+    finisher.bestBonus = NewBestBonus(info.price);
+    finisher.hideOnFinish = {&controls, &pause};
+    finish.SetActive(false);
+    // The car rolls to a stop under the finish panel.
+    checkpoints.onFinished.AddListener([&scene] {
+        if (GameObject* player = scene.FindWithTag("Player"))
+            if (SmartCarController* car = player->GetComponent<SmartCarController>())
+                car->acceptInput = false;
+    });
+}
+
+}  // namespace ts

@@ -1,4 +1,0 @@
-# The city's traffic: cars that drive loops of waypoints on kinematic bodies.
-ts_library(ts_vehicles_traffic
-  SOURCES traffic_car.cpp fall_recovery.cpp
-  DEPS ts_engine ts_physics)
