@@ -41,6 +41,7 @@ GameObject& Pad(Scene& scene, GameObject& parent, const char* name, const char* 
     text.text = label;
     text.fontSize = 22.f;
     text.bold = true;
+    text.color = {0.96f, 0.96f, 0.96f, 1.f};
     text.alignment = TextAlignment::MiddleCenter;
     return pad;
 }

@@ -1,5 +1,7 @@
 #include <array>
 
+#include "core/store_keys.h"
+#include "platform/engine/engine.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
@@ -95,6 +97,16 @@ GameObject& BuildPerformancePanel(GarageUi& ui) {
     fit.GetComponent<Image>()->color = {0.18f, 0.62f, 0.32f, 1.f};
     perf.Buy = &buy.gameObject();
     perf.Fit = &fit.gameObject();
+    // The stage on screen is the one fitted; shown where a stage not yet bought shows its price.
+    Engine* engine = &ui.scene.engine();
+    StateBadge(ui, panel, "StageFittedText", "Fitted", 258.f, [pt, engine] {
+        if (!pt || pt->CategorySelected < 0 || pt->CategorySelected >= keys::kStageCount) return false;
+        const int stages[] = {pt->EngineLevelSelected, pt->TurboLevelSelected, pt->BrakeLevelSelected,
+                              pt->ClutchLevelSelected, pt->N2OLevelSelected};
+        const auto which = static_cast<keys::Stage>(pt->CategorySelected);
+        return engine->store().ReadInt(keys::StageSelected(pt->CarSelected, which), 0) ==
+               stages[pt->CategorySelected];
+    });
     perf.NotMoney = ui.notMoney;
 
     // The car's figures as meters the player reads: stock, fitted, and the stage on screen's change.

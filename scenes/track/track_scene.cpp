@@ -303,8 +303,8 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddCamera(scene, start);
     BuildRaceHud(scene, spawner, checkpoints, index);
     AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
-                   "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
-                   "Through the glowing gates in order: the arrow shows the next.");
+                   "W S / Up Down: gas, brake    A D / Left Right: steer\n"
+                   "Esc: pause    The arrow points to the next glowing gate.");
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddPointerPictures(scene);

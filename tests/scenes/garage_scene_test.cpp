@@ -11,6 +11,7 @@
 #include "garage/performance_tuning.h"
 #include "garage/tuning_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/input/key_code.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -252,8 +253,33 @@ TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {
     Press("StageNextButton");
     Press("StageBuyButton");
     EXPECT_TRUE(Active("NotMoneyPanel"));
-    Press("NotMoneyCloseButton");
+    // Escape closes the panel as its OK does, and goes no further: the screen behind stays.
+    engine.input().FeedKey(KeyCode::Escape, true);
+    Frames(1);
+    engine.input().FeedKey(KeyCode::Escape, false);
+    Frames(1);
+    EXPECT_FALSE(Active("NotMoneyPanel"));
+    EXPECT_TRUE(Active("PerformancePanel"));
     EXPECT_EQ(engine.store().ReadInt("Money", 0), 10);
+}
+
+TEST_F(GarageScene, TheScreensSayWhichCarAndWhichStageAreThePlayers) {
+    engine.store().WriteInt("Money", 1000000);
+    engine.store().WriteInt("0CarUnlocked", 1);
+    Boot();
+    EXPECT_TRUE(Active("CarYoursText"));
+    Press("CarNextButton");
+    EXPECT_FALSE(Active("CarYoursText"));
+    Press("CarBuyButton");
+    Press("CarSelectButton");
+    EXPECT_TRUE(Active("CarYoursText"));
+
+    Press("MenuPerformanceButton");
+    EXPECT_TRUE(Active("StageFittedText")) << "the stock stage is fitted";
+    Press("StageNextButton");
+    EXPECT_FALSE(Active("StageFittedText")) << "a stage only previewed";
+    Press("StageBuyButton");
+    EXPECT_TRUE(Active("StageFittedText"));
 }
 
 TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {

@@ -144,7 +144,9 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
             const auto& text = static_cast<const Text&>(*e.widget);
             const Canvas* canvas = e.widget->canvas();
             const float size = text.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
-            const glm::vec2 block = Painter().MeasureText(text.text, e.rect.width, size, text.bold);
+            // Text broken into lines by hand must not wrap any further: each line reads as written.
+            const bool own_lines = text.text.find('\n') != std::string::npos;
+            const glm::vec2 block = Painter().MeasureText(text.text, e.rect.width, size, text.bold, !own_lines);
             if (block.x > e.rect.width + kSlack || block.y > e.rect.height + kSlack)
                 faults.push_back(Path(o) + " \"" + text.text + "\" needs " + std::to_string(block.x) + "x" +
                                  std::to_string(block.y) + " in " + Show(e.rect));
