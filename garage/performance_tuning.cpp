@@ -1,5 +1,7 @@
 #include "garage/performance_tuning.h"
 
+#include "content/car_figures.h"
+#include "core/stages.h"
 #include "core/money.h"
 #include "core/scene_refs.h"
 #include "core/wrap_step.h"
@@ -138,8 +140,7 @@ void PerformanceTuning::Load() {
 }
 
 void PerformanceTuning::UpdateAllValues() {
-    Money = engine().store().ReadInt(keys::kMoney, Money);
-    SetText(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
     Cars* row = ShownRow();
     if (!row) return;
     VisitCategory(*this, *row, CategorySelected, [&](auto& list, int stage, keys::Stage) {
@@ -157,6 +158,13 @@ void PerformanceTuning::UpdateAllValues() {
 }
 
 void PerformanceTuning::UpdateCarStatsSlider() {
+    if (content) {
+        const CarContent shown = FiguresWith(*content, CarSelected, StoredStages(engine().store(), CarSelected)).car;
+        if (CarTorqueUI) CarTorqueUI->AssignValue(shown.Torque);
+        if (CarHpUI) CarHpUI->AssignValue(shown.HorsePower);
+        if (CarBrakeUI) CarBrakeUI->AssignValue(shown.BrakeTorque);
+        return;
+    }
     CarSelector::Cars* figures = CatalogueRow();
     if (!figures) return;
     if (CarTorqueUI) CarTorqueUI->AssignValue(figures->Torque);
@@ -166,6 +174,24 @@ void PerformanceTuning::UpdateCarStatsSlider() {
 
 PerformanceTuning::Figures PerformanceTuning::ShownFigures() {
     Figures out;
+    const int* on_screen = StageField(*this, CategorySelected);
+    if (content) {
+        // The figures the car drives with, through the one function every scene uses.
+        FittedStages stock{};
+        FittedStages fitted{};
+        const auto stored = StoredStages(engine().store(), CarSelected);
+        std::copy(stored.begin(), stored.end(), fitted.begin());
+        FittedStages previewed = fitted;
+        if (on_screen && CategorySelected >= 0 && CategorySelected < static_cast<int>(previewed.size()))
+            previewed[static_cast<size_t>(CategorySelected)] = *on_screen;
+        const CarContent s = FiguresWith(*content, CarSelected, stock).car;
+        const CarContent f = FiguresWith(*content, CarSelected, fitted).car;
+        const CarContent p = FiguresWith(*content, CarSelected, previewed).car;
+        out.torque = {s.Torque, f.Torque, p.Torque};
+        out.horsePower = {s.HorsePower, f.HorsePower, p.HorsePower};
+        out.brakeTorque = {s.BrakeTorque, f.BrakeTorque, p.BrakeTorque};
+        return out;
+    }
     Cars* row = ShownRow();
     if (!row) return out;
     const CarSelector::Cars* fitted = CatalogueRow();
@@ -253,7 +279,7 @@ void PerformanceTuning::BuyPerformance() {
             // The stock stage and an owned one are never charged; the buy button only shows otherwise.
             if (!record || stage == 0 || record->Bought) return;
             PersistentStore& store = engine().store();
-            if (!money::TryPay(store, Money, Money, record->price)) {
+            if (!money::TryPay(store, Money, record->price)) {
                 SetShown(NotMoney, true);
                 Play(NotMoneySound);
                 return;
