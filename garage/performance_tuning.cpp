@@ -172,6 +172,55 @@ void PerformanceTuning::UpdateCarStatsSlider() {
     if (CarBrakeUI) CarBrakeUI->AssignValue(figures->BrakeTorque);
 }
 
+PerformanceTuning::Figures PerformanceTuning::ShownFigures() {
+    Figures out;
+    const int* on_screen = StageField(*this, CategorySelected);
+    if (content) {
+        // The figures the car drives with, through the one function every scene uses.
+        FittedStages stock{};
+        FittedStages fitted{};
+        const auto stored = StoredStages(engine().store(), CarSelected);
+        std::copy(stored.begin(), stored.end(), fitted.begin());
+        FittedStages previewed = fitted;
+        if (on_screen && CategorySelected >= 0 && CategorySelected < static_cast<int>(previewed.size()))
+            previewed[static_cast<size_t>(CategorySelected)] = *on_screen;
+        const CarContent s = FiguresWith(*content, CarSelected, stock).car;
+        const CarContent f = FiguresWith(*content, CarSelected, fitted).car;
+        const CarContent p = FiguresWith(*content, CarSelected, previewed).car;
+        out.torque = {s.Torque, f.Torque, p.Torque};
+        out.horsePower = {s.HorsePower, f.HorsePower, p.HorsePower};
+        out.brakeTorque = {s.BrakeTorque, f.BrakeTorque, p.BrakeTorque};
+        return out;
+    }
+    Cars* row = ShownRow();
+    if (!row) return out;
+    const CarSelector::Cars* fitted = CatalogueRow();
+    out.torque = {row->Torque, fitted ? fitted->Torque : row->Torque, 0.f};
+    out.horsePower = {row->HorsePower, fitted ? fitted->HorsePower : row->HorsePower, 0.f};
+    out.brakeTorque = {row->BrakeTorque, fitted ? fitted->BrakeTorque : row->BrakeTorque, 0.f};
+    for (Figure* f : {&out.torque, &out.horsePower, &out.brakeTorque}) f->previewed = f->fitted;
+    VisitCategory(*this, *row, CategorySelected, [&](auto& list, int stage, keys::Stage which) {
+        if (stage == engine().store().ReadInt(keys::StageSelected(CarSelected, which), 0)) return;
+        const auto* record = StageAt(list, stage);
+        const float bonus = record ? Bonus(*record) : 0.f;
+        // The same sums FitPerformance stores.
+        switch (which) {
+            case keys::Stage::Engine:
+                out.horsePower.previewed = row->HorsePower + bonus;
+                break;
+            case keys::Stage::Brake:
+                out.brakeTorque.previewed = row->BrakeTorque + bonus;
+                break;
+            case keys::Stage::Turbo:
+            case keys::Stage::Clutch:
+            case keys::Stage::N2O:
+                out.torque.previewed = row->Torque + bonus;
+                break;
+        }
+    });
+    return out;
+}
+
 void PerformanceTuning::ShowLevelText() {
     if (const int* stage = StageField(*this, CategorySelected))
         SetText(LevelText, "Stage " + std::to_string(*stage));

@@ -121,6 +121,19 @@ class PerformanceTuning : public Component, public CarEditListener {
     void UpdateAllValues();
     void UpdateCarStatsSlider();
 
+    // One figure of the car on the screen as the garage shows it: the stock value, the value with
+    // the fitted stages, and the value the stage on screen would give once fitted (the fitted one
+    // when nothing else is previewed). Horse power, newton metres.
+    struct Figure {
+        float stock = 0.f;
+        float fitted = 0.f;
+        float previewed = 0.f;
+    };
+    struct Figures {
+        Figure torque, horsePower, brakeTorque;
+    };
+    Figures ShownFigures();
+
   private:
     Cars* ShownRow();
     CarSelector::Cars* CatalogueRow();

@@ -7,6 +7,7 @@
 #include "kits/graphics_menu/graphics_menu.h"
 #include "kits/graphics_menu/graphics_menu_keys.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/common/ui_builder.h"
 
 namespace ts {
@@ -16,13 +17,15 @@ using graphics_menu::MenuKey;
 
 namespace {
 
-constexpr float kTouch = 60.f;
+// Three columns of seven rows fit a 4:3 screen's width and a 21:9 screen's height.
+constexpr float kTouch = 52.f;
 constexpr int kRowsPerColumn = 7;
-constexpr float kColumnWidth = 396.f;
-constexpr float kColumnGap = 14.f;
-constexpr float kRowPitch = 70.f;
-constexpr float kFirstRowTop = 96.f;
-constexpr glm::vec2 kBoxSize{1236.f, 690.f};
+constexpr float kColumnWidth = 344.f;
+constexpr float kColumnGap = 12.f;
+constexpr float kRowPitch = 62.f;
+constexpr float kFirstRowTop = 76.f;
+constexpr float kArrow = 48.f;
+constexpr glm::vec2 kBoxSize{1080.f, 600.f};
 
 // The keys are the package's saved names; players read these.
 std::string_view Caption(std::string_view key) {
@@ -63,17 +66,24 @@ struct Row {
 }  // namespace
 
 std::string ShownGraphicsValue(const GraphicsMenu& menu, const MenuKey& row) {
+    // What the screen is, not what was last asked for: a window started from the command line
+    // (or offscreen) stays a window whatever is stored.
+    if (row.key == "FullScreen") return menu.engine().screen().fullScreen ? "On" : "Off";
     const std::string stored = menu.Get(row.key);
     if (graphics_menu::IsMenuValue(row, stored)) return stored;
     if (row.firstRun) return std::string(*row.firstRun);
     return "\u2014";
 }
 
-void StepGraphicsValue(GraphicsMenu& menu, const MenuKey& row) {
-    // Next steps from what is stored; an unset or unknown value would start over at the first one
-    // instead of following the first-run value the row shows.
-    if (!graphics_menu::IsMenuValue(row, menu.Get(row.key)) && row.firstRun) menu.Set(row.key, *row.firstRun);
-    menu.Next(row.key);
+void StepGraphicsValue(GraphicsMenu& menu, const MenuKey& row, int direction) {
+    // Steps from what the row shows: an unset or unknown value would start over at the first one
+    // instead of following the first-run value, and full screen steps from the screen's real state.
+    const std::string shown = ShownGraphicsValue(menu, row);
+    if (menu.Get(row.key) != shown && graphics_menu::IsMenuValue(row, shown)) menu.Set(row.key, shown);
+    if (direction < 0)
+        menu.Previous(row.key);
+    else
+        menu.Next(row.key);
 }
 
 GraphicsPanel BuildGraphicsPanel(Scene& scene, GameObject& canvas, std::function<void()> on_back) {
@@ -85,7 +95,7 @@ GraphicsPanel BuildGraphicsPanel(Scene& scene, GameObject& canvas, std::function
     GameObject& box = scene.CreateObject("GraphicsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, kBoxSize);
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    MakeLabel(scene, box, "GraphicsTitle", "GRAPHICS", 34.f, {0.5f, 1.f}, {0.f, -20.f}, {600.f, 54.f}).bold =
+    MakeLabel(scene, box, "GraphicsTitle", "GRAPHICS", 32.f, {0.5f, 1.f}, {0.f, -14.f}, {600.f, 50.f}).bold =
         true;
 
     auto rows = std::make_shared<std::vector<Row>>();
@@ -104,28 +114,35 @@ GraphicsPanel BuildGraphicsPanel(Scene& scene, GameObject& canvas, std::function
         Image& strip = MakeImage(scene, box, "Graphics" + name + "Row", "", {0.f, 1.f}, {x, -y},
                                  {kColumnWidth, kTouch}, {0.15f, 0.16f, 0.20f, 1.f});
         GameObject& row = strip.gameObject();
-        MakeLabel(scene, row, "Graphics" + name + "Caption", std::string(Caption(key->key)), 20.f,
-                  {0.f, 0.5f}, {14.f, 0.f}, {190.f, kTouch}, TextAlignment::MiddleLeft)
+        // Caption | ‹ value › : each value steps both ways.
+        MakeLabel(scene, row, "Graphics" + name + "Caption", std::string(Caption(key->key)), 17.f,
+                  {0.f, 0.5f}, {10.f, 0.f}, {128.f, kTouch}, TextAlignment::MiddleLeft)
             .color = kMutedTextColor;
-        Text& value = MakeLabel(scene, row, "Graphics" + name + "Value", "", 20.f, {1.f, 0.5f},
-                                {-kTouch - 10.f, 0.f}, {150.f, kTouch}, TextAlignment::MiddleRight);
+        Text& value = MakeLabel(scene, row, "Graphics" + name + "Value", "", 16.f, {1.f, 0.5f},
+                                {-kArrow - 2.f, 0.f}, {106.f, kTouch}, TextAlignment::MiddleCenter);
         value.bold = true;
         rows->push_back({key, &value});
-        Button& next = MakeButton(scene, row, "Graphics" + name + "Next", "\u203a", {1.f, 0.5f}, {0.f, 0.f},
-                                  {kTouch, kTouch}, [menu_ref, key, refresh] {
-                                      if (!menu_ref) return;
-                                      StepGraphicsValue(*menu_ref, *key);
-                                      refresh();
-                                  });
-        if (Text* arrow = next.label()) arrow->fontSize = 34.f;
+        for (int direction : {-1, 1}) {
+            const bool back = direction < 0;
+            Button& step = MakeButton(
+                scene, row, "Graphics" + name + (back ? "Previous" : "Next"), back ? "\u2039" : "\u203a",
+                {1.f, 0.5f}, {back ? -kArrow - 110.f : 0.f, 0.f}, {kArrow, kTouch},
+                [menu_ref, key, refresh, direction] {
+                    if (!menu_ref) return;
+                    StepGraphicsValue(*menu_ref, *key, direction);
+                    refresh();
+                });
+            if (Text* arrow = step.label()) arrow->fontSize = 32.f;
+        }
     }
 
     Ref<GameObject> panel_ref = &panel;
-    MakeButton(scene, box, "GraphicsBackButton", "Back", {0.5f, 0.f}, {0.f, 18.f}, {240.f, 64.f},
-               [panel_ref, on_back = std::move(on_back)] {
-                   if (panel_ref) panel_ref->SetActive(false);
-                   if (on_back) on_back();
-               });
+    auto close = [panel_ref, on_back = std::move(on_back)] {
+        if (panel_ref) panel_ref->SetActive(false);
+        if (on_back) on_back();
+    };
+    MakeButton(scene, box, "GraphicsBackButton", "Back", {0.5f, 0.f}, {0.f, 16.f}, {240.f, 60.f}, close);
+    panel.AddComponent<ModalPanel>().onClose = close;
     panel.SetActive(false);
     refresh();
 

@@ -37,7 +37,7 @@ GraphicsPanel BuildGraphicsPanel(Scene& scene, GameObject& canvas, std::function
 // first-run value, since "FirstRun" is shared with the parking kit and may be marked done before
 // the menu ever wrote its values; else a dash.
 std::string ShownGraphicsValue(const GraphicsMenu& menu, const graphics_menu::MenuKey& row);
-// Steps a key from the value its row shows to the next one.
-void StepGraphicsValue(GraphicsMenu& menu, const graphics_menu::MenuKey& row);
+// Steps a key from the value its row shows to the next one (direction 1) or the previous one (-1).
+void StepGraphicsValue(GraphicsMenu& menu, const graphics_menu::MenuKey& row, int direction = 1);
 
 }  // namespace ts

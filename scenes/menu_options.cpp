@@ -9,6 +9,7 @@
 #include "platform/render/blur_effect.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/graphics_panel.h"
+#include "platform/ui/modal_panel.h"
 #include "settings/options.h"
 
 namespace ts {
@@ -40,7 +41,7 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
 
     GameObject& panel = MakePanel(scene, canvas, "OptionsPanel", {0.f, 0.f, 0.f, 0.45f});
     GameObject& box = scene.CreateObject("OptionsBox", &panel.transform());
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 640.f});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 600.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, box, "OptionsTitle", "OPTIONS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 54.f}).bold =
         true;
@@ -52,51 +53,56 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
             .color = kMutedTextColor;
     };
 
-    caption("QualityCaption", "Quality", 120.f);
-    MakeButton(scene, box, "QualityPrevButton", "<", {1.f, 1.f}, {-298.f, -120.f}, {kTouch, kTouch}, [ref] {
+    caption("QualityCaption", "Quality", 110.f);
+    MakeButton(scene, box, "QualityPrevButton", "<", {1.f, 1.f}, {-298.f, -110.f}, {kTouch, kTouch}, [ref] {
         if (ref) ref->PreviousQuality();
     }).ownSound = true;  // Options clicks for itself
     options.QualityOutput =
-        &MakeLabel(scene, box, "QualityText", "", 26.f, {1.f, 1.f}, {-125.f, -120.f}, {170.f, kTouch});
-    MakeButton(scene, box, "QualityNextButton", ">", {1.f, 1.f}, {-58.f, -120.f}, {kTouch, kTouch}, [ref] {
+        &MakeLabel(scene, box, "QualityText", "", 26.f, {1.f, 1.f}, {-125.f, -110.f}, {170.f, kTouch});
+    MakeButton(scene, box, "QualityNextButton", ">", {1.f, 1.f}, {-58.f, -110.f}, {kTouch, kTouch}, [ref] {
         if (ref) ref->NextQuality();
     }).ownSound = true;
 
-    caption("BloomCaption", "Bloom", 200.f);
+    caption("BloomCaption", "Bloom", 182.f);
     Button& bloom =
-        MakeButton(scene, box, "BloomButton", "", {1.f, 1.f}, {-60.f, -200.f}, {300.f, kTouch}, [ref] {
+        MakeButton(scene, box, "BloomButton", "", {1.f, 1.f}, {-60.f, -182.f}, {300.f, kTouch}, [ref] {
             if (ref) ref->ChangeBloom();
         });
     bloom.ownSound = true;
     // The button's own caption is the output, so the state reads where the player clicks.
     options.BloomOutput = bloom.gameObject().GetComponentInChildren<Text>();
 
-    caption("DpiCaption", "Interface scale", 280.f);
-    options.DPIslider = &MakeSlider(scene, box, "DpiSlider", {1.f, 1.f}, {-60.f, -292.f}, {300.f, 40.f}, 0.5f,
+    caption("DpiCaption", "Interface scale", 254.f);
+    options.DPIslider = &MakeSlider(scene, box, "DpiSlider", {1.f, 1.f}, {-60.f, -266.f}, {300.f, 40.f}, 0.5f,
                                     2.f, [ref](float v) {
                                         if (ref) ref->SetDPIFactor(v);
                                     });
 
-    caption("NameCaption", "Player name", 360.f);
+    caption("NameCaption", "Player name", 326.f);
     options.PlayerNameInput = &MakeInputField(scene, box, "PlayerNameInput", "Your name", {1.f, 1.f},
-                                              {-60.f, -360.f}, {300.f, kTouch}, [ref](std::string) {
+                                              {-60.f, -326.f}, {300.f, kTouch}, [ref](std::string) {
                                                   if (ref) ref->UpdateValues();
                                               });
 
-    caption("GraphicsCaption", "Graphics detail", 440.f);
+    caption("GraphicsCaption", "Graphics detail", 398.f);
     // Filled in at the end: the panel is built last, so it lies over everything made here.
     auto open_graphics = std::make_shared<std::function<void()>>();
-    MakeButton(scene, box, "GraphicsButton", "Graphics", {1.f, 1.f}, {-60.f, -440.f}, {300.f, kTouch},
+    MakeButton(scene, box, "GraphicsButton", "Graphics", {1.f, 1.f}, {-60.f, -398.f}, {300.f, kTouch},
                [open_graphics] {
                    if (*open_graphics) (*open_graphics)();
                });
 
     Ref<GameObject> panel_ref = &panel;
-    MakeButton(scene, box, "OptionsBackButton", "Back", {0.5f, 0.f}, {0.f, 50.f}, {240.f, kTouch},
+    MakeButton(scene, box, "OptionsBackButton", "Back", {0.5f, 0.f}, {0.f, 24.f}, {240.f, kTouch},
                [ref, panel_ref] {
                    if (ref) ref->BackVoid();
                    if (panel_ref) panel_ref->SetActive(false);
                }).ownSound = true;
+    // Escape and B leave as Back does.
+    panel.AddComponent<ModalPanel>().onClose = [ref, panel_ref] {
+        if (ref) ref->BackVoid();
+        if (panel_ref) panel_ref->SetActive(false);
+    };
     panel.SetActive(false);
 
     MakeButton(scene, canvas, "OptionsButton", "Options", {0.f, 1.f}, {20.f, -20.f}, {200.f, kTouch},

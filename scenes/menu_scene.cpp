@@ -19,6 +19,7 @@
 #include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
 #include "scenes/driving/track_catalogue.h"
+#include "platform/ui/modal_panel.h"
 
 namespace ts {
 
@@ -42,7 +43,7 @@ void BuildMenuScene(Scene& scene) {
     MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f})
         .bold = true;
     Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f,
-                               {0.5f, 1.f}, {0.f, -190.f}, {900.f, 40.f});
+                               {0.5f, 1.f}, {0.f, -214.f}, {900.f, 40.f});
     subtitle.color = {0.7f, 0.7f, 0.7f, 1.f};
     Button& garage = MakeButton(scene, canvas, "GarageButton", "Garage", {0.5f, 0.f}, {-170.f, 104.f},
                                 {300.f, 64.f}, nullptr);
@@ -68,7 +69,8 @@ void BuildMenuScene(Scene& scene) {
     // races on the right.
     GameObject& stats_panel = MakePanel(scene, canvas, "StatisticsPanel", {0.f, 0.f, 0.f, 0.6f});
     GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
-    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 500.f});
+    Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 540.f});
+    stats_panel.AddComponent<ModalPanel>();
     stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f},
               {500.f, 54.f})
@@ -137,6 +139,7 @@ void BuildMenuScene(Scene& scene) {
 
     // Shown by MainMenu while the garage loads; the new scene replaces it.
     GameObject& loading = MakePanel(scene, canvas, "Loading", {0.02f, 0.02f, 0.03f, 0.95f});
+    loading.AddComponent<ModalPanel>().closesOnCancel = false;
     MakeLabel(scene, loading, "LoadingText", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 60.f});
     loading.SetActive(false);
     menu.Loading = &loading;

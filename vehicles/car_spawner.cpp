@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts {
 
@@ -30,8 +32,14 @@ void CarSpawner::Start() {
 }
 
 void CarSpawner::Update() {
-    const Input& input = engine().input();
-    if (input.GetKeyDown(PauseKeyCode) || input.GetKeyDown(PauseButtonCode)) PauseTheGame();
+    // The gamepad's Start pauses and resumes as the key does. A panel over the pause menu (its
+    // settings) answers first: Escape closes that panel in the interface, and Start waits.
+    const Input& in = engine().input();
+    if (!in.GetKeyDown(PauseKeyCode) && !in.GetKeyDown(PauseButtonCode)) return;
+    if (const UiSystem* ui = engine().FindSystem<UiSystem>())
+        if (const ModalPanel* top = ui->TopModal(); top && (!PauseUI || &top->gameObject() != PauseUI.get()))
+            return;
+    PauseTheGame();
 }
 
 void CarSpawner::PauseTheGame() {

@@ -3,10 +3,15 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts {
 
-std::vector<glm::vec2> DrivePedals::Points() const { return engine().input().PressPoints(); }
+std::vector<glm::vec2> DrivePedals::Points() const {
+    // A panel over the HUD takes every finger.
+    if (const UiSystem* ui = engine().FindSystem<UiSystem>(); ui && ui->ModalOpen()) return {};
+    return engine().input().PressPoints();
+}
 
 bool DrivePedals::Held(const Ref<GameObject>& pedal, const std::vector<glm::vec2>& points) const {
     if (!pedal || !pedal->activeInHierarchy()) return false;

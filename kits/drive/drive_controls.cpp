@@ -9,9 +9,12 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hud_layout.h"
 #include "platform/ui/image.h"
+#include "platform/ui/show_for_touch.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace ts {
 
@@ -21,10 +24,10 @@ constexpr glm::vec4 kPadColor{0.15f, 0.16f, 0.2f, 0.8f};
 constexpr glm::vec4 kGasColor{0.2f, 0.7f, 0.3f, 0.85f};
 constexpr glm::vec4 kBrakeColor{0.85f, 0.2f, 0.15f, 0.85f};
 
-GameObject& Group(Scene& scene, GameObject& parent, const char* name) {
-    GameObject& group = scene.CreateObject(name, &parent.transform());
-    group.AddComponent<UiRect>().Stretch();
-    return group;
+// The groups sit in the screen's corners as every driving HUD has them, clear of its top row,
+// notices and place buttons.
+GameObject& Group(Scene& scene, GameObject& parent, const char* name, HudRegion corner) {
+    return HudLayout::MakeRegion(scene, parent, corner, name);
 }
 
 GameObject& Pad(Scene& scene, GameObject& parent, const char* name, const char* label, glm::vec2 anchor,
@@ -38,13 +41,18 @@ GameObject& Pad(Scene& scene, GameObject& parent, const char* name, const char* 
     text.text = label;
     text.fontSize = 22.f;
     text.bold = true;
+    text.color = {0.96f, 0.96f, 0.96f, 1.f};
     text.alignment = TextAlignment::MiddleCenter;
     return pad;
 }
 
 }  // namespace
 
-std::vector<glm::vec2> DriveControls::Points() const { return engine().input().PressPoints(); }
+std::vector<glm::vec2> DriveControls::Points() const {
+    // A panel over the HUD takes every finger.
+    if (const UiSystem* ui = engine().FindSystem<UiSystem>(); ui && ui->ModalOpen()) return {};
+    return engine().input().PressPoints();
+}
 
 bool DriveControls::Held(const Ref<GameObject>& pad, const std::vector<glm::vec2>& points) const {
     if (!pad || !pad->activeInHierarchy()) return false;
@@ -101,37 +109,40 @@ GameObject& BuildDriveControls(Scene& scene, DriveController& car) {
     DriveControls& controls = canvas.AddComponent<DriveControls>();
     controls.car = &car;
 
-    GameObject& pedals = Group(scene, canvas, "Pedals");
-    controls.gas = &Pad(scene, pedals, "Gas", "GAS", {1.f, 0.f}, {-40.f, 40.f}, {120.f, 170.f}, kGasColor);
+    GameObject& pedals = Group(scene, canvas, "Pedals", HudRegion::BottomRight);
+    controls.gas = &Pad(scene, pedals, "Gas", "GAS", {1.f, 0.f}, {0.f, 0.f}, {120.f, 170.f}, kGasColor);
     controls.brake =
-        &Pad(scene, pedals, "Brake", "BRAKE", {1.f, 0.f}, {-180.f, 40.f}, {120.f, 120.f}, kBrakeColor);
+        &Pad(scene, pedals, "Brake", "BRAKE", {1.f, 0.f}, {-135.f, 0.f}, {120.f, 120.f}, kBrakeColor);
     controls.handbrake =
-        &Pad(scene, pedals, "Handbrake", "HAND", {1.f, 0.f}, {-180.f, 180.f}, {120.f, 72.f}, kPadColor);
+        &Pad(scene, pedals, "Handbrake", "HAND", {1.f, 0.f}, {-135.f, 135.f}, {120.f, 72.f}, kPadColor);
 
-    GameObject& arrows = Group(scene, canvas, "Arrows");
+    GameObject& arrows = Group(scene, canvas, "Arrows", HudRegion::BottomLeft);
     controls.arrows = &arrows;
-    controls.left = &Pad(scene, arrows, "Left", "<", {0.f, 0.f}, {40.f, 40.f}, {120.f, 120.f}, kPadColor);
-    controls.right = &Pad(scene, arrows, "Right", ">", {0.f, 0.f}, {180.f, 40.f}, {120.f, 120.f}, kPadColor);
+    controls.left = &Pad(scene, arrows, "Left", "<", {0.f, 0.f}, {0.f, 0.f}, {120.f, 120.f}, kPadColor);
+    controls.right = &Pad(scene, arrows, "Right", ">", {0.f, 0.f}, {140.f, 0.f}, {120.f, 120.f}, kPadColor);
 
-    GameObject& wheel = scene.CreateObject("Wheel", &canvas.transform());
-    wheel.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.f, 0.f}, {40.f, 30.f}, {230.f, 230.f});
+    GameObject& steering = Group(scene, canvas, "Steering", HudRegion::BottomLeft);
+    GameObject& wheel = scene.CreateObject("Wheel", &steering.transform());
+    wheel.AddComponent<UiRect>().SetAnchoredRect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {230.f, 230.f});
     Image& rim = wheel.AddComponent<Image>();
     rim.color = {1.f, 1.f, 1.f, 0.85f};
     controls.wheel = &wheel.AddComponent<DriveSteeringWheel>();
 
-    GameObject& shift = Group(scene, canvas, "Shift");
+    GameObject& shift = Group(scene, canvas, "Shift", HudRegion::BottomRight);
     controls.shift = &shift;
     Ref<DriveController> target = &car;
-    Pad(scene, shift, "ShiftUp", "+", {1.f, 0.5f}, {-40.f, 60.f}, {84.f, 84.f}, kPadColor)
+    Pad(scene, shift, "ShiftUp", "+", {1.f, 0.f}, {-18.f, 280.f}, {84.f, 84.f}, kPadColor)
         .AddComponent<Button>()
         .onClick.AddListener([target] {
             if (target) target->ShiftUp();
         });
-    Pad(scene, shift, "ShiftDown", "-", {1.f, 0.5f}, {-40.f, -40.f}, {84.f, 84.f}, kPadColor)
+    Pad(scene, shift, "ShiftDown", "-", {1.f, 0.f}, {-18.f, 185.f}, {84.f, 84.f}, kPadColor)
         .AddComponent<Button>()
         .onClick.AddListener([target] {
             if (target) target->ShiftDown();
         });
+    // Shown to a player who touches; keys and gamepads drive without them.
+    canvas.AddComponent<ShowForTouch>().targets = {&pedals, &arrows, &steering, &shift};
     return canvas;
 }
 

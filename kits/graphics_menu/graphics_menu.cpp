@@ -57,16 +57,24 @@ bool GraphicsMenu::Set(std::string_view key, std::string_view value) {
 }
 
 void GraphicsMenu::Next(std::string_view key) {
+    Step(key, 1);
+}
+
+void GraphicsMenu::Previous(std::string_view key) {
+    Step(key, -1);
+}
+
+void GraphicsMenu::Step(std::string_view key, int direction) {
     const MenuKey* row = FindMenuKey(key);
     if (!row) {
         Log::Warn(Str("graphics menu: no setting '", key, "'"));
         return;
     }
-    const std::string current = Get(key);
-    auto at = std::find(row->values.begin(), row->values.end(), current);
+    const auto n = static_cast<std::ptrdiff_t>(row->values.size());
+    const auto at = std::find(row->values.begin(), row->values.end(), Get(key)) - row->values.begin();
     // An unknown or missing value steps to the first one.
-    auto next = at == row->values.end() || at + 1 == row->values.end() ? row->values.begin() : at + 1;
-    Set(key, *next);
+    const std::ptrdiff_t next = at == n ? 0 : ((at + direction) % n + n) % n;
+    Set(key, row->values[static_cast<size_t>(next)]);
 }
 
 std::string GraphicsMenu::Get(std::string_view key) const {

@@ -24,8 +24,9 @@ class GraphicsMenu : public Component {
 
     // Stores and applies one value; false (nothing changed, a log line) for an unknown key or value.
     bool Set(std::string_view key, std::string_view value);
-    // Steps a key to its next value, wrapping round (the menu's arrow buttons).
+    // Steps a key to its next or previous value, wrapping round (the menu's arrow buttons).
     void Next(std::string_view key);
+    void Previous(std::string_view key);
     // The stored value, or "" when none is stored. An on/off key that holds the integer 1 or 0
     // (the game writes "Bloom" that way) reads as "On" or "Off".
     std::string Get(std::string_view key) const;
@@ -36,6 +37,7 @@ class GraphicsMenu : public Component {
     std::string Describe() const override;
 
   private:
+    void Step(std::string_view key, int direction);
     void Apply(std::string_view key, std::string_view value);
 };
 

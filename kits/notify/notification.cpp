@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hud_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -10,9 +11,11 @@ namespace ts {
 
 Notification& Notification::Create(Scene& scene, const std::string& name, int sorting_order) {
     GameObject& root = scene.CreateObject(name);
-    root.AddComponent<Canvas>().sortingOrder = sorting_order;
-
-    GameObject& box = scene.CreateObject(name + "Panel", &root.transform());
+    // With a HUD the pop-up joins its notices, stacked under the top bar; alone it takes the top.
+    const HudLayout* layout = HudLayout::Of(scene);
+    if (!layout) root.AddComponent<Canvas>().sortingOrder = sorting_order;
+    GameObject& box = scene.CreateObject(
+        name + "Panel", layout ? &layout->Region(HudRegion::Notices).transform() : &root.transform());
     box.AddComponent<UiRect>().SetAnchoredRect({0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {560.f, 150.f});
     box.AddComponent<Image>().color = {0.06f, 0.07f, 0.09f, 0.9f};
 

@@ -35,6 +35,9 @@ public:
     bool GetKey(KeyCode key) const { return held_[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return down_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return up_[Index(key)]; }
+    // The interface has used this frame's press of `key` (Escape closing a panel): GetKeyDown reads
+    // false for it until the next frame, so nothing else acts on the same press. GetKey is unchanged.
+    void UseKeyDown(KeyCode key) { down_.reset(Index(key)); }
     bool anyKey() const { return held_.any(); }
     bool anyKeyDown() const { return down_.any(); }
 

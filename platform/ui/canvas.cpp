@@ -32,9 +32,11 @@ float Canvas::scaleFactor() const {
         warned_ = true;
         multiplier = 1.f;
     }
-    return ScreenScale(static_cast<float>(screen.width), static_cast<float>(screen.height), referenceWidth,
-                       referenceHeight, matchWidthOrHeight) *
-           multiplier;
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const float fit = expand ? std::min(ScreenScale(w, h, referenceWidth, referenceHeight, 0.f),
+                                        ScreenScale(w, h, referenceWidth, referenceHeight, 1.f))
+                             : ScreenScale(w, h, referenceWidth, referenceHeight, matchWidthOrHeight);
+    return fit * multiplier;
 }
 
 PixelRect Canvas::ScreenRect() const {

@@ -18,6 +18,10 @@ class Canvas : public Component {
     // The screen size the layout was designed for; offsets are in these pixels.
     float referenceWidth = 1280.f;
     float referenceHeight = 720.f;
+    // True: the reference screen always fits inside the window (the smaller of the width and height
+    // ratios), so a layout that fits 1280 x 720 fits every window shape: a 4:3 window gains room
+    // below, a 21:9 one at the sides. False: matchWidthOrHeight decides.
+    bool expand = true;
     // 0 follows the width ratio, 1 the height ratio, in between a log-space blend of the two.
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;

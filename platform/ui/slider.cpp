@@ -54,24 +54,24 @@ void Slider::SetValueWithoutNotify(float v) {
     Apply(v, false);
 }
 
+glm::vec2 Slider::Travel(const PixelRect& r, SliderDirection direction) {
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const float length = horizontal ? r.width : r.height;
+    const float cross = horizontal ? r.height : r.width;
+    // A slider shorter than its handle keeps a sliver of travel.
+    const float inset = std::clamp(cross * kHandleShare * 0.5f, 0.f, std::max(length * 0.5f - 1.f, 0.f));
+    const float lo = (horizontal ? r.x : r.y) + inset;
+    const float hi = (horizontal ? r.xMax() : r.yMax()) - inset;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::BottomToTop;
+    return reversed ? glm::vec2{hi, lo} : glm::vec2{lo, hi};
+}
+
 bool Slider::DragTo(glm::vec2 p) {
-    PixelRect r = ScreenRect();
-    float t = 0.f;
-    switch (direction) {
-        case SliderDirection::LeftToRight:
-            t = r.width > 0.f ? (p.x - r.x) / r.width : 0.f;
-            break;
-        case SliderDirection::RightToLeft:
-            t = r.width > 0.f ? (r.xMax() - p.x) / r.width : 0.f;
-            break;
-        case SliderDirection::BottomToTop:
-            t = r.height > 0.f ? (r.yMax() - p.y) / r.height : 0.f;
-            break;
-        case SliderDirection::TopToBottom:
-            t = r.height > 0.f ? (p.y - r.y) / r.height : 0.f;
-            break;
-    }
-    t = std::clamp(t, 0.f, 1.f);
+    const glm::vec2 travel = Travel(ScreenRect(), direction);
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const float along = horizontal ? p.x : p.y;
+    const float span = travel.y - travel.x;
+    const float t = span != 0.f ? std::clamp((along - travel.x) / span, 0.f, 1.f) : 0.f;
     return SetValue(minValue + (maxValue - minValue) * t);
 }
 

@@ -37,6 +37,13 @@ class Slider : public Widget {
     bool SetValue(float v);
     // As the player dragging: the value at a screen point along the rect.
     bool DragTo(glm::vec2 screen_point);
+    // The handle is a disc `kHandleShare` of the rect's cross size across; its centre travels
+    // between the ends of the rect inset by its radius, so the whole handle lies on the rect at
+    // either end and a press anywhere on it (or anywhere on the track) lands on the slider.
+    static constexpr float kHandleShare = 0.9f;
+    // The segment the handle's centre travels along, in screen pixels: {start, end} along the
+    // slider's direction axis (x for horizontal sliders, y for vertical ones), start at minValue.
+    static glm::vec2 Travel(const PixelRect& rect, SliderDirection direction);
     // Game code showing a value: fires onValueChanged on a change even when not interactable
     // (read-only display sliders).
     void AssignValue(float v);

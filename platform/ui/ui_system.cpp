@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/modal_panel.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
@@ -88,7 +89,57 @@ void UiSystem::RefreshDrawList() {
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases_)
-        Visit(c->gameObject(), *c, c->ScreenRect(), c->scaleFactor(), 1.f, true, true);
+        Visit(c->gameObject(), *c, c->ScreenRect(), c->scaleFactor(), 1.f, true, nullptr, true);
+    // Open modal panels draw last, the one opened last on top, whatever canvas they sit on.
+    top_modal_ = TopModal();
+    if (!top_modal_) return;
+    auto order = [](const UiDrawItem& item) -> std::uint64_t { return item.modal ? item.modal->openedOrder() : 0; };
+    std::stable_sort(draw_list_.begin(), draw_list_.end(),
+                     [&](const UiDrawItem& a, const UiDrawItem& b) { return order(a) < order(b); });
+}
+
+ModalPanel* UiSystem::TopModal() const {
+    ModalPanel* top = nullptr;
+    for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
+        for (ModalPanel* m : scene->Tracked<ModalPanel>())
+            if (!m->IsDestroying() && m->isActiveAndEnabled() && Canvas::Of(m->gameObject()) &&
+                (!top || m->openedOrder() > top->openedOrder()))
+                top = m;
+    return top;
+}
+
+bool UiSystem::CloseTopModal() {
+    ModalPanel* top = TopModal();
+    if (!top || !top->closesOnCancel) return false;
+    top->Close();
+    layout_stale_ = true;
+    return true;
+}
+
+void UiSystem::TrackTouchDriving() {
+    Input& in = engine_.input();
+    for (const Touch& t : in.touches())
+        if (t.phase == TouchPhase::Began && !top_modal_ && !HitAt(t.position).handler) touch_driving_ = true;
+    // Keys or a stick move the car while no finger is down.
+    if (touch_driving_ && in.PressPoints().empty() &&
+        (in.GetAxisRaw("Vertical") != 0.f || in.GetAxisRaw("Horizontal") != 0.f))
+        touch_driving_ = false;
+}
+
+void UiSystem::HandleCancel() {
+    Input& in = engine_.input();
+    for (KeyCode key : {KeyCode::Escape, KeyCode::JoystickB}) {
+        if (!in.GetKeyDown(key)) continue;
+        if (Dropdown* d = openDropdown(); d && d->Visible()) {
+            d->Close();
+            in.UseKeyDown(key);
+        } else if (ModalPanel* top = TopModal()) {
+            // A panel that must be answered still holds the key: nothing behind it acts.
+            if (top->closesOnCancel) top->Close();
+            in.UseKeyDown(key);
+        }
+        RefreshDrawList();
+    }
 }
 
 UiSystem::Role UiSystem::RoleOf(const Component& component) {
@@ -104,12 +155,14 @@ UiSystem::Role UiSystem::RoleOf(const Component& component) {
         role = Role::Group;
     else if (dynamic_cast<const Canvas*>(&component))
         role = Role::Canvas;
+    else if (dynamic_cast<const ModalPanel*>(&component))
+        role = Role::Modal;
     roles_.emplace_back(type, role);
     return role;
 }
 
 void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float scale, float alpha,
-                     bool blocks, bool is_canvas_root) {
+                     bool blocks, const ModalPanel* modal, bool is_canvas_root) {
     if (!is_canvas_root && (!object.activeSelf() || object.IsDestroying())) return;
     size_t first_widget = draw_list_.size();
     for (const auto& c : object.components()) {
@@ -129,6 +182,9 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float s
                     blocks = blocks && g->blocksRaycasts;
                 }
                 break;
+            case Role::Modal:
+                if (comp->enabled()) modal = static_cast<ModalPanel*>(comp);
+                break;
             case Role::Canvas:
                 // A canvas further down is sorted and drawn on its own.
                 if (!is_canvas_root) {
@@ -144,9 +200,10 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, PixelRect rect, float s
         draw_list_[i].rect = rect;
         draw_list_[i].alpha = alpha;
         draw_list_[i].blocksRaycasts = blocks;
+        draw_list_[i].modal = modal;
     }
     for (Transform* child : object.transform().children())
-        Visit(child->gameObject(), canvas, rect, scale, alpha, blocks, false);
+        Visit(child->gameObject(), canvas, rect, scale, alpha, blocks, modal, false);
 }
 
 UiSystem::Hit UiSystem::HitAt(glm::vec2 p) const {
@@ -163,6 +220,8 @@ UiSystem::Hit UiSystem::HitAt(glm::vec2 p) const {
     }
     for (auto it = draw_list_.rbegin(); it != draw_list_.rend(); ++it) {
         Widget* w = it->widget;
+        // Behind an open modal panel nothing answers.
+        if (top_modal_ && it->modal != top_modal_) continue;
         if (!it->blocksRaycasts || !it->rect.Contains(p) || !w->raycastTargetable()) continue;
         // Hidden by a callback since the list was built.
         if (!w->Visible()) continue;
@@ -201,6 +260,8 @@ void UiSystem::WidgetDestroyed(Widget& widget) {
 void UiSystem::PreUpdate() {
     RefreshDrawList();
     DropStaleState();
+    HandleCancel();
+    TrackTouchDriving();
     HandlePointer();
     if (focusedField())
         HandleTyping();
@@ -217,6 +278,7 @@ void UiSystem::PostLateUpdate(float) {
 void UiSystem::SceneUnloading(Scene& scene) {
     if (Widget* w = hovered(); w && &w->gameObject().scene() == &scene) SetHovered(nullptr);
     draw_list_.clear();
+    top_modal_ = nullptr;
     canvases_.clear();
     layout_stale_ = true;
 }
@@ -231,7 +293,8 @@ void UiSystem::HandlePointer() {
     if (!down && !held && !up) press_on_ui_ = false;
 
     Hit hit = HitAt(p);
-    over_ui_ = hit.target != nullptr;
+    // An open modal panel's backdrop covers the whole screen.
+    over_ui_ = hit.target != nullptr || top_modal_;
     if (down || in.mouseDelta() != glm::vec2(0.f)) pointer_parked_ = false;
     SetHovered(pointer_parked_ ? nullptr : hit.handler);
     if (Dropdown* d = openDropdown(); d && hit.target == d) {
@@ -255,7 +318,7 @@ void UiSystem::HandlePointer() {
 void UiSystem::Press(glm::vec2 p) {
     Hit hit = HitAt(p);
     nav_focus_.reset();
-    press_on_ui_ = hit.target != nullptr;
+    press_on_ui_ = hit.target != nullptr || top_modal_;
     pressed_.reset();
     pressed_item_ = -1;
     if (Dropdown* open = openDropdown(); open && hit.target != open) {
@@ -375,7 +438,8 @@ std::vector<Widget*> UiSystem::NavigationCandidates() const {
     std::vector<Widget*> out;
     for (auto c = canvases_.rbegin(); c != canvases_.rend() && out.empty(); ++c)
         for (const UiDrawItem& item : draw_list_)
-            if (item.canvas == *c && Pressable(*item.widget) && item.widget->Interactable())
+            if (item.canvas == *c && Pressable(*item.widget) && item.widget->Interactable() &&
+                (!top_modal_ || item.modal == top_modal_))
                 out.push_back(item.widget);
     return out;
 }

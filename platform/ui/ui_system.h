@@ -30,7 +30,13 @@
 //   in that direction (distance along the direction plus twice the distance across it). Arrow
 //   keys alone never start the highlight, since they also steer the car. Return or JoystickA
 //   presses the highlighted widget; a pointer press hides the highlight.
+// Modal panels (ModalPanel): while one is open its widgets draw above every canvas, the pointer
+//   reaches only the topmost open panel (elsewhere it lands on the panel's backdrop, so
+//   PointerOverUi() holds everywhere and game code leaves the press alone), keyboard and D-pad
+//   navigation stay inside it, and Escape or the gamepad's B close it (an open drop-down first),
+//   using up the key press so that the pause or quit behind it does not also act.
 
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -50,6 +56,7 @@ class Dropdown;
 class Engine;
 class GameObject;
 class InputField;
+class ModalPanel;
 class Widget;
 
 struct UiDrawItem {
@@ -58,6 +65,7 @@ struct UiDrawItem {
     PixelRect rect;
     float alpha = 1.f;  // the CanvasGroup alphas above it multiplied
     bool blocksRaycasts = true;
+    const ModalPanel* modal = nullptr;  // the nearest open modal panel at or above it
 };
 
 class UiSystem : public EngineSystem {
@@ -78,6 +86,17 @@ class UiSystem : public EngineSystem {
     bool PointerOverUi() const { return over_ui_ || press_on_ui_; }
     // An input field has the keyboard: game hotkeys should stand down.
     bool TypingActive() const { return focused_field_.get() != nullptr; }
+    // The open modal panel on top (the one opened last), or null. Game code that reads the pointer,
+    // touches or keys itself (on-screen pedals, cameras, hotkeys) stands down while there is one.
+    ModalPanel* TopModal() const;
+    bool ModalOpen() const { return TopModal() != nullptr; }
+    // Closes the topmost modal panel that Escape may close; false when there was none.
+    bool CloseTopModal();
+    // The player drives with the on-screen controls: a finger (or the mouse standing in for one)
+    // landed away from the interface's buttons since the car was last driven with keys or a gamepad.
+    bool touchDriving() const { return touch_driving_; }
+    // Stamps a modal panel's opening (ModalPanel::OnEnable).
+    std::uint64_t NextModalOrder() { return ++modal_order_; }
 
     // Every shown widget of every active canvas, bottom first, laid out as of this call (it is
     // rebuilt when anything may have changed since the last layout, so a headless run that never
@@ -113,12 +132,15 @@ class UiSystem : public EngineSystem {
     void SceneUnloading(Scene& scene) override;
 
   private:
-    enum class Role { Other, Widget, Rect, Group, Canvas };
+    enum class Role { Other, Widget, Rect, Group, Canvas, Modal };
     Role RoleOf(const Component& component);
     // On the current layout, as the frame's input handling sees it.
     Hit HitAt(glm::vec2 p) const;
     void Visit(GameObject& object, Canvas& canvas, PixelRect parent, float scale, float alpha, bool blocks,
-               bool is_canvas_root);
+               const ModalPanel* modal, bool is_canvas_root);
+    // Escape or B with a modal panel open.
+    void HandleCancel();
+    void TrackTouchDriving();
     void DropStaleState();
     // Moves the hover, firing the old widget's exit before the new one's enter.
     void SetHovered(Widget* widget);
@@ -149,6 +171,9 @@ class UiSystem : public EngineSystem {
     bool over_ui_ = false;
     bool press_on_ui_ = false;
     bool pointer_parked_ = false;  // a finger lifted here: hovers nothing until it moves or presses
+    const ModalPanel* top_modal_ = nullptr;  // as of the last layout
+    std::uint64_t modal_order_ = 0;
+    bool touch_driving_ = false;
     KeyCode repeat_key_ = KeyCode::None;
     float repeat_timer_ = 0.f;
 };

@@ -57,6 +57,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
 
     GameObject& buttons = scene.CreateObject("AirfieldButtons", &canvas.transform());
     buttons.AddComponent<UiRect>();
+    AsPlaceButton(scene, buttons, 1);
     PlayerHookup& hookup = root.AddComponent<PlayerHookup>();
     hookup.showWhileNear = &buttons;
     hookup.nearDistance = 30.f;
@@ -71,7 +72,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
                        if (stick_ref) stick_ref->SetActive(true);
                        if (hook_ref && hook_ref->player()) hook_ref->player()->SetActive(false);
                    });
-    ub::MakeButton(scene, *stick.group, "AirfieldLandButton", "Leave plane", kTop, kMiddle, kButton,
+    Button& land = ub::MakeButton(scene, *stick.group, "AirfieldLandButton", "Leave plane", kTop, kMiddle, kButton,
                    [hook_ref, plane_ref, cam_ref, stick_ref, marker_ref] {
                        if (plane_ref) plane_ref->PlaneDeactivate();
                        if (cam_ref) cam_ref->SetActive(false);
@@ -83,6 +84,7 @@ void BuildAirfield(Scene& scene, Transform* parent, glm::vec3 origin) {
                                                                       marker_ref->transform().rotation());
                        player->SetActive(true);
                    });
+    AsPlaceButton(scene, land.gameObject());
     // The player's car carries a small key tagged "PlaneActivator": driving up to the plane starts
     // its timed flight.
     hookup.onFound = [](GameObject& car) {

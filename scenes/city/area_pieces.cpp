@@ -6,7 +6,9 @@
 #include "kits/joystick/touch_field.h"
 #include "platform/engine/scene.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/hud_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "scenes/common/ui_builder.h"
 
 namespace ts::area {
 
@@ -32,9 +34,17 @@ SailControls MakeSailControls(Scene& scene, GameObject& canvas, const std::strin
     GameObject& drag = scene.CreateObject(prefix + "TouchField", &group.transform());
     drag.AddComponent<UiRect>().SetAnchoredRect({1.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {640.f, 560.f});
     controls.drag = &drag.AddComponent<TouchField>();
-    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {170.f, 330.f});
+    // In the bottom-left corner, where the car's steering is.
+    controls.stick = &Joystick::Create(scene, group, prefix + "Joystick", {16.f + 130.f, 16.f + 130.f});
     controls.group = &group;
     return controls;
+}
+
+void AsPlaceButton(Scene& scene, GameObject& object, int rows) {
+    HudLayout* layout = HudLayout::Of(scene);
+    if (!layout) return;
+    if (rows > 0) ui_builder::Place(object, kTop, kTop, {0.f, 0.f}, {kButton.x, kRow * rows - (kRow - kButton.y)});
+    layout->AddPlaceButton(object);
 }
 
 }  // namespace ts::area

@@ -20,14 +20,19 @@ class Transform;
 namespace area {
 
 constexpr glm::vec2 kButton{180.f, 64.f};  // touch-sized
-// The area's buttons sit in a row along the top middle, clear of the driving controls in the
-// corners: slots -2 .. 1 from left to right (left of centre: the city keeps the top-right
-// corner), a lone button in the middle.
-constexpr glm::vec2 kTop{0.5f, 1.f};
-constexpr glm::vec2 kMiddle{0.f, -60.f};
+constexpr float kRow = 74.f;               // a button and the gap above it
+// A place's buttons stand in a column at the bottom centre of the screen, where the HUD keeps the
+// buttons of the place the car is at, clear of the steering and the pedals in the corners: slots
+// -2 .. 1 from the bottom up, a lone button at the bottom.
+constexpr glm::vec2 kTop{0.5f, 0.f};
+constexpr glm::vec2 kMiddle{0.f, 0.f};
 inline glm::vec2 Slot(int slot) {
-    return {35.f + 190.f * static_cast<float>(slot), -60.f};
+    return {0.f, kRow * static_cast<float>(slot + 2)};
 }
+
+// Registers a place's button, or a group holding a column of `rows` buttons, with the HUD's bottom
+// centre, where one place's buttons show at a time.
+void AsPlaceButton(Scene& scene, GameObject& object, int rows = 0);
 
 GameObject& Place(Scene& scene, const std::string& name, Transform& parent, glm::vec3 at, float yaw = 0.f);
 // A vehicle the area has built, named and standing at `at` in its parent, on a rigid body of

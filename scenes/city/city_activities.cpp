@@ -18,6 +18,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hud_layout.h"
+#include "scenes/city/player_hookup.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
 
@@ -68,6 +70,7 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
     GameObject& canvas = ub::MakeCanvas(scene, "JobCanvas", 20);
     Button& button = ub::MakeButton(scene, canvas, "GetJobButton", "Get job", {0.5f, 0.f}, {0.f, 140.f},
                                     {260.f, 72.f}, {});
+    if (HudLayout* layout = HudLayout::Of(scene)) layout->AddPlaceButton(button.gameObject());
 
     GameObject& point = scene.CreateObject("JobPoint", &depot.transform());
     point.transform().SetLocalPosition({0.f, 0.f, -9.f});
@@ -148,10 +151,16 @@ void BuildCityDoors(Scene& scene, Transform* parent, glm::vec3 origin) {
     door_script.animator = &buzzer;
     GameObject& canvas = ub::MakeCanvas(scene, "DoorCanvas", 15);
     Ref<DoorScript> script_ref = &door_script;
-    ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.f, 0.5f}, {110.f, 60.f}, {180.f, 64.f},
-                   [script_ref] {
-                       if (script_ref) script_ref->DoorOpen();
-                   });
+    Button& button = ub::MakeButton(scene, canvas, "DoorButton", "Door", {0.5f, 0.f}, {0.f, 0.f}, {180.f, 64.f},
+                                    [script_ref] {
+                                        if (script_ref) script_ref->DoorOpen();
+                                    });
+    // Only while the car stands at the door.
+    PlayerHookup& near_door = buzzer.gameObject().AddComponent<PlayerHookup>();
+    near_door.showWhileNear = &button.gameObject();
+    near_door.nearDistance = 9.f;
+    button.gameObject().SetActive(false);
+    if (HudLayout* layout = HudLayout::Of(scene)) layout->AddPlaceButton(button.gameObject());
 }
 
 }  // namespace ts

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/hud_layout.h"
 #include "scenes/city/drive_car.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/drivable_car.h"
@@ -40,15 +41,20 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
     Engine& engine = scene.engine();
     GameObject& car = BuildDriveCar(scene, car_index, parent);
     GameObject& canvas = MakeCanvas(scene, "CarButtons", 2);
+    HudLayout* layout = HudLayout::Of(scene);
     EngineSetup& setup = car.AddComponent<EngineSetup>();
     Ref<EngineSetup> engine_ref = &setup;
+    // Starting the engine is what the car's place asks for first; a place the car stops at later
+    // (a door, the ferry) takes the bottom centre while it is there.
     Button& start = MakeButton(scene, canvas, "EngineStartButton", "Start engine", {0.5f, 0.f}, {0.f, 150.f},
                                {260.f, 72.f}, [engine_ref] {
                                    if (engine_ref) engine_ref->EngineOn();
                                });
     start.GetComponent<Image>()->color = {0.1f, 0.5f, 0.18f, 1.f};
-    Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-330.f, -46.f},
-                              {140.f, 56.f}, [engine_ref] {
+    if (layout) layout->AddPlaceButton(start.gameObject());
+    // In the top-right corner, left of the way back to the garage.
+    Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-186.f, -32.f},
+                              {130.f, 56.f}, [engine_ref] {
                                   if (engine_ref) engine_ref->EngineKill();
                               });
     stop.gameObject().SetActive(false);
@@ -61,13 +67,16 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
     horn.audio = &horn_source;
     horn.CLip = LoadSound(engine, SoundId::Horn);
     Ref<Horn> horn_ref = &horn;
-    MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {470.f, 60.f}, {110.f, kTouch}, [horn_ref] {
-        if (horn_ref) horn_ref->Horny();
-    }).ownSound = true;
+    // Above the steering, in the bottom-left corner.
+    MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {16.f, 16.f + 244.f}, {120.f, 56.f},
+               [horn_ref] {
+                   if (horn_ref) horn_ref->Horny();
+               })
+        .ownSound = true;
     if (DriveController* controller = car.GetComponent<DriveController>()) {
         GameObject& controls = BuildDriveControls(scene, *controller);
         // The package draws its wheel as a plain disc; ours has a rim, spokes and a mark on top.
-        if (Transform* wheel = controls.transform().Find("Wheel"))
+        if (Transform* wheel = controls.transform().Find("Steering/Wheel"))
             if (Image* rim = wheel->gameObject().GetComponent<Image>()) {
                 AssetTexture(engine.resources(), "Icon/SteeringWheel");
                 rim->sprite = "Icon/SteeringWheel";
@@ -111,15 +120,18 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
     DrivingHud hud = BuildDrivingHud(scene, spawner);
     // The package's own touch controls drive this car; the shared pedals stand aside, the speed
     // and gear come from the package's car.
-    for (const char* pad : {"SteerLeft", "SteerRight", "BrakePedal", "GasPedal"})
+    for (const char* pad : {"SteerPads", "PedalPads"})
         if (Transform* t = hud.controls->transform().Find(pad)) t->gameObject().SetActive(false);
-    if (Transform* t = hud.controls->transform().Find("SpeedText")) {
-        DriveDashboard& dash = t->gameObject().AddComponent<DriveDashboard>();
-        dash.speed = t->gameObject().GetComponent<Text>();
-        // Up at the top: the package's shift buttons take the right edge.
-        Place(t->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {-40.f, -14.f}, {260.f, 56.f});
-        Text& gear = MakeLabel(scene, *hud.controls, "GearText", "1", 34.f, {0.5f, 1.f}, {150.f, -14.f},
-                               {80.f, 56.f}, TextAlignment::MiddleLeft);
+    const HudLayout& layout = *HudLayout::Of(scene);
+    if (GameObject* speed = scene.FindIncludingInactive("SpeedText")) {
+        DriveDashboard& dash = speed->AddComponent<DriveDashboard>();
+        dash.speed = speed->GetComponent<Text>();
+        // Up in the top bar: the package's pedals and shift buttons take the bottom-right corner.
+        GameObject& bar = layout.Region(HudRegion::TopBar);
+        speed->transform().SetParent(&bar.transform(), false);
+        Place(*speed, {0.5f, 1.f}, {0.5f, 1.f}, {-50.f, -4.f}, {260.f, 56.f});
+        Text& gear = MakeLabel(scene, bar, "GearText", "1", 34.f, {0.5f, 1.f}, {130.f, -4.f}, {80.f, 56.f},
+                               TextAlignment::MiddleLeft);
         gear.bold = true;
         dash.gear = &gear;
     }
@@ -163,8 +175,8 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
                    if (overhead_ref) overhead_ref->SetActive(!overhead_ref->activeSelf());
                });
     // The way home without pausing first.
-    MakeButton(scene, *hud.canvas, "BackToGarageButton", "Garage", {1.f, 1.f}, {-110.f, -46.f}, {180.f, 56.f},
-               [hud] { hud.Go(kGarageScene); });
+    MakeButton(scene, layout.Region(HudRegion::TopRight), "BackToGarageButton", "Garage", {1.f, 1.f},
+               {0.f, -24.f}, {150.f, 56.f}, [hud] { hud.Go(kGarageScene); });
     return hud;
 }
 

@@ -221,9 +221,10 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     // Rain, day and dusk, the lamps, the clock, shadows and view distance, as on the tracks.
-    BuildAtmosphere(scene, 190.f);  // under the city's Garage button
+    BuildAtmosphere(scene);
     AddDrivingTips(scene, "The city",
-                   "Start the engine first.    W S / Up Down: gas, brake    A D: steer\n"
+                   "Start the engine first.\n"
+                   "W S / Up Down: gas, brake    A D: steer\n"
                    "Space: handbrake    E Q: gears    Esc: pause");
     // Room in the pause menu for the settings and the control schemes under the usual buttons.
     if (hud.pauseBox) Place(*hud.pauseBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 520.f});

@@ -17,6 +17,7 @@
 #include "scenes/city/area_pieces.h"
 #include "scenes/city/boat_dock.h"
 #include "scenes/city/player_hookup.h"
+#include "platform/ui/hud_layout.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
 #include "vehicles/city/boat.h"
@@ -140,6 +141,8 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     GameObject& ferry_canvas = ub::MakeCanvas(scene, "FerryCanvas", 21);
     ferry_canvas.transform().SetParent(&here, false);
     SailControls ferry_sail = MakeSailControls(scene, ferry_canvas, "Ferry");
+    // Aboard, the ferry's stick takes the corner the car's steering had.
+    ferry_canvas.AddComponent<HidesWhileShown>().names = {"CarButtons", "DriveControls"};
     // The player steers the ferry once aboard; its motion is off until then.
     ferry.AddComponent<PlayerDriver>();
     boat& ferry_motion = ferry.AddComponent<boat>();
@@ -178,11 +181,14 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     leaving.Door2 = &door2.gameObject();
     Ref<FeriActivator> leave_ref = &leaving;
     auto home = std::make_shared<CameraHome>();
-    ub::MakeButton(scene, ferry_canvas, "FerryLeaveButton", "Leave ferry", kTop, kMiddle, kButton,
-                   [leave_ref, home] {
-                       if (leave_ref) leave_ref->FeriDeactivatory();
-                       home->Restore();
-                   });
+    Button& leave_ferry = ub::MakeButton(scene, ferry_canvas, "FerryLeaveButton", "Leave ferry", kTop, kMiddle,
+                                         kButton, [leave_ref, home] {
+                                             if (leave_ref) leave_ref->FeriDeactivatory();
+                                             home->Restore();
+                                         });
+    AsPlaceButton(scene, leave_ferry.gameObject());
+    AsPlaceButton(scene, nearby, 4);
+    AsPlaceButton(scene, aboard, 1);
 
     // --- two boats at the jetty ---------------------------------------------------------------
     struct Moored {

@@ -74,6 +74,7 @@ void BuildTrailerJob(Scene& scene, Transform* parent, glm::vec3 origin) {
                                notice_ref->Show("Trailer hitched", "Tow it to the delivery point", 3.f);
                        });
     hitch_button.gameObject().SetActive(false);
+    AsPlaceButton(scene, hitch_button.gameObject());
     hitch.hitchButton = &hitch_button.gameObject();
     hitch.onDelivered.AddListener([notice_ref] {
         if (notice_ref) notice_ref->Show("Delivered", "The trailer is at its destination", 4.f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/modal_panel.h"
+
 namespace ts::ui_builder {
 
 GameObject& MakeCanvas(Scene& scene, std::string name, int sorting_order) {
@@ -115,6 +117,8 @@ InputField& MakeInputField(Scene& scene, GameObject& parent, std::string name, s
 
 GameObject& MakeLoadingOverlay(Scene& scene, GameObject& canvas, const std::string& name, LoadingScreen& loading) {
     GameObject& overlay = MakePanel(scene, canvas, name, {0.02f, 0.02f, 0.03f, 0.96f});
+    // Over any panel the load was started from, and deaf to Escape: the load goes on.
+    overlay.AddComponent<ModalPanel>().closesOnCancel = false;
     MakeLabel(scene, overlay, name + "Text", "Loading...", 40.f, {0.5f, 0.5f}, {0.f, 30.f}, {600.f, 60.f});
     Image& bar = MakeImage(scene, overlay, name + "Bar", "", {0.5f, 0.5f}, {0.f, -30.f}, {520.f, 14.f}, kButtonColor);
     bar.fillMethod = FillMethod::Horizontal;

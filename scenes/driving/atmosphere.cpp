@@ -9,6 +9,8 @@
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hud_layout.h"
+#include "platform/ui/modal_panel.h"
 #include "platform/ui/text.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/driving/outdoor.h"
@@ -114,7 +116,7 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 
 }  // namespace
 
-void BuildAtmosphere(Scene& scene, float button_height) {
+void BuildAtmosphere(Scene& scene) {
     AddRain(scene);
     ChangeEnvironment& environments = AddEnvironments(scene);
     std::vector<Ref<LightManager>> lamps = AddLampControls(scene);
@@ -128,7 +130,10 @@ void BuildAtmosphere(Scene& scene, float button_height) {
         shadows = &camera->AddComponent<ShadowManager>();
 
     GameObject& canvas = MakeCanvas(scene, "AtmosphereCanvas", 5);
-    Text& clock = MakeLabel(scene, canvas, "ClockText", "", 20.f, {0.f, 1.f}, {30.f, -140.f}, {460.f, 36.f},
+    // Beside the pause button, when the scene has a driving HUD.
+    const HudLayout* layout = HudLayout::Of(scene);
+    GameObject& corner = layout ? layout->Region(HudRegion::TopLeft) : canvas;
+    Text& clock = MakeLabel(scene, corner, "ClockText", "", 16.f, {0.f, 1.f}, {0.f, -72.f}, {300.f, 32.f},
                             TextAlignment::MiddleLeft);
     clock.color = {1.f, 1.f, 1.f, 0.85f};
     DateHour& date_hour = canvas.AddComponent<DateHour>();
@@ -136,14 +141,18 @@ void BuildAtmosphere(Scene& scene, float button_height) {
 
     // The set-up buttons wait behind one button so they keep off the driving view.
     GameObject& panel = scene.CreateObject("AtmospherePanel", &canvas.transform());
-    Place(panel, {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 40.f}, {420.f, 330.f});
-    panel.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.9f};
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 460.f});
+    panel.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.95f};
+    panel.AddComponent<ModalPanel>();
     Ref<GameObject> panel_ref = &panel;
-    Button& open = MakeButton(scene, canvas, "AtmosphereButton", "World", {1.f, 0.5f}, {-80.f, button_height},
-                              {120.f, 56.f}, [panel_ref] {
-                                  if (panel_ref) panel_ref->SetActive(!panel_ref->activeSelf());
-                              });
-    (void)open;
+    MakeButton(scene, corner, "AtmosphereButton", "World", {0.f, 1.f}, {76.f, -6.f}, {120.f, 52.f},
+               [panel_ref] {
+                   if (panel_ref) panel_ref->SetActive(true);
+               });
+    MakeButton(scene, panel, "AtmosphereDoneButton", "Done", {0.5f, 0.f}, {0.f, 44.f}, {190.f, 56.f},
+               [panel_ref] {
+                   if (panel_ref) panel_ref->SetActive(false);
+               });
 
     Ref<ChangeEnvironment> change = &environments;
     Ref<ShadowManager> shadow = shadows;
@@ -198,7 +207,7 @@ void BuildAtmosphere(Scene& scene, float button_height) {
     };
     for (size_t i = 0; i < entries.size(); ++i) {
         const float x = i % 2 == 0 ? -100.f : 100.f;
-        const float y = -40.f - 62.f * static_cast<float>(i / 2);
+        const float y = -44.f - 62.f * static_cast<float>(i / 2);
         MakeButton(scene, panel, entries[i].name, entries[i].label, {0.5f, 1.f}, {x, y}, {190.f, 56.f},
                    entries[i].action);
     }

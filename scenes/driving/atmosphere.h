@@ -8,7 +8,6 @@ namespace ts {
 
 class Scene;
 
-// `button_height`: where the "World" button sits on the right edge, up from the middle.
-void BuildAtmosphere(Scene& scene, float button_height = 240.f);
+void BuildAtmosphere(Scene& scene);
 
 }  // namespace ts

@@ -13,6 +13,9 @@
 #include "kits/notify/notification.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/hud_layout.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/show_for_touch.h"
 #include "presentation/button_sound.h"
 #include "presentation/click_sounds.h"
 #include "scenes/common/ui_builder.h"
@@ -63,26 +66,30 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     MakeLoadingOverlay(scene, overlay_canvas, "Loading", loading);
     const DrivingHud exits{nullptr, nullptr, nullptr, nullptr, &loading, &clicks};
 
+    HudLayout& layout = HudLayout::Build(scene, canvas);
+
     // --- Driving controls: steering on the left thumb, pedals on the right.
     GameObject& controls = scene.CreateObject("DriveControls", &canvas.transform());
     controls.AddComponent<UiRect>();
+    GameObject& steer = HudLayout::MakeRegion(scene, controls, HudRegion::BottomLeft, "SteerPads");
+    GameObject& feet = HudLayout::MakeRegion(scene, controls, HudRegion::BottomRight, "PedalPads");
     const glm::vec4 pad{0.12f, 0.13f, 0.16f, 0.75f};
-    GameObject& left =
-        Pedal(scene, controls, "SteerLeft", "<", {0.f, 0.f}, {90.f, 90.f}, {130.f, 130.f}, pad);
-    GameObject& right =
-        Pedal(scene, controls, "SteerRight", ">", {0.f, 0.f}, {240.f, 90.f}, {130.f, 130.f}, pad);
-    GameObject& brake = Pedal(scene, controls, "BrakePedal", "BRAKE", {1.f, 0.f}, {-250.f, 80.f},
-                              {140.f, 110.f}, {0.55f, 0.1f, 0.08f, 0.8f});
-    GameObject& gas = Pedal(scene, controls, "GasPedal", "GAS", {1.f, 0.f}, {-95.f, 100.f}, {140.f, 170.f},
+    GameObject& left = Pedal(scene, steer, "SteerLeft", "<", {0.f, 0.f}, {0.f, 0.f}, {130.f, 130.f}, pad);
+    GameObject& right = Pedal(scene, steer, "SteerRight", ">", {0.f, 0.f}, {150.f, 0.f}, {130.f, 130.f}, pad);
+    GameObject& brake = Pedal(scene, feet, "BrakePedal", "BRAKE", {1.f, 0.f}, {-155.f, 0.f}, {140.f, 110.f},
+                              {0.55f, 0.1f, 0.08f, 0.8f});
+    GameObject& gas = Pedal(scene, feet, "GasPedal", "GAS", {1.f, 0.f}, {0.f, 0.f}, {140.f, 170.f},
                             {0.1f, 0.45f, 0.16f, 0.8f});
     DrivePedals& pedals = controls.AddComponent<DrivePedals>();
     pedals.Gas = &gas;
     pedals.Brake = &brake;
     pedals.Left = &left;
     pedals.Right = &right;
+    ShowForTouch& touch_only = controls.AddComponent<ShowForTouch>();
+    touch_only.targets = {&steer, &feet};
 
-    Text& speed = Label(scene, controls, "SpeedText", "0 Km/h", 40.f, {1.f, 0.f}, {-40.f, 290.f},
-                        {300.f, 56.f}, TextAlignment::MiddleRight);
+    Text& speed = Label(scene, layout.Region(HudRegion::BottomRight), "SpeedText", "0 Km/h", 40.f, {1.f, 1.f},
+                        {0.f, 0.f}, {300.f, 56.f}, TextAlignment::MiddleRight);
     UIdashboard& dashboard = speed.gameObject().AddComponent<UIdashboard>();
     dashboard.speed = &speed;
 
@@ -133,8 +140,17 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
                [go, this_scene] { go(this_scene); });
     MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
                [go] { go(kGarageScene); });
+    // Escape, B or Start close it as the Resume button does.
+    Ref<GameObject> pause_ref = &pause;
+    pause.AddComponent<ModalPanel>().onClose = [pause_ref, toggle] {
+        if (pause_ref && pause_ref->activeSelf()) toggle();
+    };
     pause.SetActive(false);
-    MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, toggle);
+    if (const HudLayout* layout = HudLayout::Of(scene))
+        MakeButton(scene, layout->Region(HudRegion::TopLeft), "PauseButton", "II", {0.f, 1.f}, {0.f, 0.f},
+                   {kTouch, kTouch}, toggle);
+    else
+        MakeButton(scene, canvas, "PauseButton", "II", {0.f, 1.f}, {52.f, -46.f}, {kTouch, kTouch}, toggle);
     return {&pause, &pause_box, &hold};
 }
 
@@ -163,8 +179,9 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     const DrivingHud exits = hud;
     const std::string this_scene = scene.name();
     // --- The race's own labels.
-    GameObject& top = scene.CreateObject("RaceTopBar", &canvas.transform());
-    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {420.f, 64.f});
+    const HudLayout& layout = *HudLayout::Of(scene);
+    GameObject& top = scene.CreateObject("RaceTopBar", &layout.Region(HudRegion::TopBar).transform());
+    Place(top, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {420.f, 64.f});
     top.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
     Text& clock =
         Label(scene, top, "TimerText", "00 : 00 : 00", 38.f, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f});
@@ -172,8 +189,8 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     Timer& timer = timer_object.AddComponent<Timer>();
     timer.timerLabel = &clock;
 
-    Text& progress_text = Label(scene, canvas, "CheckpointText", "", 26.f, {1.f, 1.f}, {-150.f, -40.f},
-                                {280.f, 44.f}, TextAlignment::MiddleRight);
+    Text& progress_text = Label(scene, layout.Region(HudRegion::TopRight), "CheckpointText", "", 26.f,
+                                {1.f, 1.f}, {0.f, -10.f}, {300.f, 44.f}, TextAlignment::MiddleRight);
     RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
     progress.manager = &checkpoints;
     progress.label = &progress_text;
@@ -186,6 +203,8 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
 
     // --- Finish panel.
     GameObject& finish = MakePanel(scene, canvas, "FinishPanel", {0.f, 0.f, 0.f, 0.55f});
+    // The race is over: the panel's buttons are the only ways on.
+    finish.AddComponent<ModalPanel>().closesOnCancel = false;
     GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 500.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};

@@ -14,6 +14,7 @@
 #include "platform/render/sun_shafts.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/common/ui_builder.h"
 #include "settings/aspect_ratio.h"
 #include "settings/camera_load_options.h"
@@ -32,7 +33,7 @@ constexpr float kTouch = 64.f;
 Dropdown& MakeDropdown(Scene& scene, GameObject& parent, const char* name, std::vector<std::string> items,
                        glm::vec2 position) {
     GameObject& object = scene.CreateObject(name, &parent.transform());
-    Place(object, {1.f, 1.f}, {1.f, 0.5f}, position, {280.f, kTouch});
+    Place(object, {1.f, 1.f}, {1.f, 1.f}, position, {280.f, kTouch});
     Dropdown& drop = object.AddComponent<Dropdown>();
     drop.options = std::move(items);
     return drop;
@@ -44,39 +45,42 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     Ref<Settings> ref = &settings;
 
     GameObject& panel = MakePanel(scene, canvas, "SettingsPanel", {0.f, 0.f, 0.f, 0.6f});
+    panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("SettingsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 700.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, box, "SettingsTitle", "SETTINGS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {540.f, 54.f}).bold =
         true;
 
+    // One row each, 72 reference pixels apart, under the title.
+    auto row = [](int i) { return -100.f - 72.f * static_cast<float>(i); };
     settings.AmbientSound = &MakeToggle(scene, box, "AmbientSoundToggle", "Ambient sound", {0.f, 1.f},
-                                        {40.f + 250.f, -120.f}, {500.f, kTouch}, [ref](bool) {
+                                        {40.f, row(0)}, {520.f, kTouch}, [ref](bool) {
                                             if (ref) ref->Set_AmbientSound();
                                         });
-    settings.Shaft = &MakeToggle(scene, box, "ShaftToggle", "Sun shafts", {0.f, 1.f}, {290.f, -200.f},
-                                 {500.f, kTouch}, [ref](bool) {
+    settings.Shaft = &MakeToggle(scene, box, "ShaftToggle", "Sun shafts", {0.f, 1.f}, {40.f, row(1)},
+                                 {520.f, kTouch}, [ref](bool) {
                                      if (ref) ref->Set_Shaft();
                                  });
     settings.amplifyColor = &MakeToggle(scene, box, "AmplifyColorToggle", "Bloom", {0.f, 1.f},
-                                        {290.f, -280.f}, {500.f, kTouch}, [ref](bool) {
+                                        {40.f, row(2)}, {520.f, kTouch}, [ref](bool) {
                                             if (ref) ref->Set_AmplifyColor();
                                         });
 
-    MakeLabel(scene, box, "QualityCaption", "Quality", 24.f, {0.f, 1.f}, {140.f, -360.f}, {200.f, kTouch},
+    MakeLabel(scene, box, "QualityCaption", "Quality", 24.f, {0.f, 1.f}, {40.f, row(3)}, {200.f, kTouch},
               TextAlignment::MiddleLeft)
         .color = kMutedTextColor;
     Dropdown& quality = MakeDropdown(
-        scene, box, "QualityDrop", {"Fastest", "Simple", "Good", "Beautiful", "Fantastic"}, {-40.f, -360.f});
+        scene, box, "QualityDrop", {"Fastest", "Simple", "Good", "Beautiful", "Fantastic"}, {-40.f, row(3)});
     quality.onValueChanged.AddListener([ref](int) {
         if (ref) ref->SetQualityLevel();
     });
     settings.qualityDrop = &quality;
-    MakeLabel(scene, box, "ResolutionCaption", "Resolution", 24.f, {0.f, 1.f}, {140.f, -440.f},
+    MakeLabel(scene, box, "ResolutionCaption", "Resolution", 24.f, {0.f, 1.f}, {40.f, row(4)},
               {200.f, kTouch}, TextAlignment::MiddleLeft)
         .color = kMutedTextColor;
     Dropdown& resolution = MakeDropdown(scene, box, "ResolutionDrop",
-                                        {"1280 x 720", "1600 x 900", "1920 x 1080"}, {-40.f, -440.f});
+                                        {"1280 x 720", "1600 x 900", "1920 x 1080"}, {-40.f, row(4)});
     resolution.onValueChanged.AddListener([ref](int) {
         if (ref) ref->SetResolution();
     });
@@ -105,7 +109,7 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     wide.SetIsOnWithoutNotify(engine->store().ReadInt(keys::kLetterbox, 0) == 1);
 
     Ref<GameObject> panel_ref = &panel;
-    MakeButton(scene, box, "SettingsBackButton", "Back", {0.5f, 0.f}, {0.f, 50.f}, {240.f, kTouch},
+    MakeButton(scene, box, "SettingsBackButton", "Back", {0.5f, 0.f}, {0.f, 30.f}, {240.f, kTouch},
                [panel_ref] {
                    if (panel_ref) panel_ref->SetActive(false);
                });

@@ -1,6 +1,8 @@
 #include <array>
 
 #include "scenes/common/ui_builder.h"
+#include "core/store_keys.h"
+#include "platform/engine/engine.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
 
@@ -131,9 +133,16 @@ GameObject& BuildBodyKitPanel(GarageUi& ui) {
     kit.Buy = &buy.gameObject();
     kit.Fit = &fit.gameObject();
     kit.NotMoney = ui.notMoney;
+    // The part on screen is the one fitted to the car.
+    Engine* engine = &ui.scene.engine();
+    StateBadge(ui, panel, "KitFittedText", "Fitted", 517.f, [k, engine] {
+        if (!k || k->CategorySelected < 0 || k->CategorySelected >= keys::kBodyPartCount) return false;
+        const auto part = static_cast<keys::BodyPart>(k->CategorySelected);
+        return engine->store().ReadInt(keys::PartSelected(k->TuningCarSelected, part), 0) == ShownEntry(*k);
+    });
 
     RowButton(
-        ui, panel, "KitBackButton", "Back", 540.f, {320.f, kTouch}, 0.f,
+        ui, panel, "KitBackButton", "Back", 550.f, {320.f, kTouch}, 0.f,
         [k, screens, refresh] {
             if (k) k->Back();
             refresh();

@@ -1,5 +1,7 @@
-#include "scenes/garage/garage_panels.h"
+#include "core/store_keys.h"
+#include "platform/engine/engine.h"
 #include "scenes/common/ui_builder.h"
+#include "scenes/garage/garage_panels.h"
 
 namespace ts {
 
@@ -43,6 +45,13 @@ GameObject& BuildCataloguePanel(GarageUi& ui) {
     select.GetComponent<Image>()->color = {0.18f, 0.62f, 0.32f, 1.f};
     cat.Buy = &buy.gameObject();
     cat.Select = &select.gameObject();
+    // The car on the stand is the one the player drives.
+    Engine* engine = &ui.scene.engine();
+    StateBadge(ui, info, "CarYoursText", "Your car", 262.f, [c, engine] {
+        if (!c || c->CarSelected < 0 || c->CarSelected >= static_cast<int>(c->car.size())) return false;
+        return c->car[static_cast<size_t>(c->CarSelected)].Unlocked &&
+               engine->store().ReadInt(keys::kCarSelected, 0) == c->CarSelected;
+    });
     RowButton(
         ui, info, "CarStoredButton", "My car", 384.f, {320.f, kTouch}, 0.f,
         [c] {

@@ -6,6 +6,7 @@
 #include "scenes/common/ui_builder.h"
 #include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
+#include "platform/ui/modal_panel.h"
 
 namespace ts {
 
@@ -16,6 +17,7 @@ GameObject& BuildDrivePanel(GarageUi& ui) {
     Scene& scene = ui.scene;
     GameObject& canvas = MakeCanvas(scene, "DriveCanvas", 5);
     GameObject& panel = MakePanel(scene, canvas, "DrivePanel", {0.f, 0.f, 0.f, 0.62f});
+    panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("DriveBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};

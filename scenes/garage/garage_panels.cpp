@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/button_setup.h"
+#include "platform/ui/modal_panel.h"
 #include "scenes/common/ui_builder.h"
 
 namespace ts {
@@ -66,6 +67,31 @@ void MarkChosen(const std::vector<Ref<Image>>& buttons, int chosen) {
         if (buttons[i]) buttons[i]->color = static_cast<int>(i) == chosen ? kButtonColor : kQuietButtonColor;
 }
 
+namespace {
+// Shows its badge while the condition holds, read after the frame's changes.
+class BadgeWhile : public Component {
+  public:
+    Ref<GameObject> badge;
+    std::function<bool()> holds;
+    void LateUpdate() override {
+        const bool on = holds && holds();
+        if (badge && badge->activeSelf() != on) badge->SetActive(on);
+    }
+};
+}  // namespace
+
+Text& StateBadge(GarageUi& ui, GameObject& parent, std::string name, std::string text, float top,
+                 std::function<bool()> holds) {
+    Text& badge = RowLabel(ui, parent, std::move(name), "\u2713 " + std::move(text), 20.f, top, 340.f);
+    badge.bold = true;
+    badge.color = {0.45f, 0.9f, 0.5f, 1.f};
+    BadgeWhile& shows = parent.AddComponent<BadgeWhile>();
+    shows.badge = &badge.gameObject();
+    shows.holds = std::move(holds);
+    badge.gameObject().SetActive(false);
+    return badge;
+}
+
 }  // namespace garage_layout
 
 Text& BuildGarageTopBar(GarageUi& ui) {
@@ -114,11 +140,12 @@ GameObject& BuildNotMoneyPanel(GarageUi& ui) {
         .bold = true;
     Ref<GameObject> panel_ref = &panel;
     Ref<CarSelector> catalogue = &ui.catalogue;
-    MakeButton(ui.scene, box, "NotMoneyCloseButton", "OK", {0.5f, 0.f}, {0.f, 24.f}, {220.f, 64.f},
-               [panel_ref, catalogue] {
-                   if (catalogue) catalogue->NotMoneyBack();
-                   if (panel_ref) panel_ref->SetActive(false);
-               });
+    auto close = [panel_ref, catalogue] {
+        if (catalogue) catalogue->NotMoneyBack();
+        if (panel_ref) panel_ref->SetActive(false);
+    };
+    MakeButton(ui.scene, box, "NotMoneyCloseButton", "OK", {0.5f, 0.f}, {0.f, 24.f}, {220.f, 64.f}, close);
+    panel.AddComponent<ModalPanel>().onClose = close;
     panel.SetActive(false);
     ui.notMoney = &panel;
     return panel;

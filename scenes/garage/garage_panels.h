@@ -65,6 +65,10 @@ Slider& SliderRow(GarageUi& ui, GameObject& parent, std::string name, std::strin
                   float min_value, float max_value, std::function<void(float)> on_change);
 // The accent colour for the chosen one of a row of choice buttons, the quiet colour for the rest.
 void MarkChosen(const std::vector<Ref<Image>>& buttons, int chosen);
+// A green badge ("Your car", "Fitted") shown while `holds` says the thing on screen is the
+// player's, beside the screen's own buttons and labels.
+Text& StateBadge(GarageUi& ui, GameObject& parent, std::string name, std::string text, float top,
+                 std::function<bool()> holds);
 }  // namespace garage_layout
 
 // Top bar: the title of the screen, the balance and the back-to-menu button.

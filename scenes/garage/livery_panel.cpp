@@ -97,8 +97,11 @@ void BuildBrushPanel(GarageUi& ui, GameObject& root, TexturePainter& painter) {
     row("LiveryHeightSlider", "Height", 0.3f, 3.f, 1.f, &TexturePainter::SetBrushSizeY);
     painter.rotationSlider =
         &row("LiveryRotationSlider", "Turn", 0.f, 360.f, 0.f, &TexturePainter::SetBrushRotation);
+    // The caption keeps the row's upper half, the angle the lower one.
+    if (Transform* caption = panel.transform().Find("LiveryRotationSliderCaption"))
+        Place(caption->gameObject(), {0.f, 1.f}, {0.f, 1.f}, {20.f, -(top - 48.f)}, {120.f, 22.f});
     Text& angle = MakeLabel(ui.scene, panel, "LiveryRotationText", "0\u00b0", 17.f, {0.f, 1.f},
-                            {20.f, -(top - 22.f)}, {120.f, 24.f}, TextAlignment::MiddleLeft);
+                            {20.f, -(top - 26.f)}, {120.f, 22.f}, TextAlignment::MiddleLeft);
     angle.color = kMutedTextColor;
     painter.rotationText = &angle;
     top += 8.f;

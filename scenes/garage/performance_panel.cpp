@@ -1,8 +1,11 @@
 #include <array>
 
+#include "core/store_keys.h"
+#include "platform/engine/engine.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/garage/garage_views.h"
+#include "scenes/garage/performance_meters.h"
 
 namespace ts {
 
@@ -68,52 +71,88 @@ GameObject& BuildPerformancePanel(GarageUi& ui) {
     MarkChosen(*chosen, perf.CategorySelected);
 
     Image& picture = MakeImage(ui.scene, panel, "StageCategoryPicture", kCategories[0].picture, {0.5f, 1.f},
-                               {0.f, -108.f}, {110.f, 110.f});
+                               {0.f, -102.f}, {80.f, 80.f});
     perf.CategoryImageUI = &picture;
 
-    RowButton(ui, panel, "StagePreviousButton", "<", 236.f, {80.f, 64.f}, -130.f, [pt] {
+    RowButton(ui, panel, "StagePreviousButton", "<", 190.f, {80.f, 60.f}, -130.f, [pt] {
         if (pt) pt->PreviousLevel();
     });
-    Text& level = RowLabel(ui, panel, "StageLevelText", "Stage 0", 30.f, 244.f, 170.f);
+    Text& level = RowLabel(ui, panel, "StageLevelText", "Stage 0", 30.f, 197.f, 170.f);
     level.bold = true;
     perf.LevelText = &level;
-    RowButton(ui, panel, "StageNextButton", ">", 236.f, {80.f, 64.f}, 130.f, [pt] {
+    RowButton(ui, panel, "StageNextButton", ">", 190.f, {80.f, 60.f}, 130.f, [pt] {
         if (pt) pt->NextLevel();
     });
-    Text& price = RowLabel(ui, panel, "StagePriceText", "", 28.f, 308.f, 340.f);
+    Text& price = RowLabel(ui, panel, "StagePriceText", "", 26.f, 254.f, 340.f);
     price.color = kButtonColor;
     price.bold = true;
     perf.PerformancePrice = &price;
 
-    Button& buy = RowButton(ui, panel, "StageBuyButton", "Buy", 352.f, {320.f, 64.f}, 0.f, [pt] {
+    Button& buy = RowButton(ui, panel, "StageBuyButton", "Buy", 296.f, {320.f, 60.f}, 0.f, [pt] {
         if (pt) pt->BuyPerformance();
     });
-    Button& fit = RowButton(ui, panel, "StageFitButton", "Fit", 352.f, {320.f, 64.f}, 0.f, [pt] {
+    Button& fit = RowButton(ui, panel, "StageFitButton", "Fit", 296.f, {320.f, 60.f}, 0.f, [pt] {
         if (pt) pt->FitPerformance();
     });
     fit.GetComponent<Image>()->color = {0.18f, 0.62f, 0.32f, 1.f};
     perf.Buy = &buy.gameObject();
     perf.Fit = &fit.gameObject();
+    // The stage on screen is the one fitted; shown where a stage not yet bought shows its price.
+    Engine* engine = &ui.scene.engine();
+    StateBadge(ui, panel, "StageFittedText", "Fitted", 258.f, [pt, engine] {
+        if (!pt || pt->CategorySelected < 0 || pt->CategorySelected >= keys::kStageCount) return false;
+        const int stages[] = {pt->EngineLevelSelected, pt->TurboLevelSelected, pt->BrakeLevelSelected,
+                              pt->ClutchLevelSelected, pt->N2OLevelSelected};
+        const auto which = static_cast<keys::Stage>(pt->CategorySelected);
+        return engine->store().ReadInt(keys::StageSelected(pt->CarSelected, which), 0) ==
+               stages[pt->CategorySelected];
+    });
     perf.NotMoney = ui.notMoney;
 
-    // The car's figures as bars the player reads but cannot drag.
+    // The car's figures as meters the player reads: stock, fitted, and the stage on screen's change.
+    PerformanceMeters& meters = panel.AddComponent<PerformanceMeters>();
+    meters.performance = pt;
     struct Bar {
         const char* name;
         const char* caption;
         float max;
-        Ref<Slider> PerformanceTuning::*field;
+        const char* unit;
+        PerformanceMeters::Meter PerformanceMeters::*meter;
     };
-    const Bar bars[] = {{"TorqueBar", "Torque", kMaxTorque, &PerformanceTuning::CarTorqueUI},
-                        {"PowerBar", "Power", kMaxHorsePower, &PerformanceTuning::CarHpUI},
-                        {"BrakeBar", "Brakes", kMaxBrakeTorque, &PerformanceTuning::CarBrakeUI}};
-    float top = 432.f;
+    const Bar bars[] = {{"TorqueBar", "Torque", kMaxTorque, "Nm", &PerformanceMeters::torque},
+                        {"PowerBar", "Power", kMaxHorsePower, "hp", &PerformanceMeters::horsePower},
+                        {"BrakeBar", "Brakes", kMaxBrakeTorque, "Nm", &PerformanceMeters::brakeTorque}};
+    constexpr float kMeterWidth = kSidePanelWidth - 40.f;
+    float top = 372.f;
     for (const Bar& bar : bars) {
-        Slider& slider = SliderRow(ui, panel, bar.name, bar.caption, top, 0.f, bar.max, nullptr);
-        slider.interactable = false;
-        slider.GetComponent<UiRect>()->SetAnchoredRect({1.f, 1.f}, {1.f, 1.f}, {-22.f, -top}, {230.f, 36.f});
-        perf.*bar.field = &slider;
-        top += 40.f;
+        PerformanceMeters::Meter& meter = meters.*bar.meter;
+        MakeLabel(ui.scene, panel, std::string(bar.name) + "Caption", bar.caption, 19.f, {0.f, 1.f},
+                  {20.f, -top}, {120.f, 28.f}, TextAlignment::MiddleLeft)
+            .color = kMutedTextColor;
+        Text& value = MakeLabel(ui.scene, panel, std::string(bar.name) + "Text", "", 20.f, {1.f, 1.f},
+                                {-20.f, -top}, {kMeterWidth - 120.f, 28.f}, TextAlignment::MiddleRight);
+        value.bold = true;
+        meter.value = &value;
+        Image& track = MakeImage(ui.scene, panel, bar.name, "", {0.5f, 1.f}, {0.f, -(top + 32.f)},
+                                 {kMeterWidth, 14.f}, {0.17f, 0.18f, 0.22f, 1.f});
+        auto fill = [&](const char* suffix, glm::vec4 color) -> Image& {
+            Image& f = MakeImage(ui.scene, track.gameObject(), std::string(bar.name) + suffix, "", {0.5f, 0.5f},
+                                 {0.f, 0.f}, {kMeterWidth, 14.f}, color);
+            f.fillMethod = FillMethod::Horizontal;
+            f.SetFillAmount(0.f);
+            return f;
+        };
+        meter.change = &fill("Change", {0.35f, 0.85f, 0.45f, 1.f});
+        meter.fitted = &fill("Fitted", kButtonColor);
+        meter.stock = &fill("Stock", {0.78f, 0.80f, 0.84f, 1.f});
+        meter.max = bar.max;
+        meter.unit = bar.unit;
+        top += 56.f;
     }
+    MakeLabel(ui.scene, panel, "MeterKey", "Light: stock   Orange: fitted   Green: this stage", 15.f,
+              {0.5f, 1.f}, {0.f, -top}, {kMeterWidth, 22.f})
+        .color = kMutedTextColor;
+    top += 22.f;
     RowButton(
         ui, panel, "StageBackButton", "Back", top + 8.f, {320.f, kTouch}, 0.f,
         [pt, clicks, screens] {

@@ -13,6 +13,7 @@
 #include "scenes/driving/track_catalogue.h"
 #include "scenes/garage/arrow_keys_hold.h"
 #include "scenes/garage/garage_panels.h"
+#include "platform/ui/modal_panel.h"
 
 namespace ts {
 
@@ -42,6 +43,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     Engine& engine = scene.engine();
     GameObject& canvas = MakeCanvas(scene, "RaceCanvas", 5);
     GameObject& panel = MakePanel(scene, canvas, "RacePanel", {0.f, 0.f, 0.f, 0.62f});
+    panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("RaceBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
@@ -104,16 +106,16 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     price.color = kButtonColor;
     price.bold = true;
     race.TrackPrice = &price;
-    label("PrizeCaption", "Prize", kColumn, 232.f, 160.f, 22.f).color = kMutedTextColor;
+    label("PrizeCaption", "Prize", kColumn, 232.f, 160.f, 20.f).color = kMutedTextColor;
     RacePrize& prize = box.AddComponent<RacePrize>();
     prize.race = &race;
-    prize.text = &label("TrackPrizeText", "", kColumn + 170.f, 232.f, 190.f, 22.f);
-    label("BestScoreCaption", "Best score", kColumn, 262.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 262.f, 190.f, 22.f);
-    label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 22.f).color = kMutedTextColor;
-    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 22.f);
-    label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 22.f).color = kMutedTextColor;
-    label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 22.f).gameObject().AddComponent<MoneyLabel>();
+    prize.text = &label("TrackPrizeText", "", kColumn + 170.f, 232.f, 190.f, 20.f);
+    label("BestScoreCaption", "Best score", kColumn, 262.f, 160.f, 20.f).color = kMutedTextColor;
+    race.BestScoreText = &label("BestScoreText", "", kColumn + 170.f, 262.f, 190.f, 20.f);
+    label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 20.f).color = kMutedTextColor;
+    race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 20.f);
+    label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 20.f).color = kMutedTextColor;
+    label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 20.f).gameObject().AddComponent<MoneyLabel>();
 
     Button& buy = MakeButton(scene, box, "TrackBuyButton", "Buy", {0.f, 1.f}, {0.f, 0.f}, {340.f, 72.f}, [r] {
         if (r) r->BuyFunc();

@@ -1,3 +1,4 @@
+#include "platform/ui/slider_value_text.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/common/ui_builder.h"
 
@@ -28,29 +29,44 @@ GameObject& BuildSuspensionPanel(GarageUi& ui) {
         const char* caption;
         float range;
         Ref<Slider> DetailsTuning1::*field;
+        // How the value reads: camber in degrees, track and height (metres) in millimetres.
+        float shownScale;
+        int decimals;
+        const char* unit;
     };
     // DetailsTuning1 binds each slider to its setter when it wakes; the scene only hands them over.
     const Row rows[] = {
-        {"FrontCamberSlider", "Front camber", kCamberDegrees, &DetailsTuning1::FrontCamberSlider},
-        {"RearCamberSlider", "Rear camber", kCamberDegrees, &DetailsTuning1::RearCamberSlider},
-        {"FrontOffsetSlider", "Front track", kOffset, &DetailsTuning1::FrontOffSetSlider},
-        {"RearOffsetSlider", "Rear track", kOffset, &DetailsTuning1::RearOffSetSlider},
-        {"FrontHeightSlider", "Front height", kHeight, &DetailsTuning1::FrontHeighSlider},
-        {"RearHeightSlider", "Rear height", kHeight, &DetailsTuning1::RearHeighSlider},
+        {"FrontCamberSlider", "Front camber", kCamberDegrees, &DetailsTuning1::FrontCamberSlider, 1.f, 1,
+         "\u00b0"},
+        {"RearCamberSlider", "Rear camber", kCamberDegrees, &DetailsTuning1::RearCamberSlider, 1.f, 1, "\u00b0"},
+        {"FrontOffsetSlider", "Front track", kOffset, &DetailsTuning1::FrontOffSetSlider, 1000.f, 0, " mm"},
+        {"RearOffsetSlider", "Rear track", kOffset, &DetailsTuning1::RearOffSetSlider, 1000.f, 0, " mm"},
+        {"FrontHeightSlider", "Front height", kHeight, &DetailsTuning1::FrontHeighSlider, 1000.f, 0, " mm"},
+        {"RearHeightSlider", "Rear height", kHeight, &DetailsTuning1::RearHeighSlider, 1000.f, 0, " mm"},
     };
-    float top = 80.f;
+    float top = 70.f;
     for (const Row& row : rows) {
-        Text& caption = RowLabel(ui, panel, std::string(row.name) + "Caption", row.caption, 19.f, top, 340.f);
-        caption.color = kMutedTextColor;
-        caption.alignment = TextAlignment::MiddleLeft;
-        Slider& slider = MakeSlider(ui.scene, panel, row.name, {0.5f, 1.f}, {0.f, -(top + 26.f)},
+        // Caption and value on one line, the slider under them.
+        MakeLabel(ui.scene, panel, std::string(row.name) + "Caption", row.caption, 19.f, {0.f, 1.f}, {20.f, -top},
+                  {200.f, 28.f}, TextAlignment::MiddleLeft)
+            .color = kMutedTextColor;
+        Text& value = MakeLabel(ui.scene, panel, std::string(row.name) + "Value", "", 20.f, {1.f, 1.f},
+                                {-20.f, -top}, {120.f, 28.f}, TextAlignment::MiddleRight);
+        value.bold = true;
+        Slider& slider = MakeSlider(ui.scene, panel, row.name, {0.5f, 1.f}, {0.f, -(top + 30.f)},
                                     {330.f, 44.f}, -row.range, row.range, nullptr);
         slider.SetValueWithoutNotify(0.f);
         details.*row.field = &slider;
-        top += 76.f;
+        SliderValueText& readout = slider.gameObject().AddComponent<SliderValueText>();
+        readout.slider = &slider;
+        readout.label = &value;
+        readout.format = [scale = row.shownScale, decimals = row.decimals, unit = std::string(row.unit)](float v) {
+            return SliderValueText::Signed(v * scale, decimals, unit);
+        };
+        top += 78.f;
     }
     RowButton(
-        ui, panel, "SuspensionBackButton", "Back", top + 14.f, {320.f, kTouch}, 0.f,
+        ui, panel, "SuspensionBackButton", "Back", top + 10.f, {320.f, kTouch}, 0.f,
         [d, screens] {
             if (d) d->Back();
             if (screens) screens->Show(GarageScreen::Catalogue);

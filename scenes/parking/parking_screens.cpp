@@ -22,6 +22,9 @@
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_hud.h"
 #include "scenes/parking/parking_scene.h"
+#include "platform/ui/hud_layout.h"
+#include "platform/ui/modal_panel.h"
+#include "platform/ui/show_for_touch.h"
 #include "vehicles/drive_pedals.h"
 #include "vehicles/parking_kit/input_system.h"
 
@@ -46,6 +49,7 @@ GameObject& Dialog(Scene& scene, GameObject& canvas, const std::string& name, co
     Place(box, kCentre, kCentre, {0.f, 0.f}, size);
     MakeLabel(scene, box, name + "Title", title, 34.f, {0.5f, 1.f}, {0.f, -20.f}, {size.x - 40.f, 50.f})
         .bold = true;
+    shade.AddComponent<ModalPanel>();
     shade.SetActive(false);
     return shade;
 }
@@ -89,9 +93,10 @@ void BuildDrivingControls(Scene& scene, GameObject& canvas, const ParkingScreens
         setup.input->arrowKeys = &arrows;
     }
     InputSystem* input = setup.input;
-    MakeButton(scene, canvas, "ReverseButton", "R", kBottomRight, {-300.f, 40.f}, {80.f, 80.f}, [input] {
-        if (input) input->ToggleReversing();
-    });
+    Button& reverse =
+        MakeButton(scene, canvas, "ReverseButton", "R", kBottomRight, {-300.f, 40.f}, {80.f, 80.f}, [input] {
+            if (input) input->ToggleReversing();
+        });
     ParkingHorn* horn = setup.horn;
     Button& honk =
         MakeButton(scene, canvas, "HornButton", "HORN", kBottomRight, {-300.f, 140.f}, {80.f, 64.f}, nullptr);
@@ -102,10 +107,14 @@ void BuildDrivingControls(Scene& scene, GameObject& canvas, const ParkingScreens
         horn->On();
         honk.Invoke([horn] { horn->Off(); }, 0.35f);
     });
+    // Shown to a player who touches; keys and gamepads drive without them.
+    canvas.AddComponent<ShowForTouch>().targets = {&wheel_group, &arrows, &pedals, &reverse.gameObject(),
+                                                   &honk.gameObject()};
     CameraSwitcher* cameras = setup.cameras;
-    MakeButton(scene, canvas, "CameraButton", "CAM", kTopRight, {-20.f, -90.f}, {100.f, 60.f}, [cameras] {
-        if (cameras) cameras->NextCamera();
-    });
+    MakeButton(scene, HudLayout::Of(scene)->Region(HudRegion::TopLeft), "CameraButton", "CAM", kTopLeft,
+               {160.f, -22.f}, {100.f, 60.f}, [cameras] {
+                   if (cameras) cameras->NextCamera();
+               });
 }
 
 void BuildLevelSelect(Scene& scene, GameObject& canvas, int level_count) {
@@ -228,18 +237,17 @@ void BuildParkingScreens(Scene& scene, const ParkingScreensSetup& setup) {
     hud.level = setup.level;
     hud.levelCount = setup.levelCount;
     const int shown = setup.level ? setup.level->level : 0;
-    MakeLabel(scene, canvas, "LevelText", Str("Level ", shown + 1), 30.f, {0.5f, 1.f}, {40.f, -20.f},
-              {220.f, 50.f})
+    const HudLayout& layout = HudLayout::Build(scene, canvas);
+    GameObject& bar = layout.Region(HudRegion::TopBar);
+    MakeLabel(scene, bar, "LevelText", Str("Level ", shown + 1), 28.f, kTopLeft, {0.f, -22.f}, {150.f, 50.f},
+              TextAlignment::MiddleLeft)
         .bold = true;
-    hud.timer = &MakeLabel(scene, canvas, "TimerText", "", 30.f, {0.5f, 1.f}, {240.f, -20.f}, {180.f, 50.f});
-    hud.coins = &MakeLabel(scene, canvas, "CoinsText", "", 24.f, kTopRight, {-20.f, -20.f}, {220.f, 50.f},
+    hud.timer = &MakeLabel(scene, bar, "TimerText", "", 28.f, {0.5f, 1.f}, {0.f, -22.f}, {130.f, 50.f});
+    hud.coins = &MakeLabel(scene, bar, "CoinsText", "", 24.f, kTopRight, {0.f, -22.f}, {140.f, 50.f},
                            TextAlignment::MiddleRight);
-    MakeButton(scene, canvas, "BackButton", "< Garage", kTopLeft, {20.f, -20.f}, {170.f, 60.f},
-               [&engine] { engine.scenes().LoadScene(kGarageScene); });
+    MakeButton(scene, layout.Region(HudRegion::TopLeft), "BackButton", "< Garage", kTopLeft, {0.f, -22.f},
+               {150.f, 60.f}, [&engine] { engine.scenes().LoadScene(kGarageScene); });
     BuildPauseMenu(scene, canvas, [&engine](const std::string& name) { engine.scenes().LoadScene(name); });
-    // Beside the Back button.
-    if (Transform* pause = canvas.transform().Find("PauseButton"))
-        Place(pause->gameObject(), kTopLeft, kTopLeft, {210.f, -20.f}, {60.f, 60.f});
     // The way to the bay, relative to the car's heading.
     if (DirectionIndicator* indicator = setup.car ? setup.car->GetComponent<DirectionIndicator>() : nullptr) {
         AssetTexture(engine.resources(), "Icon/Arrow");
@@ -254,9 +262,10 @@ void BuildParkingScreens(Scene& scene, const ParkingScreensSetup& setup) {
     BuildShop(scene, canvas, setup);
     GameObject* levels = &canvas.transform().Find("LevelSelect")->gameObject();
     GameObject* shop = &canvas.transform().Find("Shop")->gameObject();
-    MakeButton(scene, canvas, "LevelsButton", "Levels", kTopLeft, {200.f, -20.f}, {140.f, 60.f},
+    GameObject& corner = layout.Region(HudRegion::TopRight);
+    MakeButton(scene, corner, "LevelsButton", "Levels", kTopRight, {-150.f, -22.f}, {140.f, 60.f},
                [levels] { levels->SetActive(true); });
-    MakeButton(scene, canvas, "ShopButton", "Shop", kTopLeft, {350.f, -20.f}, {140.f, 60.f},
+    MakeButton(scene, corner, "ShopButton", "Shop", kTopRight, {0.f, -22.f}, {140.f, 60.f},
                [shop] { shop->SetActive(true); });
 }
 

@@ -328,8 +328,8 @@ void BuildTrackScene(Scene& scene, int track_index) {
 
     AddCamera(scene, start);
     Notification& tips = AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
-                                        "W S / Up Down: gas, brake    A D / Left Right: steer    Esc: pause\n"
-                                        "Through the glowing gates in order: the arrow shows the next.",
+                                        "W S / Up Down: gas, brake    A D / Left Right: steer\n"
+                                        "Esc: pause    The arrow points to the next glowing gate.",
                                         false);
     const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index, &tips);
     AddRecovery(scene, hud, checkpoints, start);

@@ -19,3 +19,4 @@ add_test(NAME e2e_city_fortune
           --data-dir ${data}/city_fortune --script ${CMAKE_CURRENT_SOURCE_DIR}/city_fortune.script)
 set_tests_properties(e2e_city_fortune PROPERTIES FIXTURES_REQUIRED e2e_data)
 ts_city_script_test(city_arrivals city_arrivals.script ${data}/city_arrivals)
+ts_city_script_test(city_pause_menu city_pause_menu.script ${data}/city_pause_menu)

@@ -13,6 +13,7 @@
 #include "garage/performance_tuning.h"
 #include "garage/tuning_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/input/key_code.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -258,10 +259,17 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
     Press("PaintSectionButton");
     EXPECT_EQ(paint.Section, 2);
     EXPECT_TRUE(Active("PaintDetailsSection"));
+    // The tabs show one part's colour at a time, glass first.
+    EXPECT_FALSE(Active("NeonBlueSlider"));
+    Press("PaintNeonTab");
+    EXPECT_FALSE(Active("GlassRedSlider"));
     Slide("NeonBlueSlider", 1.f);
     EXPECT_FLOAT_EQ(paint.nB, 1.f);
+    EXPECT_EQ(Label("NeonBlueValue"), "255");
+    Press("PaintRimsTab");
     Slide("RimRedSlider", 0.2f);
     EXPECT_FLOAT_EQ(paint.w1R, 0.2f);
+    Press("PaintGlassTab");
     Slide("GlassOpacitySlider", 0.4f);
     EXPECT_FLOAT_EQ(paint.gA, 0.4f);
     Press("PlateNextButton");
@@ -293,13 +301,17 @@ TEST_F(GarageScene, TuningWidgetsDriveTheirScreens) {
         Press("StageCategory" + std::to_string(category));
         EXPECT_EQ(perf.CategorySelected, category);
     }
+    const std::string stock = Label("BrakeBarText");
     Press("StageNextButton");
     EXPECT_EQ(Label("StageLevelText"), "Stage 1");
+    // The brake meter reads the stage's gain before it is bought, then the figure with it fitted.
+    const std::string previewed = Label("BrakeBarText");
+    EXPECT_EQ(previewed.rfind(stock + "  +", 0), 0u) << previewed;
     Press("StageBuyButton");
     EXPECT_EQ(engine.store().ReadInt("0_BrakeLevelSelected_", 0), 1);
-    const float stock_brakes = 740.f;  // the Hatch's, per wheel
-    EXPECT_GT(Get<Slider>("BrakeBar").value(), stock_brakes);
-    EXPECT_FALSE(Get<Slider>("BrakeBar").SetValue(0.f)) << "the figure bars are read-only";
+    const std::string fitted = Label("BrakeBarText");
+    EXPECT_EQ(fitted.find('+'), std::string::npos) << fitted;
+    EXPECT_GT(std::stof(fitted), std::stof(stock));
 }
 
 TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {
@@ -314,8 +326,33 @@ TEST_F(GarageScene, ShopsShareTheNotEnoughMoneyPanel) {
     Press("StageNextButton");
     Press("StageBuyButton");
     EXPECT_TRUE(Active("NotMoneyPanel"));
-    Press("NotMoneyCloseButton");
+    // Escape closes the panel as its OK does, and goes no further: the screen behind stays.
+    engine.input().FeedKey(KeyCode::Escape, true);
+    Frames(1);
+    engine.input().FeedKey(KeyCode::Escape, false);
+    Frames(1);
+    EXPECT_FALSE(Active("NotMoneyPanel"));
+    EXPECT_TRUE(Active("PerformancePanel"));
     EXPECT_EQ(engine.store().ReadInt("Money", 0), 10);
+}
+
+TEST_F(GarageScene, TheScreensSayWhichCarAndWhichStageAreThePlayers) {
+    engine.store().WriteInt("Money", 1000000);
+    engine.store().WriteInt("0CarUnlocked", 1);
+    Boot();
+    EXPECT_TRUE(Active("CarYoursText"));
+    Press("CarNextButton");
+    EXPECT_FALSE(Active("CarYoursText"));
+    Press("CarBuyButton");
+    Press("CarSelectButton");
+    EXPECT_TRUE(Active("CarYoursText"));
+
+    Press("MenuPerformanceButton");
+    EXPECT_TRUE(Active("StageFittedText")) << "the stock stage is fitted";
+    Press("StageNextButton");
+    EXPECT_FALSE(Active("StageFittedText")) << "a stage only previewed";
+    Press("StageBuyButton");
+    EXPECT_TRUE(Active("StageFittedText"));
 }
 
 TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {

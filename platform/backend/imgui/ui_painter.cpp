@@ -216,30 +216,33 @@ void UiPainter::PaintSlider(ImDrawList& list, const Slider& slider, const UiDraw
     const float t = std::clamp(slider.normalizedValue(), 0.f, 1.f);
     const float cross = horizontal ? r.height : r.width;
     const float thickness = std::max(2.f, cross * 0.3f);
-    const float radius = std::max(3.f, cross * 0.45f);
+    const float radius = std::max(3.f, cross * Slider::kHandleShare * 0.5f);
     const glm::vec2 c = r.center();
 
     PixelRect track = horizontal ? PixelRect{r.x, c.y - thickness * 0.5f, r.width, thickness}
                                  : PixelRect{c.x - thickness * 0.5f, r.y, thickness, r.height};
+    // The handle travels where a press sets the value (Slider::Travel), so it never hangs off the rect.
+    const glm::vec2 travel = Slider::Travel(r, slider.direction);
+    const float at = travel.x + (travel.y - travel.x) * t;
     glm::vec2 handle = c;
     PixelRect fill = track;
     switch (slider.direction) {
         case SliderDirection::LeftToRight:
-            handle.x = r.x + r.width * t;
+            handle.x = at;
             fill.width = handle.x - r.x;
             break;
         case SliderDirection::RightToLeft:
-            handle.x = r.xMax() - r.width * t;
+            handle.x = at;
             fill.x = handle.x;
             fill.width = r.xMax() - handle.x;
             break;
         case SliderDirection::BottomToTop:
-            handle.y = r.yMax() - r.height * t;
+            handle.y = at;
             fill.y = handle.y;
             fill.height = r.yMax() - handle.y;
             break;
         case SliderDirection::TopToBottom:
-            handle.y = r.y + r.height * t;
+            handle.y = at;
             fill.height = handle.y - r.y;
             break;
     }
@@ -416,39 +419,54 @@ void UiPainter::PaintCommand(ImDrawList& list, const GuiCommand& command) const 
         PaintText(list, command.text, r, style.fontSize, style.alignment, style.color, style.bold);
 }
 
-void UiPainter::PaintText(ImDrawList& list, std::string_view utf8, const PixelRect& rect, float size,
-                          TextAlignment alignment, glm::vec4 color, bool bold, bool wrap) const {
-    if (utf8.empty() || !(size > 0.5f) || !(color.a > 0.f)) return;
-    ImFont* font = fonts_.Pick(size, bold);
-    if (!font) return;
-    const std::string text = Utf8Sanitize(utf8);
+void UiPainter::BreakLines(const std::string& text, ImFont* font, float width, float size, bool wrap,
+                           std::vector<TextLine>& lines) {
+    lines.clear();
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const float scale = size / font->FontSize;
-
-    struct Line {
-        const char* b;
-        const char* e;
-    };
-    thread_local std::vector<Line> lines;
-    lines.clear();
     for (const char* s = begin;;) {
         const char* line_end = std::find(s, end, '\n');
         const char* p = s;
         do {
             const char* brk = line_end;
-            if (wrap && rect.width > 0.f && p < line_end) {
-                brk = font->CalcWordWrapPositionA(scale, p, line_end, rect.width);
+            if (wrap && width > 0.f && p < line_end) {
+                brk = font->CalcWordWrapPositionA(scale, p, line_end, width);
                 // A word wider than the rect still shows, one code point at a time at worst.
                 if (brk <= p) brk = begin + Utf8NextBoundary(text, static_cast<size_t>(p - begin));
             }
-            lines.push_back({p, brk});
+            const char* e = brk;
+            while (e > p && (e[-1] == ' ' || e[-1] == '\t')) --e;
+            lines.push_back({p, e});
             p = brk;
             while (p < line_end && (*p == ' ' || *p == '\t')) ++p;
         } while (p < line_end);
         if (line_end == end) break;
         s = line_end + 1;
     }
+}
+
+glm::vec2 UiPainter::MeasureText(std::string_view utf8, float width, float size, bool bold, bool wrap) const {
+    if (utf8.empty() || !(size > 0.5f)) return {0.f, 0.f};
+    ImFont* font = fonts_.Pick(size, bold);
+    if (!font) return {0.f, 0.f};
+    const std::string text = Utf8Sanitize(utf8);
+    std::vector<TextLine> lines;
+    BreakLines(text, font, width, size, wrap, lines);
+    float widest = 0.f;
+    for (const TextLine& line : lines) widest = std::max(widest, TextWidth(font, size, line.b, line.e));
+    return {widest, size * static_cast<float>(lines.size())};
+}
+
+void UiPainter::PaintText(ImDrawList& list, std::string_view utf8, const PixelRect& rect, float size,
+                          TextAlignment alignment, glm::vec4 color, bool bold, bool wrap) const {
+    if (utf8.empty() || !(size > 0.5f) || !(color.a > 0.f)) return;
+    ImFont* font = fonts_.Pick(size, bold);
+    if (!font) return;
+    const std::string text = Utf8Sanitize(utf8);
+    // Kept between calls: drawing text allocates nothing once warmed up.
+    thread_local std::vector<TextLine> lines;
+    BreakLines(text, font, rect.width, size, wrap, lines);
 
     const int row = static_cast<int>(alignment) / 3;
     const int column = static_cast<int>(alignment) % 3;
@@ -459,18 +477,16 @@ void UiPainter::PaintText(ImDrawList& list, std::string_view utf8, const PixelRe
     const bool shadow = size >= 24.f;
     const float drop = std::max(1.f, std::round(size * 0.05f));
     const ImU32 shadow_col = Col({0.f, 0.f, 0.f, 0.45f * color.a});
-    for (const Line& line : lines) {
-        const char* e = line.e;
-        while (e > line.b && (e[-1] == ' ' || e[-1] == '\t')) --e;
+    for (const TextLine& line : lines) {
         float x = rect.x;
         if (column != 0) {
-            float w = TextWidth(font, size, line.b, e);
+            float w = TextWidth(font, size, line.b, line.e);
             x = column == 1 ? rect.x + (rect.width - w) * 0.5f : rect.xMax() - w;
         }
-        if (e > line.b) {
+        if (line.e > line.b) {
             if (shadow)
-                list.AddText(font, size, V(std::round(x), std::round(y) + drop), shadow_col, line.b, e);
-            list.AddText(font, size, V(std::round(x), std::round(y)), col, line.b, e);
+                list.AddText(font, size, V(std::round(x), std::round(y) + drop), shadow_col, line.b, line.e);
+            list.AddText(font, size, V(std::round(x), std::round(y)), col, line.b, line.e);
         }
         y += size;
     }

@@ -8,6 +8,8 @@
 // caret) draw them inside their rect, in the theme below.
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include <imgui.h>
@@ -81,8 +83,17 @@ class UiPainter {
     // the alignment, invalid UTF-8 shown as U+FFFD. `size` is in screen pixels.
     void PaintText(ImDrawList& list, std::string_view utf8, const PixelRect& rect, float size,
                    TextAlignment alignment, glm::vec4 color, bool bold, bool wrap = true) const;
+    // The block PaintText would draw for the text in a rect `width` screen pixels wide: its widest
+    // line and its height (lines × size).
+    glm::vec2 MeasureText(std::string_view utf8, float width, float size, bool bold, bool wrap = true) const;
 
   private:
+    struct TextLine {
+        const char* b;
+        const char* e;  // trailing blanks left out
+    };
+    static void BreakLines(const std::string& text, ImFont* font, float width, float size, bool wrap,
+                           std::vector<TextLine>& lines);
     void PaintImage(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const;
     void PaintButtonFallback(ImDrawList& list, const UiDrawItem& item, const UiPaintState& state) const;
     void PaintSlider(ImDrawList& list, const Slider& slider, const UiDrawItem& item,

@@ -25,20 +25,20 @@ TEST(DriveControlsTest, FollowsTheSchemeAndGearModeAtOnce) {
     GameObject& canvas = BuildDriveControls(f.scene(), *f.drive);
     f.Steps(1);
     EXPECT_TRUE(Child(canvas, "Arrows").activeSelf());
-    EXPECT_FALSE(Child(canvas, "Wheel").activeSelf());
+    EXPECT_FALSE(Child(canvas, "Steering/Wheel").activeSelf());
     EXPECT_FALSE(Child(canvas, "Shift").activeSelf());
 
     DriveSettings::SetMobileControl(MobileControl::SteeringWheel);
     DriveSettings::SetGearMode(GearMode::Manual);
     f.Steps(1);
     EXPECT_FALSE(Child(canvas, "Arrows").activeSelf());
-    EXPECT_TRUE(Child(canvas, "Wheel").activeSelf());
+    EXPECT_TRUE(Child(canvas, "Steering/Wheel").activeSelf());
     EXPECT_TRUE(Child(canvas, "Shift").activeSelf());
 
     DriveSettings::SetMobileControl(MobileControl::TouchButtons);
     f.Steps(1);
     EXPECT_TRUE(Child(canvas, "Arrows").activeSelf());
-    EXPECT_FALSE(Child(canvas, "Wheel").activeSelf());
+    EXPECT_FALSE(Child(canvas, "Steering/Wheel").activeSelf());
 }
 
 TEST(DriveControlsTest, GasPadDrivesTheCarAndShiftButtonShifts) {

@@ -181,9 +181,10 @@ TEST_F(PointerTest, SliderFollowsTheDragClampedToItsRange) {
     std::vector<float> events;
     s.onValueChanged.AddListener([&](float v) { events.push_back(v); });
 
-    Down({200, 110});
+    // The handle (18 px across) travels between x 109 and 491, so all of it stays on the slider.
+    Down({204.5f, 110});
     EXPECT_FLOAT_EQ(s.value(), 12.5f) << "the value jumps to the press";
-    PointerTo({400, 300});  // off the slider: still follows along its axis
+    PointerTo({395.5f, 300});  // off the slider: still follows along its axis
     Frame();
     EXPECT_FLOAT_EQ(s.value(), 17.5f);
     PointerTo({900, 110});
@@ -197,9 +198,20 @@ TEST_F(PointerTest, SliderFollowsTheDragClampedToItsRange) {
 
     s.wholeNumbers = true;
     s.direction = SliderDirection::RightToLeft;
-    Click({363, 110});  // 34 % from the right end
+    Click({363, 110});  // a third of the travel from the right end
     EXPECT_FLOAT_EQ(s.value(), 13.f);
     EXPECT_EQ(s.Describe(), "value=13");
+
+    // At the end of its travel the whole handle lies on the slider: a press on its outer half
+    // still lands on it and drags it.
+    s.direction = SliderDirection::LeftToRight;
+    s.SetValue(10.f);
+    Down({102, 110});
+    EXPECT_EQ(ui().pressed(), &s);
+    PointerTo({300, 110});
+    Frame();
+    EXPECT_GT(s.value(), 14.f);
+    Up({300, 110});
 }
 
 TEST_F(PointerTest, SliderValuesClampAsRead) {
