@@ -134,11 +134,17 @@ TEST(SkidMarks, OnlyARealSlideMarksAndAnEndedTrailStopsFollowingTheWheel) {
     ASSERT_TRUE(s.marks->skiding);
     GameObject* trail = s.marks->skid.get();
     const SkidTrail* ribbon = trail->GetComponent<SkidTrail>();
-    // Each quad's two edge vertices lie along the wheel's axle.
+    // Each laid slot's two edge vertices lie along the wheel's axle (the ring's unused slots are
+    // collapsed onto one point).
     const std::vector<glm::vec3>& v = ribbon->mesh()->vertices();
     const glm::vec3 axle = s.Wheel().right();
-    for (size_t i = 0; i + 1 < v.size(); i += 2)
+    int laid_slots = 0;
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        if (glm::distance(v[i + 1], v[i]) < 1e-4f) continue;
+        ++laid_slots;
         EXPECT_GT(std::abs(glm::dot(glm::normalize(v[i + 1] - v[i]), axle)), 0.98f) << i;
+    }
+    EXPECT_GT(laid_slots, 2);
     s.Push(10, {0, 0, 0});
     ASSERT_FALSE(s.marks->skiding);
     const int laid = ribbon->segmentCount();
