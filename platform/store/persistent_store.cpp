@@ -361,6 +361,33 @@ bool PersistentStore::Commit() {
     return true;
 }
 
+bool PersistentStore::BackupTo(const std::filesystem::path& target, std::string* error) {
+    if (!db_) {
+        *error = read_only_ ? "the save file is open read-only" : "there is no save file";
+        return false;
+    }
+    if (HasPending() && !Flush()) {
+        *error = last_error_;
+        return false;
+    }
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_backup_finish(backup);
+        } else {
+            rc = sqlite3_errcode(out);
+        }
+    }
+    if (rc != SQLITE_OK) *error = out ? sqlite3_errmsg(out) : sqlite3_errstr(rc);
+    sqlite3_close(out);
+    if (rc != SQLITE_OK) std::remove(target.c_str());
+    return rc == SQLITE_OK;
+}
+
 std::optional<StoreValue> PersistentStore::Peek(std::string_view key) const {
     const StoreValue* value = Find(key);
     return value ? std::optional<StoreValue>(*value) : std::nullopt;
