@@ -151,8 +151,9 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     timer.timerLabel = &clock;
 
     // The split against the best run, for two seconds at each checkpoint, just under the clock where
-    // the race's notices go.
-    GameObject& notice = scene.CreateObject("SplitNotice", &canvas.transform());
+    // the race's notices go; drawn over them (the start's driving tips), so a split is never hidden.
+    GameObject& split_canvas = MakeCanvas(scene, "SplitCanvas", 55);
+    GameObject& notice = scene.CreateObject("SplitNotice", &split_canvas.transform());
     Place(notice, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -84.f}, {200.f, 52.f});
     notice.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
     Text& split_text = Label(scene, notice, "SplitText", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f}, {190.f, 50.f});
