@@ -192,10 +192,10 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {-150.f, -268.f}, {500.f, 40.f});
     Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {-150.f, -310.f}, {500.f, 44.f});
     reward.color = kButtonColor;
-    Text& split_list = MakeLabel(scene, box, "FinishSplitsText", "", 20.f, {0.5f, 1.f}, {250.f, -265.f},
+    Text& split_list = MakeLabel(scene, box, "FinishSplitsText", "", 20.f, {0.5f, 1.f}, {250.f, -130.f},
                                  {320.f, 260.f}, TextAlignment::UpperLeft);
     split_list.color = kMutedTextColor;
-    Label(scene, box, "FinishSplitsCaption", "Splits", 24.f, {0.5f, 1.f}, {250.f, -105.f}, {320.f, 36.f},
+    Label(scene, box, "FinishSplitsCaption", "Splits", 24.f, {0.5f, 1.f}, {250.f, -90.f}, {320.f, 36.f},
           TextAlignment::MiddleLeft)
         .color = kMutedTextColor;
     // On an object that stays active: the panel itself is hidden until the finish.
@@ -219,7 +219,7 @@ void BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoi
     finisher.parSeconds = ParSeconds(info);
     finisher.prize = FinishPrize(info.price);
     finisher.bestBonus = NewBestBonus(info.price);
-    finisher.hideOnFinish = {&controls, &pause};
+    finisher.hideOnFinish = {&controls, &pause, &notice};
     finish.SetActive(false);
     // The car rolls to a stop under the finish panel.
     checkpoints.onFinished.AddListener([&scene] {
