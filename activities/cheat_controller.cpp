@@ -32,8 +32,8 @@ void CheatController::CheckCheat() {
         if (CheatField) CheatField->SetTextWithoutNotify(kProbeAnswer);
     } else if (Cheat == CodeAddMoney) {
         PersistentStore& store = engine().store();
-        PlayerMoney = store.ReadInt(keys::kMoney, 0);
-        store.WriteInt(keys::kMoney, money::Add(PlayerMoney, moneyToAdd));
+        PlayerMoney = money::Balance(store);
+        money::Earn(store, moneyToAdd);
         Close();
     } else if (Cheat == CodeEraseMemory) {
         engine().store().DeleteAll();

@@ -12,11 +12,10 @@ void MoneyAdd::OnTriggerEnter(Collider&) {
     Log::Info("Ok");
     if (SucessCanvas) SucessCanvas->SetActive(true);
     PersistentStore& store = engine().store();
-    PlayerMoney = store.ReadInt(keys::kMoney, 0);
+    PlayerMoney = money::Balance(store);
     if (currentmoneytext) currentmoneytext->text = money::Label(PlayerMoney);
-    moneyToAdd = money::Add(PlayerMoney, kGrant);
+    moneyToAdd = money::Earn(store, kGrant);
     if (totalmoneytext) totalmoneytext->text = money::Label(moneyToAdd);
-    store.WriteInt(keys::kMoney, moneyToAdd);
     Log::Info("Money");
     IsColided = true;
 }

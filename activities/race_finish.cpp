@@ -57,11 +57,7 @@ void RaceFinish::Finish() {
         if (score_ > store.ReadInt(score_key, 0)) store.WriteInt(score_key, score_);
     }
     reward_ = finish_time_ > 0.f ? money::Add(std::max(prize, 0), new_best_ ? std::max(bestBonus, 0) : 0) : 0;
-    if (reward_ > 0) {
-        // Nothing stored yet is the garage's starting balance, not nothing.
-        const int balance = store.ReadInt(keys::kMoney, keys::kCatalogueStartMoney);
-        store.WriteInt(keys::kMoney, money::Add(balance, reward_));
-    }
+    if (reward_ > 0) money::Earn(store, reward_);
     Show(ScoreText, score_ > 0 ? "Score " + std::to_string(score_) : std::string());
     Show(RewardText, reward_ > 0 ? "+" + money::Label(reward_) : std::string());
 

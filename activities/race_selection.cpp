@@ -42,8 +42,7 @@ void RaceSelection::Load() {
 }
 
 void RaceSelection::Update() {
-    Money = engine().store().ReadInt(keys::kMoney, Money);
-    Show(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
     if (Tracks* row = Selected()) {
         Show(TrackName, row->name);
         ShowImage(*row);
@@ -81,7 +80,7 @@ void RaceSelection::BuyFunc() {
     Tracks* row = Selected();
     if (!row || row->unlocked) return;
     PersistentStore& store = engine().store();
-    if (!money::TryPay(store, Money, Money, row->price)) {
+    if (!money::TryPay(store, Money, row->price)) {
         SetShown(NotMoney, true);
         Play(NotMoneySound);
         return;

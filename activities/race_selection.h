@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/loading_screen.h"
+#include "core/money.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
@@ -35,8 +36,7 @@ class RaceSelection : public Component {
     Ref<Image> TrackImage;
     Ref<GameObject> Buy, Select, NotMoney;
     int TrackSelected = 0, TotalTrack = 0;
-    int Money = 5000;  // replaced by the stored balance every frame
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance, read every frame
     Ref<AudioSource> AuSource;  // the one on this object, taken at start
     std::shared_ptr<AudioClip> ButtonSound, BuySound, NotMoneySound;
     bool ShowLoadingScreen = true;

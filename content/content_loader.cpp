@@ -107,6 +107,21 @@ class Checker {
         return false;
     }
 
+    // A field a row may leave out, keeping the definition's default; when given it must be a number
+    // above 0 (a car with no mass or no springs would not drive).
+    void OptionalPositive(const Json& object, std::string_view field, const std::string& path, float& out) {
+        auto it = object.find(field);
+        if (it == object.end()) return;
+        if (it->is_number()) {
+            const double v = it->get<double>();
+            if (std::isfinite(v) && v > 0.0 && v <= std::numeric_limits<float>::max()) {
+                out = static_cast<float>(v);
+                return;
+            }
+        }
+        Error(At(path, field), "expected a number above 0, got " + Shown(*it));
+    }
+
     bool Name(const Json& object, std::string_view field, const std::string& path, std::string& out) {
         const Json* value = Field(object, field, path, "a non-empty text");
         if (!value) return false;
@@ -158,22 +173,73 @@ const Json* ParseRows(const ContentSource& source, Json& document, Checker& chec
     return check.List(document, "cars", "");
 }
 
-void ParseCars(const ContentSource& source, ContentLoadResult& out, bool& rows_ok) {
+void ParseDrivenAxle(Checker& check, const Json& row, const std::string& path, DrivenAxle& out) {
+    auto it = row.find("drivenAxle");
+    if (it == row.end()) return;
+    if (it->is_string()) {
+        const std::string& axle = it->get_ref<const std::string&>();
+        if (axle == "front") return void(out = DrivenAxle::Front);
+        if (axle == "rear") return void(out = DrivenAxle::Rear);
+        if (axle == "both") return void(out = DrivenAxle::Both);
+    }
+    check.Error(At(path, "drivenAxle"), "expected \"front\", \"rear\" or \"both\", got " + Shown(*it));
+}
+
+// Row i is built on the model the game builds for car index i, and rolls on that model's wheels.
+void CheckModel(Checker& check, const std::string& path, CarContent& car, size_t index,
+                std::span<const CarModelFacts> models) {
+    if (car.model.empty()) return;
+    if (index >= models.size()) {
+        check.Error(At(path, "model"), "no car model is built for car index " + std::to_string(index) +
+                                           " (there are " + std::to_string(models.size()) +
+                                           "); a new car needs its model as well as its row");
+        return;
+    }
+    if (car.model != models[index].name) {
+        check.Error(At(path, "model"), "expected \"" + models[index].name + "\", the model built for car index " +
+                                           std::to_string(index) + ", got \"" + car.model + "\"");
+        return;
+    }
+    car.wheelRadius = models[index].wheelRadius;
+}
+
+void ParseCars(const ContentSource& source, std::span<const CarModelFacts> models, ContentLoadResult& out,
+               bool& rows_ok) {
     Checker check(source.label, out.errors);
     Json document;
     const Json* rows = ParseRows(source, document, check);
     rows_ok = rows != nullptr;
     if (!rows) return;
+    if (rows->size() < models.size())
+        for (size_t m = rows->size(); m < models.size(); ++m)
+            check.Error("cars", "the car model \"" + models[m].name + "\" (car index " + std::to_string(m) +
+                                    ") has no row; every model the game builds needs one");
     for (size_t i = 0; i < rows->size(); ++i) {
         const std::string path = At("cars", i);
         CarContent& car = out.content.cars.emplace_back();
         const Json& row = (*rows)[i];
-        if (!check.Object(row, path, {"name", "price", "Torque", "HorsePower", "BrakeTorque"})) continue;
+        if (!check.Object(row, path,
+                          {"name", "model", "price", "Torque", "HorsePower", "BrakeTorque", "mass", "drivenAxle",
+                           "topSpeed", "reverseTopSpeed", "steerAngle", "spring", "damper", "suspensionTravel",
+                           "rollingResistance", "dragArea", "engineBraking"}))
+            continue;
         check.Name(row, "name", path, car.name);
+        if (check.Name(row, "model", path, car.model)) CheckModel(check, path, car, i, models);
         check.Count(row, "price", path, car.price);
         check.Figure(row, "Torque", path, car.Torque);
         check.Figure(row, "HorsePower", path, car.HorsePower);
         check.Figure(row, "BrakeTorque", path, car.BrakeTorque);
+        check.OptionalPositive(row, "mass", path, car.mass);
+        ParseDrivenAxle(check, row, path, car.drivenAxle);
+        check.OptionalPositive(row, "topSpeed", path, car.topSpeed);
+        check.OptionalPositive(row, "reverseTopSpeed", path, car.reverseTopSpeed);
+        check.OptionalPositive(row, "steerAngle", path, car.steerAngle);
+        check.OptionalPositive(row, "spring", path, car.spring);
+        check.OptionalPositive(row, "damper", path, car.damper);
+        check.OptionalPositive(row, "suspensionTravel", path, car.suspensionTravel);
+        check.OptionalPositive(row, "rollingResistance", path, car.rollingResistance);
+        check.OptionalPositive(row, "dragArea", path, car.dragArea);
+        check.OptionalPositive(row, "engineBraking", path, car.engineBraking);
         for (size_t j = 0; j < i; ++j)
             if (!car.name.empty() && out.content.cars[j].name == car.name)
                 check.Error(At(path, "name"),
@@ -258,10 +324,14 @@ void ParsePerformance(const ContentSource& source, ContentLoadResult& out, bool 
                 const std::string stage_path = At(list_path, s);
                 StageContent& stage = perf.stages[c].emplace_back();
                 const Json& value = (*stages)[s];
-                if (!check.Object(value, stage_path, {"price", kStageBonusFields[c]})) continue;
+                const bool engine = c == 0;
+                if (!(engine ? check.Object(value, stage_path, {"price", kStageBonusFields[c], "pitch"})
+                             : check.Object(value, stage_path, {"price", kStageBonusFields[c]})))
+                    continue;
                 if (check.Count(value, "price", stage_path, stage.price))
                     CheckStockIsFree(check, stage_path, s, stage.price);
                 check.Figure(value, kStageBonusFields[c], stage_path, stage.bonus);
+                if (engine) check.OptionalPositive(value, "pitch", stage_path, stage.pitch);
             }
         }
     }
@@ -334,11 +404,11 @@ ContentSources GatherContentSources(const std::optional<std::filesystem::path>& 
     return sources;
 }
 
-ContentLoadResult ParseGarageContent(const ContentSources& sources) {
+ContentLoadResult ParseGarageContent(const ContentSources& sources, std::span<const CarModelFacts> models) {
     ContentLoadResult out;
     try {
         bool cars_ok = false;
-        ParseCars(sources.cars, out, cars_ok);
+        ParseCars(sources.cars, models, out, cars_ok);
         ParseBodyKits(sources.body_kits, out, cars_ok);
         ParsePerformance(sources.performance, out, cars_ok);
         ParseRepair(sources.repair, out, cars_ok);
@@ -348,14 +418,15 @@ ContentLoadResult ParseGarageContent(const ContentSources& sources) {
     return out;
 }
 
-GarageContent LoadGarageContent(const std::optional<std::filesystem::path>& override_folder) {
-    ContentLoadResult result = ParseGarageContent(GatherContentSources(override_folder));
+GarageContent LoadGarageContent(std::span<const CarModelFacts> models,
+                                const std::optional<std::filesystem::path>& override_folder) {
+    ContentLoadResult result = ParseGarageContent(GatherContentSources(override_folder), models);
     if (result.ok()) return std::move(result.content);
     for (const std::string& error : result.errors) Log::Error(error);
     if (!override_folder) return std::move(result.content);
     Log::Error("content: the tables of " + override_folder->string() +
                " are not used; the built-in ones are");
-    ContentLoadResult built_in = ParseGarageContent(GatherContentSources(std::nullopt));
+    ContentLoadResult built_in = ParseGarageContent(GatherContentSources(std::nullopt), models);
     for (const std::string& error : built_in.errors) Log::Error(error);
     return std::move(built_in.content);
 }

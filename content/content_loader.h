@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,14 @@ std::optional<std::string_view> BuiltInContentFile(std::string_view file_name);
 // and present there. A file that cannot be read is an error, not a silent fallback.
 ContentSources GatherContentSources(const std::optional<std::filesystem::path>& override_folder);
 
-// Parses and checks the four tables, and that they agree with each other.
-ContentLoadResult ParseGarageContent(const ContentSources& sources);
+// Parses and checks the four tables, that they agree with each other, and that the cars are the
+// car models the game builds: models[i] is built for car index i, so row i must name it, and a
+// model without a row or a row without a model is an error.
+ContentLoadResult ParseGarageContent(const ContentSources& sources, std::span<const CarModelFacts> models);
 
 // The tables the game runs with: those of the override folder when they pass every check, else the
 // built-in ones. Every problem found is written to the log as an error.
-GarageContent LoadGarageContent(const std::optional<std::filesystem::path>& override_folder = std::nullopt);
+GarageContent LoadGarageContent(std::span<const CarModelFacts> models,
+                                const std::optional<std::filesystem::path>& override_folder = std::nullopt);
 
 }  // namespace ts

@@ -17,8 +17,18 @@ int Add(int balance, int amount) {
     return SaturatingAdd(balance, amount);
 }
 
-bool TryPay(PersistentStore& store, int& balance, int fallback, int price) {
-    balance = store.ReadInt(keys::kMoney, fallback);
+int Balance(const PersistentStore& store) {
+    return store.ReadInt(keys::kMoney, kStartMoney);
+}
+
+int Earn(PersistentStore& store, int amount) {
+    const int balance = Add(Balance(store), amount);
+    store.WriteInt(keys::kMoney, balance);
+    return balance;
+}
+
+bool TryPay(PersistentStore& store, int& balance, int price) {
+    balance = Balance(store);
     if (!CanAfford(balance, price)) return false;
     balance = Subtract(balance, price);
     store.WriteInt(keys::kMoney, balance);

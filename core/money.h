@@ -1,6 +1,7 @@
 #pragma once
-// The garage's money rules, shared by every screen that sells something: how a sum is shown, how a
-// balance changes without wrapping, and how a purchase is paid from the one "Money" key.
+// The wallet: the one place that reads and writes the player's balance ("Money"). Every spender
+// and earner in the game (shops, repair, race prizes, the money code, the pick-up) goes through it,
+// so a fresh save reads the same starting money everywhere and no balance ever wraps round.
 
 #include <string>
 
@@ -23,11 +24,20 @@ inline bool CanAfford(int balance, int price) {
     return balance >= price;
 }
 
+// What a fresh save holds: the catalogue's starting money.
+inline constexpr int kStartMoney = 50000;
+
+// The stored balance, or kStartMoney while no "Money" is stored.
+int Balance(const PersistentStore& store);
+
+// Adds `amount` (negative takes away) to the stored balance, saturating, and stores the result,
+// which it returns.
+int Earn(PersistentStore& store, int amount);
+
 // Pays `price` from the stored balance. The balance is read from the store at the moment of paying
-// (with `fallback` while no "Money" is stored) rather than taken from a screen's cached copy: another
-// screen may have spent or earned since that copy was read, and paying from a stale copy would undo
-// its change. `balance` receives the balance after the attempt. False, with nothing stored, when the
-// balance does not cover the price.
-bool TryPay(PersistentStore& store, int& balance, int fallback, int price);
+// rather than taken from a screen's cached copy: another screen may have spent or earned since that
+// copy was read, and paying from a stale copy would undo its change. `balance` receives the balance
+// after the attempt. False, with nothing stored, when the balance does not cover the price.
+bool TryPay(PersistentStore& store, int& balance, int price);
 
 }  // namespace ts::money

@@ -26,8 +26,6 @@ inline constexpr std::string_view kRaceIndex = "RaceIndex";
 inline constexpr std::string_view kScreenShotNumber = "ScreenShotNumber";
 
 // Defaults the readers of a fresh store use.
-inline constexpr int kCatalogueStartMoney = 50000;
-inline constexpr int kScreenCachedMoney = 5000;
 inline constexpr float kDefaultGloss = 0.95f;
 inline constexpr float kDefaultGlassAlpha = 1.f;
 inline constexpr float kDefaultRimChannel = 1.f;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content_loader.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -23,13 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size == 0) return -1;
+    static const std::vector<ts::CarModelFacts> kModels = ts::BuiltCarModels();
     ts::ContentSources sources{BuiltIn(ts::kCarsFile), BuiltIn(ts::kBodyKitsFile),
                                BuiltIn(ts::kPerformanceFile), BuiltIn(ts::kRepairFile)};
     ts::ContentSource* tables[] = {&sources.cars, &sources.body_kits, &sources.performance, &sources.repair};
     ts::ContentSource& replaced = *tables[data[0] % 4];
     replaced.label = "override/" + replaced.label;
     replaced.text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    ts::ContentLoadResult result = ts::ParseGarageContent(sources);
+    ts::ContentLoadResult result = ts::ParseGarageContent(sources, kModels);
     for (const std::string& e : result.errors)
         if (e.empty()) std::abort();
     return 0;

@@ -39,8 +39,7 @@ int CarRepairSystem::DamageLevelFor(float life) {
 
 void CarRepairSystem::Load() {
     PersistentStore& store = engine().store();
-    Money = store.ReadInt(keys::kMoney, 0);
-    SetText(PlayerMoney, std::to_string(Money));
+    Money = money::Balance(store);
     Cars* row = Row(CarSelected);
     if (!row) return;
     row->CarLife = store.ReadFloat(keys::Life(row->CarName), keys::kDefaultLife);
@@ -60,30 +59,26 @@ void CarRepairSystem::Load() {
         if (notice_up) SetShown(MainMenu, true);
     }
     const bool priced = DamageLevel >= 0 && DamageLevel < static_cast<int>(row->DamagePrice.size());
-    SetText(RepairPrice, priced ? std::to_string(row->DamagePrice[DamageLevel]) : "");
+    SetText(RepairPrice, priced ? money::Label(row->DamagePrice[DamageLevel]) : "");
 }
 
 void CarRepairSystem::Repair() {
     PersistentStore& store = engine().store();
-    Money = store.ReadInt(keys::kMoney, 0);
-    SetText(PlayerMoney, std::to_string(Money));
+    Money = money::Balance(store);
     Cars* row = Row(CarSelected);
     if (!row) return;
     // Nothing to repair on an undamaged car: it is never charged.
     if (store.ReadFloat(keys::Life(row->CarName), keys::kDefaultLife) >= kDamagedBelow) return;
     if (DamageLevel < 0 || DamageLevel >= static_cast<int>(row->DamagePrice.size())) return;
     const int price = row->DamagePrice[DamageLevel];
-    if (!money::CanAfford(Money, price)) {
+    if (!money::TryPay(store, Money, price)) {
         Play(NotMoneySound);
         return;
     }
     Play(RepairSound);
-    Money = money::Subtract(Money, price);
-    store.WriteInt(keys::kMoney, Money);
     row->CarLife = keys::kDefaultLife;
     store.WriteFloat(keys::Life(row->CarName), row->CarLife);
-    // The notice stays up until the player closes it; the balance on it is the paid one.
-    SetText(PlayerMoney, std::to_string(Money));
+    // The notice stays up until the player closes it; its money label follows the wallet.
 }
 
 void CarRepairSystem::Back() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "garage/car_selector.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -32,11 +33,10 @@ class CarRepairSystem : public Component {
     Ref<CarSelector> CarSelectorScript;  // the catalogue on this object, taken at start
     int CarSelected = 0;
     int PreviousCarSelected = 0;
-    int Money = keys::kScreenCachedMoney;  // replaced by the stored balance at the first refresh
-    int DamageLevel = 0;                   // 0 light, 1 medium, 2 heavy
-    Ref<GameObject> CarDamaged;            // the notice with the repair button
+    int Money = money::kStartMoney;  // the wallet's balance as last read
+    int DamageLevel = 0;          // 0 light, 1 medium, 2 heavy
+    Ref<GameObject> CarDamaged;   // the notice with the repair button
     Ref<GameObject> MainMenu;
-    Ref<Text> PlayerMoney;
     Ref<Text> RepairPrice;
     Ref<AudioSource> AuSource;  // taken from this object at start
     std::shared_ptr<AudioClip> ButtonSound;

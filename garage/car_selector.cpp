@@ -72,8 +72,7 @@ void CarSelector::UpdateAllValues() {
         SetText(CarName, row->name);
     }
     ReadArrowKeys();
-    Money = engine().store().ReadInt(keys::kMoney, StartMoney);
-    SetText(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
 }
 
 void CarSelector::ReadArrowKeys() {
@@ -106,7 +105,7 @@ void CarSelector::BuyFunc() {
     // An owned car is never charged again; the buy button only shows for a locked one.
     if (row && !row->Unlocked) {
         PersistentStore& store = engine().store();
-        if (money::TryPay(store, Money, StartMoney, row->price)) {
+        if (money::TryPay(store, Money, row->price)) {
             row->Unlocked = true;
             store.WriteInt(keys::CarUnlocked(CarSelected), 1);
             SetShown(Buy, false);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "garage/car_edit_listener.h"
 #include "core/store_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -47,9 +48,7 @@ class CarSelector : public Component {
     // The shown car, for the next driving scene's spawner; survives scene changes.
     inline static int ToLevelCar = 0;
     int TotalCar = 0;
-    int StartMoney = keys::kCatalogueStartMoney;  // the balance while no "Money" is stored
-    int Money = keys::kScreenCachedMoney;         // reloaded from the store at every refresh
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance, reloaded at every refresh
     Ref<AudioSource> AuSource;  // taken from this object at start
     std::shared_ptr<AudioClip> ButtonSound;
     std::shared_ptr<AudioClip> BuySound;

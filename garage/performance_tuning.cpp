@@ -1,5 +1,7 @@
 #include "garage/performance_tuning.h"
 
+#include "content/car_figures.h"
+#include "core/stages.h"
 #include "core/money.h"
 #include "core/scene_refs.h"
 #include "core/wrap_step.h"
@@ -138,8 +140,7 @@ void PerformanceTuning::Load() {
 }
 
 void PerformanceTuning::UpdateAllValues() {
-    Money = engine().store().ReadInt(keys::kMoney, Money);
-    SetText(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
     Cars* row = ShownRow();
     if (!row) return;
     VisitCategory(*this, *row, CategorySelected, [&](auto& list, int stage, keys::Stage) {
@@ -157,6 +158,13 @@ void PerformanceTuning::UpdateAllValues() {
 }
 
 void PerformanceTuning::UpdateCarStatsSlider() {
+    if (content) {
+        const CarContent shown = FiguresWith(*content, CarSelected, StoredStages(engine().store(), CarSelected)).car;
+        if (CarTorqueUI) CarTorqueUI->AssignValue(shown.Torque);
+        if (CarHpUI) CarHpUI->AssignValue(shown.HorsePower);
+        if (CarBrakeUI) CarBrakeUI->AssignValue(shown.BrakeTorque);
+        return;
+    }
     CarSelector::Cars* figures = CatalogueRow();
     if (!figures) return;
     if (CarTorqueUI) CarTorqueUI->AssignValue(figures->Torque);
@@ -222,7 +230,7 @@ void PerformanceTuning::BuyPerformance() {
             // The stock stage and an owned one are never charged; the buy button only shows otherwise.
             if (!record || stage == 0 || record->Bought) return;
             PersistentStore& store = engine().store();
-            if (!money::TryPay(store, Money, Money, record->price)) {
+            if (!money::TryPay(store, Money, record->price)) {
                 SetShown(NotMoney, true);
                 Play(NotMoneySound);
                 return;

@@ -3,13 +3,16 @@
 // Fitting a stage stores it per car index (the driving scenes read it back) and recomputes one of the
 // car's three figures, which goes into the catalogue row, the store (per car name) and a slider.
 //
-// Turbo, clutch and N2O each set the torque as stock torque plus their own bonus, under the one
-// "_TurboStats" key: the torque shown is that of whichever of them was fitted last, not a sum.
+// Turbo, clutch and N2O each store the torque as stock torque plus their own bonus, under the one
+// "_TurboStats" key (the last fitted wins there). The bars show the car's figures as it drives
+// (`content` set: FiguresWith, where the three bonuses add up), else the catalogue row's.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/garage_content.h"
+#include "core/money.h"
 #include "garage/car_edit_listener.h"
 #include "garage/car_selector.h"
 #include "core/store_keys.h"
@@ -93,9 +96,11 @@ class PerformanceTuning : public Component, public CarEditListener {
     int BrakeLevelSelected = 0;
     int ClutchLevelSelected = 0;
     int N2OLevelSelected = 0;
-    int Money = keys::kScreenCachedMoney;  // last balance read; also the balance while none is stored
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance as last read
     bool AutoInstallParts = true;  // fit a stage right after buying it
+    // The tables the bars read the car's figures from (owned by the engine's resources); unset,
+    // the bars show the catalogue row.
+    const GarageContent* content = nullptr;
 
     void Start() override;
 

@@ -129,8 +129,7 @@ void TuningController::ShowParts() {
 }
 
 void TuningController::UpdateAllValues() {
-    Money = engine().store().ReadInt(keys::kMoney, Money);
-    SetText(MoneyText, money::Label(Money));
+    Money = money::Balance(engine().store());
     if (CategoryImageUI && CategorySelected >= 0 && CategorySelected < static_cast<int>(CategoryImage.size()))
         CategoryImageUI->sprite = CategoryImage[CategorySelected];
     TuningCars* row = TunedRow();
@@ -188,7 +187,7 @@ void TuningController::BuyPart() {
             // The stock entry and an owned one are never charged; the buy button only shows otherwise.
             if (!entry || selected == 0 || entry->unlocked) return;
             PersistentStore& store = engine().store();
-            if (!money::TryPay(store, Money, Money, entry->Price)) {
+            if (!money::TryPay(store, Money, entry->Price)) {
                 SetShown(NotMoney, true);
                 Play(NotMoneySound);
                 return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money.h"
 #include "garage/car_edit_listener.h"
 #include "garage/car_selector.h"
 #include "core/store_keys.h"
@@ -91,8 +92,7 @@ class TuningController : public Component, public CarEditListener {
     int RoofSelected = 0;
     int SpoilerSelected = 0;
     int WheelSelected = 0;
-    int Money = keys::kScreenCachedMoney;  // last balance read; also the balance while none is stored
-    Ref<Text> MoneyText;
+    int Money = money::kStartMoney;  // the wallet's balance as last read
     Ref<Text> Locked;
     Ref<Text> PartPrice;
     Ref<GameObject> Buy;

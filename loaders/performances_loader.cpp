@@ -1,7 +1,9 @@
 #include "loaders/performances_loader.h"
 
-#include "core/store_keys.h"
+#include "content/car_figures.h"
+#include "core/stages.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_check.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -13,33 +15,19 @@ void PerformancesLoader::Start() {
         Log::Warn(Str("PerformancesLoader, car ", CarNumber, ": no car controller to tune"));
         return;
     }
-    const PersistentStore& store = engine().store();
-    auto stage = [&](keys::Stage s) { return store.ReadInt(keys::StageSelected(CarNumber, s), 0); };
+    if (!TS_SETUP_CHECK(content, Str("PerformancesLoader, car ", CarNumber, ": no tables to read the stages from")))
+        return;
+    const CarFigures stock = FiguresWith(*content, CarNumber, FittedStages{});
+    const CarFigures fitted = FiguresWith(*content, CarNumber, StoredStages(engine().store(), CarNumber));
     SmartCarController& car = *controller;
-    // A stage past 3 (a bad save) is no stage: the car keeps its stock power.
-    switch (stage(keys::Stage::Engine)) {
-        case 3:
-            car.maxMotorTorque += static_cast<float>(EngineStage3);
-            car.PerformanceMultiplier = 2.f;
-            break;
-        case 2:
-            car.maxMotorTorque += static_cast<float>(EngineStage2);
-            car.PerformanceMultiplier = 1.5f;
-            break;
-        case 1:
-            car.maxMotorTorque += static_cast<float>(EngineStage1);
-            car.PerformanceMultiplier = 1.2f;
-            break;
-        default:
-            break;
-    }
-    auto add = [&car](int fitted, int stage1, int stage2, int stage3) {
-        if (fitted == 1) car.maxMotorTorque += static_cast<float>(stage1);
-        if (fitted == 2) car.maxMotorTorque += static_cast<float>(stage2);
-        if (fitted == 3) car.maxMotorTorque += static_cast<float>(stage3);
-    };
-    add(stage(keys::Stage::Turbo), TurboStage1, TurboStage2, TurboStage3);
-    add(stage(keys::Stage::Brake), BrakeStage1, BrakeStage2, BrakeStage3);
+    added_torque_ = WheelTorqueOf(fitted.car) - WheelTorqueOf(stock.car);
+    car.maxMotorTorque += added_torque_;
+    if (car.maxPower > 0.f) car.maxPower += Watts(fitted.car.HorsePower - stock.car.HorsePower);
+    if (fitted.enginePitch != stock.enginePitch) car.PerformanceMultiplier = fitted.enginePitch;
+}
+
+std::string PerformancesLoader::Describe() const {
+    return Str("PerformancesLoader car=", CarNumber, " addedTorque=", added_torque_);
 }
 
 }  // namespace ts

@@ -1,11 +1,16 @@
 #pragma once
-// On the player's car in a driving scene: gives the car the power of the performance stages the
-// player fitted in the garage. Engine, turbo and brake stages add to the motor torque (the car
-// model brakes with reverse motor torque, so better brakes raise the same value); the engine stage
-// also raises the engine sound's pitch. Clutch and nitrous stages have no effect on the road yet.
+// On the player's car in a driving scene: gives the car the performance stages the player fitted in
+// the garage, from the car's figures (FiguresWith), so the car drives as the garage's bars say. The
+// torque the stages add (turbo, clutch, N2O) goes onto the motor torque the model was set up with,
+// through the simple model's one gear; the horse power the engine stages add onto its power; the
+// engine stage also sets the engine sound's pitch multiplier.
 //
-// Reads: 3_EngineLevelSelected_, 3_TurboLevelSelected_, 3_BrakeLevelSelected_ (absent: stage 0).
+// Reads: 3_EngineLevelSelected_, 3_TurboLevelSelected_, 3_BrakeLevelSelected_,
+// 3_ClutchLevelSelected_, 3_N2OLevelSelected_ (absent: stage 0).
 
+#include <string>
+
+#include "content/garage_content.h"
 #include "platform/engine/component.h"
 #include "vehicles/smart_car_controller.h"
 
@@ -15,29 +20,14 @@ class PerformancesLoader : public Component {
   public:
     int CarNumber = 0;                   // catalogue car index
     Ref<SmartCarController> controller;  // taken from this object at start when unset
-    // Torque added per stage, N·m; stage 0 is stock.
-    int EngineStage0 = 0;
-    int EngineStage1 = 200;
-    int EngineStage2 = 400;
-    int EngineStage3 = 800;
-    int TurboStage0 = 0;
-    int TurboStage1 = 300;
-    int TurboStage2 = 500;
-    int TurboStage3 = 900;
-    int BrakeStage0 = 0;
-    int BrakeStage1 = 400;
-    int BrakeStage2 = 1000;
-    int BrakeStage3 = 1600;
-    int ClutchStage0 = 0;
-    int ClutchStage1 = 400;
-    int ClutchStage2 = 1000;
-    int ClutchStage3 = 1600;
-    int N2oStage0 = 0;
-    int N2oStage1 = 400;
-    int N2oStage2 = 1000;
-    int N2oStage3 = 1600;
+    // The tables the figures come from (owned by the engine's resources), set up by the scene.
+    const GarageContent* content = nullptr;
 
     void Start() override;
+    std::string Describe() const override;
+
+  private:
+    float added_torque_ = 0.f;  // N·m per driven wheel
 };
 
 }  // namespace ts

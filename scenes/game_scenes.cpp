@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/notice_board.h"
 #include "scenes/city/city_scene.h"
+#include "scenes/driving/game_content.h"
 #include "scenes/garage_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/parking/parking_scene.h"
@@ -16,6 +17,9 @@ namespace ts {
 void RegisterGameScenes(Engine& engine) {
     // Save problems are shown in every scene.
     engine.System<NoticeBoard>();
+    // The car tables are read and checked against the car models once, here, so a table that does
+    // not fit the models is reported when the game starts rather than when a car is first built.
+    GameContent(engine);
     engine.scenes().Register({kMenuScene, BuildMenuScene});
     engine.scenes().Register({kGarageScene, BuildGarageScene, GarageScenePreparation(engine)});
     RegisterTrackScenes(engine);

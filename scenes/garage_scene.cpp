@@ -10,7 +10,7 @@
 #include "assets/meshes/car_model.h"
 #include "cameras/camera_zoom.h"
 #include "cameras/drag_camera.h"
-#include "content/content_loader.h"
+#include "core/money_label.h"
 #include "core/store_keys.h"
 #include "garage/content_fill.h"
 #include "platform/audio/audio_source.h"
@@ -22,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
+#include "scenes/driving/game_content.h"
 #include "presentation/scene_music.h"
 #include "scenes/common/pointer_setup.h"
 #include "scenes/common/ui_builder.h"
@@ -182,13 +183,13 @@ std::vector<std::function<void()>> GarageScenePreparation(Engine& engine) {
 void BuildGarageScene(Scene& scene) {
     Engine& engine = scene.engine();
     Resources& res = engine.resources();
-    const GarageContent content = LoadGarageContent();
+    const GarageContent& content = GameContent(engine);
     RegisterInterfacePictures(res);
 
     // --- The stand, every catalogue car on it, and each car's damaged look.
+    // The tables were checked against the models: row i is model i.
     std::vector<int> models;
-    for (size_t i = 0; i < content.cars.size(); ++i)
-        models.push_back(std::min(static_cast<int>(i), CarCount() - 1));
+    for (int i = 0; i < std::min(static_cast<int>(content.cars.size()), CarCount()); ++i) models.push_back(i);
     Showroom room = BuildShowroom(scene, models);
     AddGarageLights(scene);
     std::vector<GameObject*> damage_looks;
@@ -249,11 +250,8 @@ void BuildGarageScene(Scene& scene) {
     });
     GiveShopSounds(body_kit, engine);
     FillPerformance(performance, content);
+    performance.content = &content;
     GiveShopSounds(performance, engine);
-    // With no balance stored yet every shop counts the catalogue's starting money, so the one
-    // balance on the screen never changes with the screen.
-    body_kit.Money = catalogue.StartMoney;
-    performance.Money = catalogue.StartMoney;
     FillRepair(repair, content, damage_looks);
     repair.ButtonSound = LoadSound(engine, "ButtonClick");
     repair.RepairSound = LoadSound(engine, "Fit");
@@ -297,10 +295,7 @@ void BuildGarageScene(Scene& scene) {
     GarageUi ui{scene, canvas, catalogue, body_kit, paint, details, performance, repair, clicks, screens};
     BuildNotMoneyPanel(ui);
     catalogue.NotMoney = ui.notMoney;
-    Text& money = BuildGarageTopBar(ui);
-    catalogue.MoneyText = &money;
-    body_kit.MoneyText = &money;
-    performance.MoneyText = &money;
+    BuildGarageTopBar(ui).gameObject().AddComponent<MoneyLabel>();
 
     GameObject& catalogue_panel = BuildCataloguePanel(ui);
     GameObject& body_kit_panel = BuildBodyKitPanel(ui);

@@ -10,6 +10,8 @@
 namespace ts {
 
 void SmartCarController::Start() {
+    if (!driver)
+        if (Driver* own = GetComponent<Driver>()) driver = own;
     if (!rigid)
         if (Rigidbody* own = GetComponent<Rigidbody>()) rigid = own;
     if (!source)
@@ -22,8 +24,8 @@ void SmartCarController::Start() {
     }
 }
 
-float SmartCarController::Axis(const char* name) const {
-    return acceptInput ? engine().input().GetAxis(name) : 0.f;
+DriveIntent SmartCarController::Intent() const {
+    return acceptInput && driver ? driver->Intent() : DriveIntent{};
 }
 
 void SmartCarController::Update() {
@@ -33,23 +35,30 @@ void SmartCarController::Update() {
         Speed = std::nearbyint(glm::length(velocity) * 3.6f);
         isReversed = transform().InverseTransformDirection(velocity).z < -1.f;
     }
-    const float vertical = Axis("Vertical");
-    if (vertical < 0.f)
+    const DriveIntent intent = Intent();
+    if (intent.brake > 0.f)
         BrakeLight(true);
-    else if (vertical > 0.f)
+    else if (intent.throttle > 0.f)
         BrakeLight(false);
     RPM = Speed * 0.01f;
     if (source) source->pitch = std::clamp(RPM * PerformanceMultiplier, 0.5f, 2.f);
 }
 
 void SmartCarController::FixedUpdate() {
-    const float motor = maxMotorTorque * Axis("Vertical");
-    const float steer = maxSteeringAngle * Axis("Horizontal");
+    const DriveIntent intent = Intent();
+    const float motor = maxMotorTorque * (intent.throttle - intent.brake);
+    const float steer = maxSteeringAngle * intent.steer;
+    int driven = 0;
+    for (const AxleInfo& axle : axleInfos)
+        if (axle.motor) driven += (axle.leftWheel ? 1 : 0) + (axle.rightWheel ? 1 : 0);
     for (AxleInfo& axle : axleInfos) {
         for (const Ref<WheelCollider>& wheel : {axle.leftWheel, axle.rightWheel}) {
             if (!wheel) continue;
             if (axle.steering) wheel->steerAngle = steer;
-            if (axle.motor) wheel->motorTorque = motor * TractionShare(*wheel, motor);
+            if (axle.motor) {
+                const float torque = Limited(motor, *wheel, driven);
+                wheel->motorTorque = torque * TractionShare(*wheel, torque);
+            }
             ApplyLocalPositionToVisuals(*wheel);
         }
     }
@@ -59,14 +68,20 @@ void SmartCarController::FixedUpdate() {
     }
 }
 
+float SmartCarController::Limited(float torque, const WheelCollider& wheel, int driven) const {
+    if (!rigid || torque == 0.f) return torque;
+    const float forward = transform().InverseTransformDirection(rigid->velocity()).z;
+    if (topSpeed > 0.f && torque > 0.f && forward * 3.6f >= topSpeed) return 0.f;
+    // Only pulling the way the car rolls costs power; pushing against it is braking.
+    const float speed = std::abs(forward);
+    if (maxPower <= 0.f || driven <= 0 || speed < 1.f || (torque > 0.f) != (forward > 0.f)) return torque;
+    const float most = maxPower * wheel.radius / (speed * static_cast<float>(driven));
+    return std::clamp(torque, -most, most);
+}
+
 float SmartCarController::TractionShare(WheelCollider& wheel, float torque) const {
-    WheelHit hit;
-    if (!tractionControl || torque == 0.f || !wheel.GetGroundHit(hit)) return 1.f;
-    // The most torque the tyre turns into drive under its present load, at the peak of its curve;
-    // more only spins the wheel past the peak, where it grips less.
-    const float hold = wheel.forwardFriction.Evaluate(wheel.forwardFriction.extremumSlip) * hit.force *
-                       wheel.radius * tractionMargin;
-    return std::min(1.f, hold / std::abs(torque));
+    if (!tractionControl || torque == 0.f || !wheel.isGrounded()) return 1.f;
+    return std::min(1.f, wheel.GripTorque() * tractionMargin / std::abs(torque));
 }
 
 void SmartCarController::BrakeLight(bool on) {
@@ -84,7 +99,8 @@ void SmartCarController::ApplyLocalPositionToVisuals(WheelCollider& collider) {
 }
 
 std::string SmartCarController::Describe() const {
-    return Str("SmartCarController maxMotorTorque=", maxMotorTorque, " maxSteeringAngle=", maxSteeringAngle,
+    return Str("SmartCarController maxMotorTorque=", maxMotorTorque, " maxPower=", maxPower, " topSpeed=", topSpeed,
+               " maxSteeringAngle=", maxSteeringAngle,
                " PerformanceMultiplier=", PerformanceMultiplier, " Speed=", Speed, " RPM=", RPM,
                " isReversed=", isReversed ? "true" : "false", " acceptInput=", acceptInput ? "true" : "false");
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The drivable car's simple model: the "Vertical" axis drives the motor wheels (pulling back is
-// reverse torque, there is no brake torque), "Horizontal" steers the steering wheels, and each
+// The drivable car's simple model: its driver's pedals drive the motor wheels (the brake pedal is
+// reverse torque, there is no brake torque), the driver's wheel steers the steering wheels, and each
 // physics step the wheel models follow their colliders. Every frame it works out the shown speed
 // (km/h), whether the car rolls backwards, the brake lights and the engine sound's pitch.
 
 #include <memory>
 #include <vector>
 
+#include "kits/driver/drive_intent.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
@@ -25,7 +26,12 @@ class SmartCarController : public Component {
     };
 
     std::vector<AxleInfo> axleInfos;
-    float maxMotorTorque = 0;    // N·m at full throttle
+    Ref<Driver> driver;          // taken from this object at start when unset; none: no input
+    float maxMotorTorque = 0;    // N·m per driven wheel at full throttle
+    // W at the driven wheels; 0: no limit. Above the speed where the engine's power runs out, power
+    // and not torque decides the drive, as on a real car.
+    float maxPower = 0;
+    float topSpeed = 0;          // km/h; the motor stops pulling forwards here. 0: no limit
     float maxSteeringAngle = 0;  // degrees at full lock
     Ref<Rigidbody> rigid;        // taken from this object at start when unset
     std::vector<Ref<Light>> BrakeLights;
@@ -35,7 +41,7 @@ class SmartCarController : public Component {
     float Speed = 0;                  // km/h, whole numbers
     float RPM = 0;
     bool isReversed = false;  // rolling backwards faster than 1 m/s
-    // False reads both input axes as 0 (finish panel, pause).
+    // False reads the driver's intent as nothing (finish panel, pause).
     bool acceptInput = true;
     // Off by default, so the model drives as described above; the driving scenes turn both on.
     // Traction control: a driven wheel gets no more torque than its tyre turns into drive under
@@ -59,7 +65,9 @@ class SmartCarController : public Component {
     void ApplyLocalPositionToVisuals(WheelCollider& collider);
 
   private:
-    float Axis(const char* name) const;
+    DriveIntent Intent() const;
+    // The motor torque a driven wheel may have at this speed.
+    float Limited(float torque, const WheelCollider& wheel, int driven) const;
     // The share of the asked torque a driven wheel gets this step (1 without traction control).
     float TractionShare(WheelCollider& wheel, float torque) const;
 };

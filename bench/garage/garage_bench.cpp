@@ -9,6 +9,7 @@
 #include "garage/content_fill.h"
 #include "content/content_loader.h"
 #include "garage/car_selector.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "garage/performance_tuning.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct Garage {
     ts::Engine engine{ts::EngineConfig{1}};
-    ts::GarageContent content = ts::LoadGarageContent();
+    ts::GarageContent content = ts::LoadGarageContent(ts::BuiltCarModels());
     ts::CarSelector* cat = nullptr;
 
     Garage() {
@@ -93,7 +94,7 @@ BENCHMARK(BM_CarChangeStoreReadsBaseline);
 
 void BM_LoadBuiltInContent(benchmark::State& state) {
     for (auto _ : state) {
-        ts::GarageContent content = ts::LoadGarageContent();
+        ts::GarageContent content = ts::LoadGarageContent(ts::BuiltCarModels());
         benchmark::DoNotOptimize(content.cars.data());
     }
 }

@@ -10,7 +10,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
-#include "platform/input/input.h"
 
 namespace ts {
 
@@ -20,6 +19,8 @@ constexpr float kRpmPerRadPerSecond = 60.f / (2.f * 3.14159265f);
 }  // namespace
 
 void DriveController::Start() {
+    if (!driver)
+        if (Driver* own = GetComponent<Driver>()) driver = own;
     if (!body)
         if (Rigidbody* own = GetComponent<Rigidbody>()) body = own;
     if (!engineSound)
@@ -52,7 +53,20 @@ void DriveController::SetEngine(bool on) {
     cranking_ = starterTime;
 }
 
+DriveIntent DriveController::Intent() const {
+    return canControl && driver ? driver->Intent() : DriveIntent{};
+}
+
 float DriveController::EngineTorqueAt(float engine_rpm) const {
+    const float curve = CurveTorqueAt(engine_rpm);
+    // Torque times angular speed is power: past the rpm where the curve would make more than
+    // maxPower, the engine gives what its power allows.
+    const float omega = engine_rpm / kRpmPerRadPerSecond;
+    if (maxPower > 0.f && omega > 1.f) return std::min(curve, maxPower / omega);
+    return curve;
+}
+
+float DriveController::CurveTorqueAt(float engine_rpm) const {
     if (torqueCurve.empty()) return maxEngineTorque;
     if (engine_rpm <= torqueCurve.front().x) return maxEngineTorque * torqueCurve.front().y;
     for (size_t i = 1; i < torqueCurve.size(); ++i) {
@@ -120,10 +134,10 @@ void DriveController::AutomaticGearbox(float vertical, float forward_speed) {
 
 void DriveController::FixedUpdate() {
     const float dt = engine().time().deltaTime;
-    const Input& input = engine().input();
-    const float vertical = canControl ? std::clamp(input.GetAxis("Vertical"), -1.f, 1.f) : 0.f;
-    const float steer = canControl ? std::clamp(input.GetAxis("Horizontal"), -1.f, 1.f) : 0.f;
-    const bool handbrake = !canControl || input.GetKey(KeyCode::Space) || handbrake_button_;
+    const DriveIntent intent = Intent();
+    const float vertical = std::clamp(intent.throttle - intent.brake, -1.f, 1.f);
+    const float steer = std::clamp(intent.steer, -1.f, 1.f);
+    const bool handbrake = !canControl || intent.handbrake || handbrake_button_;
     const float forward_speed = ForwardSpeed();
 
     if (DriveSettings::gearMode() == GearMode::Automatic && canControl)
@@ -146,7 +160,9 @@ void DriveController::FixedUpdate() {
     rpm_ += (std::min(target_rpm, maxRpm * 1.02f) - rpm_) * std::min(1.f, dt * 12.f);
 
     float motor = 0.f;
-    if (engaged && rpm_ < maxRpm) motor = EngineTorqueAt(rpm_) * throttle * Ratio() * finalDrive * efficiency;
+    const bool governed = topSpeed > 0.f && forward_speed * 3.6f >= topSpeed && gear_ > 0;
+    if (engaged && rpm_ < maxRpm && !governed)
+        motor = EngineTorqueAt(rpm_) * throttle * Ratio() * finalDrive * efficiency;
     ApplyWheels(motor, brake, handbrake ? 1.f : 0.f, steer);
     if ((handbrake || brake > 0.5f) && throttle == 0.f && std::abs(forward_speed) < kStandingSpeed)
         HoldStill(dt);
@@ -186,7 +202,12 @@ void DriveController::ApplyWheels(float motor, float brake, float handbrake, flo
     for (const Axle& axle : axles)
         for (const Ref<WheelCollider>& wheel : {axle.left, axle.right}) {
             if (!wheel) continue;
-            wheel->motorTorque = axle.motor ? per_wheel : 0.f;
+            float drive = axle.motor ? per_wheel : 0.f;
+            if (tractionControl && drive != 0.f && wheel->isGrounded()) {
+                const float grip = wheel->GripTorque() * tractionMargin;
+                drive = std::clamp(drive, -grip, grip);
+            }
+            wheel->motorTorque = drive;
             float torque = brake * brakeTorque;
             if (axle.handbrake) torque += handbrake * handbrakeTorque;
             wheel->brakeTorque = torque;
@@ -201,14 +222,14 @@ void DriveController::ApplyWheels(float motor, float brake, float handbrake, flo
 }
 
 void DriveController::Update() {
-    const Input& input = engine().input();
     if (cranking_ > 0.f) {
         cranking_ -= engine().time().deltaTime;
         if (cranking_ <= 0.f) StartEngine();
     }
     if (canControl && DriveSettings::gearMode() == GearMode::Manual) {
-        if (input.GetKeyDown(KeyCode::E) || input.GetKeyDown(KeyCode::LeftShift)) ShiftUp();
-        if (input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(KeyCode::LeftControl)) ShiftDown();
+        const DriveIntent intent = Intent();
+        if (intent.gearUp) ShiftUp();
+        if (intent.gearDown) ShiftDown();
     }
     if (body) speed_kmh_ = glm::length(body->velocity()) * 3.6f;
     UpdateSound();

@@ -1,16 +1,18 @@
 #pragma once
 // The drive kit's car: an engine, a gearbox, brakes and a handbrake on our wheel colliders.
 //
-// Input: the "Vertical" axis is the pedals (up: throttle, down: brake; an automatic gearbox
-// selects reverse once the car stands with the brake held), "Horizontal" steers, Space is the
-// handbrake. With a manual gearbox E or LeftShift shifts up and Q or LeftControl shifts down,
-// through neutral (0) to reverse (-1); on-screen buttons call ShiftUp/ShiftDown.
+// Input comes from the car's driver (DriveIntent): throttle and brake pedals (an automatic gearbox
+// selects reverse once the car stands with the brake held), the wheel, the handbrake, and with a
+// manual gearbox the gear presses, through neutral (0) to reverse (-1); on-screen buttons call
+// ShiftUp/ShiftDown.
 //
 // The engine turns at the driven wheels' speed times the gear's ratio, never below idle, and the
 // rev limiter cuts its torque at maxRpm. A car whose engine is off gets no drive; a car that does
 // not accept input (canControl off) holds all its brakes and stays where it is. The tyres grip by
 // slip, so a braked wheel alone creeps down a slope; a car held by its brakes at a crawl gets the
-// tyres' static grip on top, up to what the ground can take.
+// tyres' static grip on top, up to what the ground can take. Above the rpm where the engine's power
+// runs out (maxPower), power and not the torque curve decides the drive; at topSpeed the engine
+// stops pulling.
 
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "kits/driver/drive_intent.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
@@ -37,10 +40,13 @@ class DriveController : public Component {
 
     std::vector<Axle> axles;
     Ref<Rigidbody> body;  // taken from this object at start when unset
+    Ref<Driver> driver;   // taken from this object at start when unset; none: no input
 
     float idleRpm = 900.f;
     float maxRpm = 6800.f;
     float maxEngineTorque = 230.f;  // N·m at the curve's peak
+    float maxPower = 0.f;           // W at the crank; 0: the torque curve alone
+    float topSpeed = 0.f;           // km/h; 0: no limit
     // (rpm, share of maxEngineTorque), rising rpm; read with straight lines between the points.
     std::vector<glm::vec2> torqueCurve{{0.f, 0.55f},  {1000.f, 0.6f}, {2500.f, 0.85f},
                                        {4500.f, 1.f}, {6000.f, 0.9f}, {7000.f, 0.7f}};
@@ -58,6 +64,11 @@ class DriveController : public Component {
     float handbrakeTorque = 5000.f;  // N·m per handbrake wheel
     float maxSteerAngle = 32.f;
     float airDrag = 0.42f;  // N per (m/s)²
+    // Traction control: a driven wheel gets no more torque than its tyre turns into drive
+    // (WheelCollider::GripTorque, times tractionMargin), so a strong engine pulls at full grip
+    // instead of spinning its wheels at half grip.
+    bool tractionControl = false;
+    float tractionMargin = 0.95f;
 
     bool canControl = true;
     // At start, put the kit's chase camera (DriveCamera) behind this car unless one is there.
@@ -83,7 +94,8 @@ class DriveController : public Component {
     int gear() const { return gear_; }  // -1 reverse, 0 neutral, 1.. forward
     float rpm() const { return rpm_; }
     int gearCount() const { return static_cast<int>(gearRatios.size()); }
-    float EngineTorqueAt(float rpm) const;  // N·m at full throttle
+    float EngineTorqueAt(float rpm) const;  // N·m at full throttle, the power limit included
+    float CurveTorqueAt(float rpm) const;   // N·m of the torque curve alone
 
     void Start() override;
     void Update() override;
@@ -91,6 +103,7 @@ class DriveController : public Component {
     std::string Describe() const override;
 
   private:
+    DriveIntent Intent() const;
     float ForwardSpeed() const;
     float DrivenWheelRpm() const;
     float Ratio() const;

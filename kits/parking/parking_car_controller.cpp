@@ -21,6 +21,10 @@ void ForEachWheel(const ParkingCarController::Axle& axle, auto&& fn) {
 
 }  // namespace
 
+void ParkingCarController::Drive(const DriveIntent& intent) {
+    Move(intent.throttle - intent.brake, intent.steer, intent.handbrake);
+}
+
 void ParkingCarController::Move(float throttle, float steer, bool handbrake) {
     throttle_ = Clamp1(throttle);
     steer_ = Clamp1(steer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/driver/drive_intent.h"
 #include "platform/engine/component.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -41,6 +42,8 @@ class ParkingCarController : public Component {
 
     // Clamped to -1..1; a value that is not a number reads 0.
     void Move(float throttle, float steer, bool handbrake);
+    // The same from a driver's intent: throttle forwards, the brake pedal backwards.
+    void Drive(const DriveIntent& intent);
 
     float throttle() const { return throttle_; }
     float steer() const { return steer_; }

@@ -109,6 +109,11 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
+float WheelCollider::GripTorque() const {
+    if (!grounded_) return 0.f;
+    return forwardFriction.Evaluate(forwardFriction.extremumSlip) * hit_.force * radius;
+}
+
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
     const Transform& t = transform();
     position = t.position() - t.up() * suspension_length_;

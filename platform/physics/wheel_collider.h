@@ -80,6 +80,10 @@ class WheelCollider : public Component {
     bool isGrounded() const;
     // False when the wheel touches nothing.
     bool GetGroundHit(WheelHit& hit) const;
+    // The most motor torque (N·m) the tyre turns into drive under its present load, at the peak
+    // of its forward curve; more only spins the wheel past the peak, where it grips less. 0 in
+    // the air.
+    float GripTorque() const;
     // The wheel's centre and orientation (travel, steer and spin) for its mesh.
     void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
     Rigidbody* attachedRigidbody() const;

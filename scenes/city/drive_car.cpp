@@ -1,44 +1,40 @@
 #include "scenes/city/drive_car.h"
 
-#include <array>
-
+#include "assets/audio/sound_library.h"
+#include "content/car_figures.h"
 #include "kits/drive/drive_controller.h"
-#include "loaders/performances_loader.h"
+#include "kits/driver/player_driver.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "scenes/driving/drivable_car.h"
+#include "scenes/driving/game_content.h"
 #include "vehicles/drive_kit/drive_stages.h"
-#include "vehicles/smart_car_controller.h"
 
 namespace ts {
 
 GameObject& BuildDriveCar(Scene& scene, int car_index, Transform* parent) {
-    GameObject& car = BuildDrivableCar(scene, car_index, CarRole::Player, parent);
-    const DriveTuning tuning = DriveTuningOf(car_index);
+    const CarBody body = BuildCarBody(scene, car_index, CarRole::Player, parent);
+    GameObject& car = *body.car;
+    const CarContent& def = *body.definition;
+    car.AddComponent<PlayerDriver>();
     DriveController& drive = car.AddComponent<DriveController>();
-    if (SmartCarController* simple = car.GetComponent<SmartCarController>()) {
-        drive.engineSound = simple->source;
-        drive.engineClip = simple->EngineSound;
-        // Both would drive the same wheels.
-        simple->SetEnabled(false);
-        scene.Destroy(*simple);
-    }
-    // The garage's stages reach this car through its own loader.
-    if (PerformancesLoader* loader = car.GetComponent<PerformancesLoader>()) scene.Destroy(*loader);
-    auto wheel = [&car](const char* name) -> WheelCollider* {
-        Transform* t = car.transform().Find(name);
-        return t ? t->gameObject().GetComponent<WheelCollider>() : nullptr;
-    };
-    drive.axles.push_back(
-        {wheel("WheelFLCollider"), wheel("WheelFRCollider"), tuning.frontDrive, true, false});
-    drive.axles.push_back(
-        {wheel("WheelRLCollider"), wheel("WheelRRCollider"), !tuning.frontDrive, false, true});
-    drive.maxSteerAngle = tuning.steerAngle;
-    // The simple model's torque is per driven wheel at the road; the engine's comes before the
-    // gearbox, so the stronger catalogue cars get a stronger engine in the same proportion.
-    drive.maxEngineTorque *= tuning.motorTorque / 520.f;
+    drive.engineSound = body.engineSound;
+    drive.engineClip = LoadSound(scene.engine(), SoundId::EngineIdle);
+    const std::array<WheelCollider*, 4>& w = body.wheels;
+    drive.axles.push_back({w[0], w[1], DrivenWheel(def, 0), true, false});
+    drive.axles.push_back({w[2], w[3], DrivenWheel(def, 2), false, true});
+    drive.maxSteerAngle = def.steerAngle;
+    drive.maxEngineTorque = def.Torque;
+    drive.maxPower = Watts(def.HorsePower);
+    drive.topSpeed = def.topSpeed;
+    drive.brakeTorque = def.BrakeTorque;
+    drive.airDrag = AirDragOf(def);
+    // The garage's engines are real ones: without it their torque would spin the tyres.
+    drive.tractionControl = true;
     drive.spawnCamera = true;
-    car.AddComponent<DriveStages>().CarNumber = car_index;
+    DriveStages& stages = car.AddComponent<DriveStages>();
+    stages.CarNumber = body.index;
+    stages.content = &GameContent(scene.engine());
     return car;
 }
 

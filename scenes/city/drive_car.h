@@ -1,6 +1,7 @@
 #pragma once
-// The player's catalogue car on the drive kit: the driving scenes' car (BuildDrivableCar, with its
-// garage work, crash sound and skid marks) whose simple car model gives way to a DriveController.
+// The player's catalogue car on the drive kit: the driving scenes' car body (BuildCarBody, with its
+// garage work, crash sound and skid marks) driven by a DriveController, its engine, brakes, power
+// and top speed from the car's definition row and the garage's stages on top (DriveStages).
 
 namespace ts {
 

@@ -7,6 +7,7 @@
 
 #include "assets/meshes/world_pieces.h"
 #include "assets/meshes/world_vehicles.h"
+#include "kits/driver/player_driver.h"
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/touch_field.h"
 #include "platform/engine/scene.h"
@@ -142,6 +143,8 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     GameObject& ferry_canvas = ub::MakeCanvas(scene, "FerryCanvas", 21);
     ferry_canvas.transform().SetParent(&here, false);
     SailControls ferry_sail = MakeSailControls(scene, ferry_canvas, "Ferry");
+    // The player steers the ferry once aboard; its motion is off until then.
+    ferry.AddComponent<PlayerDriver>();
     boat& ferry_motion = ferry.AddComponent<boat>();
     ferry_motion.turnSpeed = 15.f;
     ferry_motion.accellerateSpeed = 6.f;

@@ -9,7 +9,9 @@
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
 #include "cameras/camera_shake.h"
-#include "content/content_loader.h"
+#include "content/car_figures.h"
+#include "core/wrap_step.h"
+#include "kits/driver/player_driver.h"
 #include "kits/parking/direction_indicator.h"
 #include "loaders/details_loader.h"
 #include "loaders/load_neon.h"
@@ -20,6 +22,7 @@
 #include "loaders/random_tuning.h"
 #include "loaders/tuning_loader.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -28,6 +31,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
+#include "scenes/driving/game_content.h"
 #include "vehicles/crash_sound.h"
 #include "vehicles/skid_marks.h"
 #include "vehicles/skid_templates.h"
@@ -40,17 +44,6 @@ namespace {
 constexpr std::array<const char*, 4> kCorners = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 constexpr float kGravity = 9.81f;
 
-const GarageContent& Content(Engine& engine) {
-    return *engine.resources().GetOrAdd<GarageContent>(
-        "Content/Garage", [] { return std::make_shared<GarageContent>(LoadGarageContent()); });
-}
-
-std::string CarName(Engine& engine, int car_index) {
-    const GarageContent& content = Content(engine);
-    if (car_index >= 0 && static_cast<size_t>(car_index) < content.body_kits.size())
-        return content.body_kits[static_cast<size_t>(car_index)].CarName;
-    return CarModelAt(std::clamp(car_index, 0, CarCount() - 1)).name;
-}
 
 GameObject* Child(GameObject& car, const char* path) {
     Transform* t = car.transform().Find(path);
@@ -80,23 +73,23 @@ void AddBodyCollider(Scene& scene, GameObject& car, const CarModel& model) {
 }
 
 std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const CarModel& model,
-                                        const DriveTuning& tuning, bool parked) {
+                                        const CarContent& def, bool parked) {
     std::array<WheelCollider*, 4> wheels{};
     // At rest the springs carry the car with the wheel centres one radius above the ground, so the
     // model sits on its own origin just as in the garage.
-    const float sag = tuning.mass * kGravity / (4.f * tuning.spring);
+    const float sag = def.mass * kGravity / (4.f * def.spring);
     for (size_t i = 0; i < kCorners.size(); ++i) {
         GameObject* model_wheel = Child(car, kCorners[i]);
         const glm::vec3 centre = model_wheel ? model_wheel->transform().localPosition()
                                              : WheelPositions(model)[i];
         GameObject& holder = scene.CreateObject(std::string(kCorners[i]) + "Collider", &car.transform());
-        holder.transform().SetLocalPosition({centre.x, model.wheel_radius + tuning.travel - sag, centre.z});
+        holder.transform().SetLocalPosition({centre.x, def.wheelRadius + def.suspensionTravel - sag, centre.z});
         WheelCollider& wheel = holder.AddComponent<WheelCollider>();
-        wheel.radius = model.wheel_radius;
+        wheel.radius = def.wheelRadius;
         wheel.mass = 20.f;
-        wheel.suspensionDistance = tuning.travel;
-        wheel.suspensionSpring.spring = tuning.spring;
-        wheel.suspensionSpring.damper = tuning.damper;
+        wheel.suspensionDistance = def.suspensionTravel;
+        wheel.suspensionSpring.spring = def.spring;
+        wheel.suspensionSpring.damper = def.damper;
         wheel.forceAppPointDistance = 0.1f;
         // A parked car stands on its handbrake.
         wheel.brakeTorque = parked ? 3000.f : 0.f;
@@ -107,9 +100,9 @@ std::array<WheelCollider*, 4> AddWheels(Scene& scene, GameObject& car, const Car
     return wheels;
 }
 
-Rigidbody& AddBody(GameObject& car, const CarModel& model, const DriveTuning& tuning) {
+Rigidbody& AddBody(GameObject& car, const CarModel& model, const CarContent& def) {
     Rigidbody& body = car.AddComponent<Rigidbody>();
-    body.mass = tuning.mass;
+    body.mass = def.mass;
     body.drag = 0.02f;  // rolling losses; the controller adds the air's
     body.angularDrag = 0.3f;
     body.interpolation = RigidbodyInterpolation::Interpolate;
@@ -119,26 +112,48 @@ Rigidbody& AddBody(GameObject& car, const CarModel& model, const DriveTuning& tu
     return body;
 }
 
-void FitController(Scene& scene, GameObject& car, const CarModel& model, const DriveTuning& tuning,
-                   const std::array<WheelCollider*, 4>& wheels) {
-    Engine& engine = scene.engine();
+AudioSource& AddEngineSound(GameObject& car) {
     AudioSource& engine_sound = car.AddComponent<AudioSource>();
     engine_sound.spatialBlend = 0.f;
     engine_sound.volume = 0.55f;
-    SmartCarController& controller = car.AddComponent<SmartCarController>();
-    controller.axleInfos.push_back({wheels[0], wheels[1], tuning.frontDrive, true});
-    controller.axleInfos.push_back({wheels[2], wheels[3], !tuning.frontDrive, false});
-    controller.maxMotorTorque = tuning.motorTorque;
-    controller.maxSteeringAngle = tuning.steerAngle;
-    controller.tractionControl = true;
-    controller.airDrag = 0.42f;
-    controller.source = &engine_sound;
-    controller.EngineSound = LoadSound(engine, SoundId::EngineIdle);
+    return engine_sound;
+}
+
+std::array<GameObject*, 2> AddBrakeLights(Scene& scene, GameObject& car, const CarModel& model) {
     const float tail = model.TailZ() + 0.15f, lamp_y = model.height * 0.55f;
-    for (float side : {-1.f, 1.f})
-        controller.BrakeLights.push_back(&AddLamp(scene, car, side < 0 ? "BrakeLightL" : "BrakeLightR",
-                                                  {side * model.width * 0.35f, lamp_y, tail},
-                                                  {1.f, 0.08f, 0.05f, 1.f}, 4.f));
+    std::array<GameObject*, 2> lamps{};
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        const float side = i == 0 ? -1.f : 1.f;
+        lamps[i] = &AddLamp(scene, car, i == 0 ? "BrakeLightL" : "BrakeLightR",
+                            {side * model.width * 0.35f, lamp_y, tail}, {1.f, 0.08f, 0.05f, 1.f}, 4.f)
+                        .gameObject();
+    }
+    return lamps;
+}
+
+// The race tracks' car model: the simple car with traction control and the definition's drag,
+// power and top speed, and the garage's stages on top.
+void FitSimpleModel(const CarBody& body) {
+    GameObject& car = *body.car;
+    const CarContent& def = *body.definition;
+    car.AddComponent<PlayerDriver>();
+    SmartCarController& controller = car.AddComponent<SmartCarController>();
+    controller.axleInfos.push_back({body.wheels[0], body.wheels[1], DrivenWheel(def, 0), true});
+    controller.axleInfos.push_back({body.wheels[2], body.wheels[3], DrivenWheel(def, 2), false});
+    controller.maxMotorTorque = WheelTorqueOf(def);
+    controller.maxPower = Watts(def.HorsePower);
+    controller.topSpeed = def.topSpeed;
+    controller.maxSteeringAngle = def.steerAngle;
+    controller.tractionControl = true;
+    controller.airDrag = AirDragOf(def);
+    controller.source = body.engineSound;
+    controller.EngineSound = LoadSound(car.engine(), SoundId::EngineIdle);
+    for (GameObject* lamp : body.brakeLights)
+        if (lamp) controller.BrakeLights.push_back(lamp->GetComponent<Light>());
+    // The stages raise the torque and power the controller was just given.
+    PerformancesLoader& stages = car.AddComponent<PerformancesLoader>();
+    stages.CarNumber = body.index;
+    stages.content = &GameContent(car.engine());
 }
 
 void FitIndicators(Scene& scene, GameObject& car, const CarModel& model) {
@@ -197,7 +212,6 @@ void FitSkidMarks(Scene& scene, const std::array<WheelCollider*, 4>& wheels) {
 }
 
 void FitGarageWork(GameObject& car, int car_index) {
-    Engine& engine = car.engine();
     TuningLoader::SetUpFromBuiltCar(car, car_index);
     PaintLoader::SetUpFromBuiltCar(car, car_index);
     LoadNeon& neon = car.AddComponent<LoadNeon>();
@@ -205,9 +219,9 @@ void FitGarageWork(GameObject& car, int car_index) {
     neon.Neon = Child(car, "NeonProjector");
 }
 
-void FitRideHeight(GameObject& car, int car_index, const std::array<WheelCollider*, 4>& wheels) {
+void FitRideHeight(GameObject& car, const CarContent& def, const std::array<WheelCollider*, 4>& wheels) {
     DetailsLoader& details = car.AddComponent<DetailsLoader>();
-    details.CarName = CarName(car.engine(), car_index);
+    details.CarName = def.name;
     // The garage model and this car share metres, so a ride height goes onto the springs as it is.
     details.heightScale = 1.f;
     for (WheelCollider* wheel : wheels) details.colliers.push_back(wheel);
@@ -239,49 +253,51 @@ void DressAtRandom(GameObject& car) {
     }
 }
 
-DriveTuning DriveTuningOf(int car_index) {
-    DriveTuning t;
-    const CarModel& model = CarModelAt(std::clamp(car_index, 0, CarCount() - 1));
-    const std::string& name = model.name;
-    if (name == "Hatchback") {
-        t.mass = 1050.f, t.motorTorque = 450.f, t.frontDrive = true, t.spring = 32000.f;
-    } else if (name == "SUV" || name == "Pickup") {
-        t.mass = 1750.f, t.motorTorque = 760.f, t.spring = 52000.f, t.damper = 5600.f, t.travel = 0.26f;
-    } else if (name == "Sports") {
-        t.mass = 1200.f, t.motorTorque = 600.f, t.spring = 45000.f, t.travel = 0.16f;
-    } else if (name == "Muscle") {
-        t.mass = 1500.f, t.motorTorque = 620.f, t.spring = 42000.f;
-    }
-    return t;
+bool DrivenWheel(const CarContent& car, size_t wheel) {
+    const bool front = wheel < 2;
+    return car.drivenAxle == DrivenAxle::Both || (car.drivenAxle == DrivenAxle::Front) == front;
 }
 
-GameObject& BuildDrivableCar(Scene& scene, int car_index, CarRole role, Transform* parent) {
-    const int index = std::clamp(car_index, 0, CarCount() - 1);
+CarBody BuildCarBody(Scene& scene, int car_index, CarRole role, Transform* parent) {
+    const GarageContent& content = GameContent(scene.engine());
+    // The tables were checked against the models at start: row i is model i.
+    const int rows = std::min(static_cast<int>(content.cars.size()), CarCount());
+    const int index = IndexOrFirst(car_index, rows);
+    if (index != car_index) Log::Warn(Str("Car index ", car_index, " is not in the catalogue; car ", index, " drives"));
     const CarModel& model = CarModelAt(index);
-    const DriveTuning tuning = DriveTuningOf(index);
+    CarBody body;
+    body.index = index;
+    body.definition = &content.cars[static_cast<size_t>(index)];
+    const CarContent& def = *body.definition;
     GameObject& car = BuildCar(scene, index, parent);
+    body.car = &car;
     const bool player = role == CarRole::Player;
     // Kit parts and rims are found by their place in the model, so the loaders take them before
     // the wheels move onto their colliders.
     if (player) {
         car.SetTag("Player");
-        FitGarageWork(car, car_index);
+        FitGarageWork(car, index);
     } else {
         DressAtRandom(car);
     }
-    AddBody(car, model, tuning);
+    AddBody(car, model, def);
     AddBodyCollider(scene, car, model);
-    const std::array<WheelCollider*, 4> wheels = AddWheels(scene, car, model, tuning, !player);
+    body.wheels = AddWheels(scene, car, model, def, !player);
     if (player) {
-        FitRideHeight(car, car_index, wheels);
-        FitController(scene, car, model, tuning, wheels);
-        // The stages raise the torque the controller was just given.
-        car.AddComponent<PerformancesLoader>().CarNumber = car_index;
+        FitRideHeight(car, def, body.wheels);
+        body.engineSound = &AddEngineSound(car);
+        body.brakeLights = AddBrakeLights(scene, car, model);
         FitIndicators(scene, car, model);
         FitCrashSound(scene, car, model);
-        FitSkidMarks(scene, wheels);
+        FitSkidMarks(scene, body.wheels);
     }
-    return car;
+    return body;
+}
+
+GameObject& BuildDrivableCar(Scene& scene, int car_index, CarRole role, Transform* parent) {
+    const CarBody body = BuildCarBody(scene, car_index, role, parent);
+    if (role == CarRole::Player) FitSimpleModel(body);
+    return *body.car;
 }
 
 std::string PlayerCarTemplate(int car_index) { return "PlayerCar" + std::to_string(car_index); }

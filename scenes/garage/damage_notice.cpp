@@ -1,3 +1,4 @@
+#include "core/money_label.h"
 #include "scenes/garage/garage_panels.h"
 #include "scenes/common/ui_builder.h"
 
@@ -28,7 +29,7 @@ GameObject& BuildDamageNotice(GarageUi& ui) {
     };
     repair.RepairPrice = figure("RepairPriceText", "Repair price", 110.f);
     repair.RepairPrice->color = kButtonColor;
-    repair.PlayerMoney = figure("RepairMoneyText", "Your money", 350.f);
+    figure("RepairMoneyText", "Your money", 350.f)->gameObject().AddComponent<MoneyLabel>();
     repair.CarDamaged = &notice;
 
     Ref<CarRepairSystem> r = &repair;

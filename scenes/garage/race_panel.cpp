@@ -6,6 +6,7 @@
 #include "assets/audio/sound_library.h"
 #include "core/loading_screen.h"
 #include "core/money.h"
+#include "core/money_label.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "scenes/common/ui_builder.h"
@@ -65,8 +66,6 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     race.ButtonSound = LoadSound(engine, SoundId::ButtonClick);
     race.BuySound = LoadSound(engine, SoundId::Buy);
     race.NotMoneySound = LoadSound(engine, SoundId::NotEnoughMoney);
-    // With no balance stored yet the panel counts the same starting money as every garage shop.
-    race.Money = ui.catalogue.StartMoney;
     race.NotMoney = ui.notMoney;
     Ref<RaceSelection> r = &race;
 
@@ -114,7 +113,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     label("BestTimeCaption", "Best time", kColumn, 292.f, 160.f, 22.f).color = kMutedTextColor;
     race.BestTimeText = &label("BestTimeText", "", kColumn + 170.f, 292.f, 190.f, 22.f);
     label("RaceMoneyCaption", "Money", kColumn, 322.f, 160.f, 22.f).color = kMutedTextColor;
-    race.MoneyText = &label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 22.f);
+    label("RaceMoneyText", "", kColumn + 170.f, 322.f, 190.f, 22.f).gameObject().AddComponent<MoneyLabel>();
 
     Button& buy = MakeButton(scene, box, "TrackBuyButton", "Buy", {0.f, 1.f}, {0.f, 0.f}, {340.f, 72.f}, [r] {
         if (r) r->BuyFunc();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "assets/meshes/car_model.h"
+#include "content/car_figures.h"
 #include "core/store_keys.h"
 #include "kits/parking/parking_car_controller.h"
 #include "kits/parking/parking_level.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/driving/drivable_car.h"
-#include "vehicles/smart_car_controller.h"
 
 namespace ts {
 
@@ -43,23 +43,19 @@ void ParkingCarPaint::Apply(int index) {
 GameObject& BuildParkingCar(Scene& scene, ParkingLevel* level) {
     Engine& engine = scene.engine();
     const int car_index = parking::SelectedCar(engine.store(), CarCount());
-    GameObject& car = BuildDrivableCar(scene, car_index, CarRole::Player);
-    // The parking kit drives this car: the race car's own input stays off.
-    if (SmartCarController* race = car.GetComponent<SmartCarController>()) race->SetEnabled(false);
-    const DriveTuning tuning = DriveTuningOf(car_index);
-    std::array<WheelCollider*, 4> wheels{};
-    const char* names[] = {"WheelFLCollider", "WheelFRCollider", "WheelRLCollider", "WheelRRCollider"};
-    for (size_t i = 0; i < wheels.size(); ++i)
-        if (Transform* t = car.transform().Find(names[i]))
-            wheels[i] = t->gameObject().GetComponent<WheelCollider>();
+    // The parking kit's car model drives this body; the kit's InputSystem is its driver.
+    const CarBody body = BuildCarBody(scene, car_index, CarRole::Player);
+    GameObject& car = *body.car;
+    const CarContent& def = *body.definition;
+    const std::array<WheelCollider*, 4>& wheels = body.wheels;
     ParkingCarController& controller = car.AddComponent<ParkingCarController>();
-    controller.axles.push_back({wheels[0], wheels[1], tuning.frontDrive, true, false});
-    controller.axles.push_back({wheels[2], wheels[3], !tuning.frontDrive, false, true});
+    controller.axles.push_back({wheels[0], wheels[1], DrivenWheel(def, 0), true, false});
+    controller.axles.push_back({wheels[2], wheels[3], DrivenWheel(def, 2), false, true});
     controller.maxSteerAngle = 38.f;
     // Upgrade levels 0..3: car-park speeds, so the stock car is easy to place.
+    const float torque = WheelTorqueOf(def);
     UpgradeLoader& upgrades = car.AddComponent<UpgradeLoader>();
-    upgrades.enginePower = {tuning.motorTorque * 0.6f, tuning.motorTorque * 0.75f, tuning.motorTorque * 0.9f,
-                            tuning.motorTorque};
+    upgrades.enginePower = {torque * 0.6f, torque * 0.75f, torque * 0.9f, torque};
     upgrades.maxSpeed = {30.f, 38.f, 46.f, 55.f};
     upgrades.brakeUpgrade = {1200.f, 1600.f, 2000.f, 2600.f};
     if (level) car.AddComponent<ParkingCollisionSensor>().level = level;

@@ -89,6 +89,14 @@ TEST_F(Console, TheMoneyCodeTurnsAStored1000Into6000AndClosesTheConsole) {
     EXPECT_EQ(field->text(), "");
 }
 
+// A fresh save holds the garage's starting money, so the code adds to it instead of replacing it.
+TEST_F(Console, OnAFreshSaveTheMoneyCodeAddsToTheStartingMoney) {
+    Chord();
+    Enter("CashWantMore");
+    EXPECT_EQ(engine.store().ReadInt(keys::kMoney, -1), 55000);
+    EXPECT_EQ(cheats->PlayerMoney, 50000);
+}
+
 TEST_F(Console, MoneyAddedToANearFullBalanceStopsAtTheLargestInteger) {
     engine.store().WriteInt(keys::kMoney, INT_MAX - 10);
     Chord();
@@ -181,6 +189,7 @@ struct Pickup : ::testing::Test {
 };
 
 TEST_F(Pickup, AnEmptyBalanceGets500000OnceAndShowsBothBalances) {
+    engine.store().WriteInt(keys::kMoney, 0);
     pay->OnTriggerEnter(*visitor);
     pay->OnTriggerEnter(*visitor);
     EXPECT_EQ(Money(), 500000);

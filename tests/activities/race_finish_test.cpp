@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/money.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
@@ -137,7 +138,7 @@ TEST_F(Finish, AFinishPaysItsPrizeAndANewBestItsBonusAndKeepsTheBestScore) {
     finish->bestBonus = 500;
     RaceFor(3.f);
     // Nothing was stored: the garage's starting balance is what the prize adds to.
-    EXPECT_EQ(engine->store().ReadInt(keys::kMoney, -1), keys::kCatalogueStartMoney + 1500);
+    EXPECT_EQ(engine->store().ReadInt(keys::kMoney, -1), money::kStartMoney + 1500);
     EXPECT_EQ(finish->reward(), 1500);
     const int first = finish->score();
     EXPECT_NEAR(first, 1000, 20);

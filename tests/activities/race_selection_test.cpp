@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/money_label.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 
@@ -56,7 +57,8 @@ struct Races : ::testing::Test {
                  race->StateText = state = label("StateText");
                  race->BestScoreText = score = label("BestScore");
                  race->BestTimeText = time = label("BestTime");
-                 race->MoneyText = money = label("MoneyText");
+                 money = label("MoneyText");
+                 money->gameObject().AddComponent<MoneyLabel>();
                  race->TrackImage = picture = &s.CreateObject("Map").AddComponent<Image>();
                  race->Buy = buy = &s.CreateObject("Buy");
                  race->Select = select = &s.CreateObject("Select");
@@ -79,23 +81,23 @@ struct Races : ::testing::Test {
     }
 };
 
-TEST_F(Races, WithNoMoneyStoredTheStartingMoneyBuysTheFirstTrackExactly) {
+TEST_F(Races, WithNoMoneyStoredTheGaragesStartingMoneyBuysTheFirstTrack) {
     Boot();
-    EXPECT_EQ(money->text, "5000 $");
+    EXPECT_EQ(money->text, "50000 $");
     EXPECT_EQ(state->text, "Locked");
     EXPECT_EQ(price->text, "5000 $");
     EXPECT_TRUE(buy->activeSelf());
     EXPECT_FALSE(select->activeSelf());
 
     race->BuyFunc();
-    EXPECT_EQ(engine.store().ReadInt(keys::kMoney, -1), 0);
+    EXPECT_EQ(engine.store().ReadInt(keys::kMoney, -1), 45000);
     EXPECT_EQ(engine.store().ReadInt(keys::TrackUnlocked(0), 0), 1);
     EXPECT_TRUE(race->track[0].unlocked);
     EXPECT_FALSE(buy->activeSelf());
     EXPECT_TRUE(select->activeSelf());
     EXPECT_EQ(audio->clip, bought);
     Frame();
-    EXPECT_EQ(money->text, "0 $");
+    EXPECT_EQ(money->text, "45000 $");
     EXPECT_EQ(state->text, "Unloked");
     EXPECT_EQ(price->text, "");
 }

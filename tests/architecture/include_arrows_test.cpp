@@ -46,16 +46,19 @@ const Arrows& AllowedArrows() {
         {"kits/graphics_menu", {"platform/render"}},
         {"kits/flight", {"kits/joystick", "platform/physics"}},
         {"kits/character", {"kits/joystick", "platform/physics"}},
-        {"kits/drive", {"platform/ui", "platform/audio", "platform/physics"}},
-        {"kits/parking", {"platform/ui", "platform/audio", "platform/physics"}},
+        // The driver seam every car model reads.
+        {"kits/driver", {"platform/engine"}},
+        {"kits/drive", {"kits/driver", "platform/ui", "platform/audio", "platform/physics"}},
+        {"kits/parking", {"kits/driver", "platform/ui", "platform/audio", "platform/physics"}},
         // Data only.
         {"content", {"platform/core"}},
         // The store keys include the ones the car-parking kit writes, which are the kit's own.
         {"core", {"platform/ui", "platform/audio", "kits/parking"}},
         {"garage", {"core", "content", "platform/render", "platform/physics"}},
-        {"vehicles", {"core", "platform/physics", "platform/render"}},
+        {"vehicles", {"core", "kits/driver", "platform/physics", "platform/render"}},
         {"vehicles/city", {"core", "garage", "kits/joystick", "kits/flight", "kits/parking"}},
-        {"vehicles/drive_kit", {"core", "kits/drive"}},
+        // The stages on the drive kit's car come from the car figures (data only).
+        {"vehicles/drive_kit", {"core", "content", "kits/drive"}},
         {"vehicles/parking_kit", {"core", "kits/parking", "vehicles/city"}},
         {"cameras", {"vehicles"}},
         {"loaders", {"garage", "vehicles", "assets/meshes", "kits/parking"}},

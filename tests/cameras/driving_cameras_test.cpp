@@ -12,6 +12,7 @@
 #include "cameras/simple_look_at.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "kits/driver/player_driver.h"
 
 namespace ts {
 namespace {
@@ -31,6 +32,7 @@ struct Rig {
                                       if (with_rig) {
                                           GameObject& go = s.CreateObject("Car");
                                           go.SetTag("Player");
+                                          go.AddComponent<PlayerDriver>();
                                           car = &go.AddComponent<SmartCarController>();
                                           parent = &s.CreateObject("Rig");
                                           parent->AddComponent<SmartCameraController>();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "kits/driver/player_driver.h"
 
 namespace ts {
 namespace {
@@ -19,6 +20,7 @@ struct Chase {
         engine.scenes().Register({"Test", [this](Scene& s) {
                                       car = &s.CreateObject("Car");
                                       car->SetTag("Player");
+                                      car->AddComponent<PlayerDriver>();
                                       controller = &car->AddComponent<SmartCarController>();
                                       rig = &s.CreateObject("Rig").AddComponent<SmartCameraController>();
                                   }});

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/car_figures.h"
+#include "scenes/driving/game_content.h"
 #include "platform/core/log.h"
 
 namespace ts {
@@ -20,12 +22,17 @@ ContentSources BuiltIn() {
     return GatherContentSources(std::nullopt);
 }
 
+const std::vector<CarModelFacts>& Models() {
+    static const std::vector<CarModelFacts> models = BuiltCarModels();
+    return models;
+}
+
 Json Document(const ContentSource& source) {
     return Json::parse(source.text);
 }
 
 TEST(BuiltInContent, PassesEveryCheckAndFillsEveryTableForEveryCar) {
-    ContentLoadResult result = ParseGarageContent(BuiltIn());
+    ContentLoadResult result = ParseGarageContent(BuiltIn(), Models());
     ASSERT_TRUE(result.ok()) << result.errors.front();
     const GarageContent& c = result.content;
     ASSERT_GE(c.cars.size(), 6u);
@@ -134,6 +141,26 @@ std::vector<BadTable> BadTables() {
          "content/cars.json: cars[4].name: \"Hatch\" is already the name of cars[0]"},
         {"AnEmptyName", [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][0]["name"] = ""; }); },
          "content/cars.json: cars[0].name: expected a non-empty text, got \"\""},
+        {"AnotherModel",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][1]["model"] = "Muscle"; }); },
+         "content/cars.json: cars[1].model: expected \"Coupe\", the model built for car index 1, got "
+         "\"Muscle\""},
+        {"ACarWithoutItsModel",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"].push_back(d["cars"][0]); }); },
+         "content/cars.json: cars[6].model: no car model is built for car index 6 (there are 6); a new car "
+         "needs its model as well as its row"},
+        {"AModelWithoutItsCar",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"].erase(5); }); },
+         "content/cars.json: cars: the car model \"Pickup\" (car index 5) has no row"},
+        {"AWeightlessCar",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][2]["mass"] = 0; }); },
+         "content/cars.json: cars[2].mass: expected a number above 0, got 0"},
+        {"AnUnknownAxle",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][0]["drivenAxle"] = "middle"; }); },
+         "content/cars.json: cars[0].drivenAxle: expected \"front\", \"rear\" or \"both\", got \"middle\""},
+        {"AWheelRadiusBesideTheModels",
+         [](ContentSources& s) { Edit(s.cars, [](Json& d) { d["cars"][0]["wheelRadius"] = 0.5; }); },
+         "content/cars.json: cars[0].wheelRadius: unknown field"},
         {"TwoDamagePrices",
          [](ContentSources& s) { Edit(s.repair, [](Json& d) { d["cars"][0]["DamagePrice"].erase(2); }); },
          "content/repair.json: cars[0].DamagePrice: expected 3 prices (light, medium and heavy damage), got "
@@ -155,7 +182,7 @@ struct BadContent : ::testing::TestWithParam<BadTable> {};
 TEST_P(BadContent, IsReportedWithItsFileAndField) {
     ContentSources sources = BuiltIn();
     GetParam().spoil(sources);
-    ContentLoadResult result = ParseGarageContent(sources);
+    ContentLoadResult result = ParseGarageContent(sources, Models());
     ASSERT_FALSE(result.ok());
     bool found = false;
     for (const std::string& e : result.errors) found = found || e.starts_with(GetParam().message);
@@ -167,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Content, BadContent, ::testing::ValuesIn(BadTables()),
 TEST(BadContent, AnUnreadableCarsTableSkipsTheChecksThatDependOnIt) {
     ContentSources sources = BuiltIn();
     sources.cars.text = "nonsense";
-    ContentLoadResult result = ParseGarageContent(sources);
+    ContentLoadResult result = ParseGarageContent(sources, Models());
     ASSERT_EQ(result.errors.size(), 1u) << "no row count or name errors follow from it";
     EXPECT_EQ(result.content.body_kits.size(), 6u) << "the other tables are still read";
 }
@@ -192,7 +219,7 @@ TEST_F(OverrideFolder, AFileThereReplacesOnlyItsOwnTable) {
     ContentSources sources = GatherContentSources(folder);
     EXPECT_EQ(sources.cars.label, (folder / "cars.json").string());
     EXPECT_EQ(sources.repair.label, "content/repair.json");
-    GarageContent content = LoadGarageContent(folder);
+    GarageContent content = LoadGarageContent(Models(), folder);
     EXPECT_EQ(content.cars[0].price, 1);
     EXPECT_EQ(content.repair.size(), 6u);
 }
@@ -203,14 +230,14 @@ TEST_F(OverrideFolder, BadTablesThereAreLoggedAndTheBuiltInOnesUsed) {
     Write(kPerformanceFile, perf.dump());
     std::filesystem::create_directory(folder / std::string(kRepairFile));  // a folder, not a file
     LogCapture log;
-    GarageContent content = LoadGarageContent(folder);
+    GarageContent content = LoadGarageContent(Models(), folder);
     const std::string perf_path = (folder / "performance.json").string();
     const std::string repair_path = (folder / "repair.json").string();
     EXPECT_TRUE(
         log.Contains(perf_path + ": cars[2].Engine[1].price: expected a non-negative integer, got \"abc\""));
     EXPECT_TRUE(log.Contains(repair_path + ": not a regular file"));
     EXPECT_TRUE(log.Contains("built-in"));
-    GarageContent built_in = ParseGarageContent(BuiltIn()).content;
+    GarageContent built_in = ParseGarageContent(BuiltIn(), Models()).content;
     ASSERT_EQ(content.performance.size(), built_in.performance.size());
     EXPECT_EQ(content.performance[2].stages[0][1].price, built_in.performance[2].stages[0][1].price);
     EXPECT_EQ(content.repair.size(), 6u);
@@ -218,7 +245,7 @@ TEST_F(OverrideFolder, BadTablesThereAreLoggedAndTheBuiltInOnesUsed) {
 
 TEST_F(OverrideFolder, AnEmptyFolderGivesTheBuiltInTables) {
     LogCapture log;
-    GarageContent content = LoadGarageContent(folder);
+    GarageContent content = LoadGarageContent(Models(), folder);
     EXPECT_EQ(content.cars.size(), 6u);
     EXPECT_TRUE(log.Lines().empty());
 }

@@ -27,13 +27,24 @@ TEST(Money, BalancesSaturateInsteadOfWrapping) {
 TEST(Money, TryPayReadsTheStoredBalanceAndStoresWhatIsLeft) {
     auto store = PersistentStore::InMemory();
     int balance = -1;
-    EXPECT_TRUE(money::TryPay(*store, balance, 5000, 5000)) << "the fallback applies while nothing is stored";
+    EXPECT_TRUE(money::TryPay(*store, balance, 50000)) << "a fresh save holds the starting money";
     EXPECT_EQ(balance, 0);
     EXPECT_EQ(store->ReadInt(keys::kMoney, -1), 0);
     store->WriteInt(keys::kMoney, 99);
-    EXPECT_FALSE(money::TryPay(*store, balance, 5000, 100));
+    EXPECT_FALSE(money::TryPay(*store, balance, 100));
     EXPECT_EQ(balance, 99);
     EXPECT_EQ(store->ReadInt(keys::kMoney, -1), 99);
+}
+
+TEST(Money, EarningStartsFromTheStartingMoneyAndSaturates) {
+    auto store = PersistentStore::InMemory();
+    EXPECT_EQ(money::Balance(*store), 50000);
+    EXPECT_EQ(store->ReadInt(keys::kMoney, -1), -1) << "reading stores nothing";
+    EXPECT_EQ(money::Earn(*store, 5000), 55000);
+    EXPECT_EQ(store->ReadInt(keys::kMoney, -1), 55000);
+    EXPECT_EQ(money::Earn(*store, INT_MAX), INT_MAX);
+    store->WriteInt(keys::kMoney, INT_MIN + 3);
+    EXPECT_EQ(money::Earn(*store, -10), INT_MIN);
 }
 
 TEST(WrapStep, StepsRoundBothEndsAndKeepsStoredIndicesInTheList) {

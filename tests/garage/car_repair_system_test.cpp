@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/money_label.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -61,7 +62,8 @@ struct Repair : ::testing::Test {
         menu = &s.CreateObject("MainMenu");
         shop->CarDamaged = notice;
         shop->MainMenu = menu;
-        shop->PlayerMoney = money = &s.CreateObject("PlayerMoney").AddComponent<Text>();
+        money = &s.CreateObject("PlayerMoney").AddComponent<Text>();
+        money->gameObject().AddComponent<MoneyLabel>();
         shop->RepairPrice = price = &s.CreateObject("RepairPrice").AddComponent<Text>();
         shop->ButtonSound = button_clip;
         shop->RepairSound = repair_clip;
@@ -104,7 +106,7 @@ TEST_P(RepairLevels, TheLifeDecidesTheNoticeAndThePrice) {
     if (c.life) store().WriteFloat("Coupe_Life", *c.life);
     store().WriteInt(keys::kMoney, 777);
     Boot();
-    EXPECT_EQ(money->text, "777");
+    EXPECT_EQ(money->text, "777 $");
     if (c.level < 0) {
         ExpectNoNotice();
         EXPECT_TRUE(menu->activeSelf());
@@ -112,7 +114,7 @@ TEST_P(RepairLevels, TheLifeDecidesTheNoticeAndThePrice) {
     }
     ExpectNoticeFor(0);
     EXPECT_EQ(shop->DamageLevel, c.level);
-    EXPECT_EQ(price->text, std::to_string(shop->Car[0].DamagePrice[c.level]));
+    EXPECT_EQ(price->text, std::to_string(shop->Car[0].DamagePrice[c.level]) + " $");
 }
 // 50 is medium damage: light damage is above 50 and up to 90.
 INSTANTIATE_TEST_SUITE_P(Repair, RepairLevels,
@@ -126,13 +128,14 @@ TEST_F(Repair, AnExactBalancePaysTheRepairAndRestoresTheLife) {
     store().WriteInt(keys::kMoney, 3000);
     store().WriteInt(keys::kCarSelected, 1);
     Boot();
-    EXPECT_EQ(price->text, "3000");
+    EXPECT_EQ(price->text, "3000 $");
     ASSERT_TRUE(repair->Press());
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
     EXPECT_FLOAT_EQ(store().ReadFloat("Hatch_Life", -1.f), 100.f);
     EXPECT_FLOAT_EQ(shop->Car[1].CarLife, 100.f);
     EXPECT_EQ(audio->clip, repair_clip);
-    EXPECT_EQ(money->text, "0") << "the balance shown is the one after paying";
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(money->text, "0 $") << "the balance shown is the one after paying";
     EXPECT_TRUE(notice->activeSelf()) << "the player closes the notice";
     ASSERT_TRUE(back->Press());
     EXPECT_EQ(audio->clip, button_clip);
@@ -151,13 +154,14 @@ TEST_F(Repair, ARefusedRepairOnlyPlaysTheRefusal) {
     ExpectNoticeFor(0);
 }
 
-TEST_F(Repair, AFreshStoreHoldsNoMoneyForRepairs) {
+// A fresh save holds the garage's starting money here as on every other screen.
+TEST_F(Repair, AFreshStorePaysRepairsFromTheStartingMoney) {
     store().WriteFloat("Coupe_Life", 60.f);
     Boot();
-    EXPECT_EQ(money->text, "0");
+    EXPECT_EQ(money->text, "50000 $");
     repair->Press();
-    EXPECT_EQ(audio->clip, refuse_clip);
-    EXPECT_EQ(store().ReadInt(keys::kMoney, -1), -1);
+    EXPECT_EQ(audio->clip, repair_clip);
+    EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 49500);
 }
 
 // The notice follows the shown car: left up for an undamaged car, its button would charge that car
@@ -176,7 +180,7 @@ TEST_F(Repair, PagingToAnUndamagedCarClosesTheNoticeAndChargesNothing) {
     EXPECT_FLOAT_EQ(store().ReadFloat("Coupe_Life", -1.f), 20.f);
     ShowCar(0);
     ExpectNoticeFor(0);
-    EXPECT_EQ(price->text, "4000");
+    EXPECT_EQ(price->text, "4000 $");
 }
 
 TEST_F(Repair, PagingBetweenDamagedCarsShowsTheShownCarsDamageAndPrice) {
@@ -187,7 +191,7 @@ TEST_F(Repair, PagingBetweenDamagedCarsShowsTheShownCarsDamageAndPrice) {
     ShowCar(2);
     ExpectNoticeFor(2);
     EXPECT_EQ(shop->DamageLevel, 0);
-    EXPECT_EQ(price->text, "1500");
+    EXPECT_EQ(price->text, "1500 $");
     ASSERT_TRUE(repair->Press());
     EXPECT_FLOAT_EQ(store().ReadFloat("Roadster_Life", -1.f), 100.f);
     EXPECT_FLOAT_EQ(store().ReadFloat("Coupe_Life", -1.f), 20.f);

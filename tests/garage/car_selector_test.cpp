@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money_label.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -109,7 +110,8 @@ struct Catalogue : ::testing::Test {
         cat->Locked = locked = &Widget<Text>(s, "Locked");
         cat->CarName = name = &Widget<Text>(s, "CarName");
         cat->CarPrice = price = &Widget<Text>(s, "CarPrice");
-        cat->MoneyText = money = &Widget<Text>(s, "Money");
+        money = &Widget<Text>(s, "Money");
+        money->gameObject().AddComponent<MoneyLabel>();
         buy_button = &ButtonFor(
             s, "Buy", [this] { cat->BuyFunc(); }, &buy);
         select_button = &ButtonFor(
@@ -255,6 +257,7 @@ TEST_P(Purchase, TheExactPriceBuysTheCarAndLeavesNothing) {
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
     EXPECT_EQ(store().ReadInt(keys::CarUnlocked(2), -1), 1);
     EXPECT_TRUE(cat->car[2].Unlocked);
+    engine.Frame(1.f / 60);
     EXPECT_EQ(money->text, "0 $");
     EXPECT_EQ(locked->text, "Unlocked");
     EXPECT_EQ(price->text, "");
@@ -290,6 +293,7 @@ TEST_F(Catalogue, AFreshStorePaysFromTheStartingBalance) {
     Boot();
     ASSERT_TRUE(buy_button->Press());
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 50000 - 12000);
+    engine.Frame(1.f / 60);
     EXPECT_EQ(money->text, "38000 $");
 }
 

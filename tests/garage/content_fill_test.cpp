@@ -6,6 +6,7 @@
 
 #include "content/content_loader.h"
 #include "garage/car_selector.h"
+#include "scenes/driving/game_content.h"
 #include "platform/engine/engine.h"
 #include "garage/performance_tuning.h"
 #include "garage/tuning_controller.h"
@@ -18,7 +19,7 @@ namespace {
 // with a model per car and an object per part.
 struct FilledGarage : ::testing::Test {
     Engine engine{EngineConfig{9}};
-    GarageContent content = LoadGarageContent();
+    GarageContent content = LoadGarageContent(BuiltCarModels());
     CarSelector* cat = nullptr;
     TuningController* kit = nullptr;
     PerformanceTuning* perf = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/money_label.h"
 #include "garage/car_selector.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
@@ -149,7 +150,8 @@ struct Garage : ::testing::Test {
         kit->CategoryImage = {"FrontBumperIcon", "RearBumperIcon", "SideSkirtIcon", "HoodIcon",
                               "RoofIcon",        "SpoilerIcon",    "WheelsIcon"};
         kit->CategoryImageUI = kit_category = &Widget<Image>(s, "KitCategory");
-        kit->MoneyText = kit_money = &Widget<Text>(s, "KitMoney");
+        kit_money = &Widget<Text>(s, "KitMoney");
+        kit_money->gameObject().AddComponent<MoneyLabel>();
         kit->Locked = kit_locked = &Widget<Text>(s, "KitLocked");
         kit->PartPrice = kit_price = &Widget<Text>(s, "KitPrice");
         kit->ButtonSound = button_clip;
@@ -179,7 +181,8 @@ struct Garage : ::testing::Test {
         perf->PreviuosCategoryImageUI = category_before = &Widget<Image>(s, "StageCategoryBefore");
         perf->LevelText = level = &Widget<Text>(s, "Level");
         perf->PerformancePrice = stage_price = &Widget<Text>(s, "StagePrice");
-        perf->MoneyText = perf_money = &Widget<Text>(s, "StageMoney");
+        perf_money = &Widget<Text>(s, "StageMoney");
+        perf_money->gameObject().AddComponent<MoneyLabel>();
         for (Slider** slider : {&torque, &hp, &brake}) {
             *slider = &Widget<Slider>(s, "Slider");
             (*slider)->maxValue = 100000.f;

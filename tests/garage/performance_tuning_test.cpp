@@ -26,7 +26,7 @@ struct Performance : Garage {
 TEST_F(Performance, AFreshSaveShowsStockStagesAndTheCataloguesFigures) {
     Boot();
     ExpectSliders(300.f, 150.f, 1500.f);
-    EXPECT_EQ(perf_money->text, "5000 $");
+    EXPECT_EQ(perf_money->text, "50000 $");
     for (int category = 0; category < keys::kStageCount; ++category) {
         SCOPED_TRACE(category);
         EXPECT_EQ(level->text, "Stage 0");
@@ -138,6 +138,7 @@ TEST_P(StagePurchase, TheExactPriceAndNoLess) {
         EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
         EXPECT_EQ(store().ReadInt("Coupe_N2OUnlocked_2", -1), 1);
         EXPECT_EQ(store().ReadInt("0_N2OLevelSelected_", -1), 2);
+        engine.Frame(1.f / 60);
         EXPECT_EQ(perf_money->text, "0 $");
         EXPECT_FALSE(perf_not_money->activeSelf());
     } else {

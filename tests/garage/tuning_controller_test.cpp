@@ -26,7 +26,7 @@ struct BodyKit : Garage {
 
 TEST_F(BodyKit, AFreshSaveShowsTheStockPartOfEveryCategory) {
     Boot();
-    EXPECT_EQ(kit_money->text, "5000 $");
+    EXPECT_EQ(kit_money->text, "50000 $");
     for (int category = 0; category < keys::kBodyPartCount; ++category) {
         EXPECT_EQ(ShownEntries(0, P(category)), std::vector<int>{0}) << category;
         ExpectStock(("category " + std::to_string(category)).c_str());
@@ -82,6 +82,7 @@ TEST_P(BodyKitPurchase, TheExactPriceBuysThePartAndFitsItOnlyWithAutoInstall) {
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), 0);
     EXPECT_EQ(store().ReadInt("Coupe_Hood_2", -1), 1);
     EXPECT_TRUE(kit->TuningCar[0].Hoods[2].unlocked);
+    engine.Frame(1.f / 60);
     EXPECT_EQ(kit_money->text, "0 $");
     EXPECT_EQ(kit_locked->text, "Unlocked");
     EXPECT_EQ(kit_price->text, "");
@@ -191,7 +192,7 @@ TEST_F(BodyKit, ACarWithoutABodyKitRowShowsOnlyTheBalance) {
     kit->Back();
     EXPECT_EQ(store().ReadInt(keys::kMoney, -1), -1);
     EXPECT_EQ(store().ReadInt("1FrontBumperSelected", -1), -1);
-    EXPECT_EQ(kit_money->text, "5000 $");
+    EXPECT_EQ(kit_money->text, "50000 $");
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {
     Boot();
     EXPECT_TRUE(Active("DamageNotice"));
     EXPECT_FALSE(Active("GarageMenuBar"));
-    EXPECT_EQ(Label("RepairPriceText"), "4000");
+    EXPECT_EQ(Label("RepairPriceText"), "4000 $");
     Press("RepairButton");
     EXPECT_FLOAT_EQ(engine.store().ReadFloat("Hatch_Life", 0.f), 100.f);
     Press("RepairBackButton");

@@ -5,6 +5,7 @@
 
 #include "activities/checkpoint_manager.h"
 #include "assets/meshes/world_pieces.h"
+#include "content/car_figures.h"
 #include "core/store_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
@@ -84,8 +85,8 @@ TEST_F(TrackScene, TheConfirmedCarArrivesWithItsStagesAndOnlyTheFirstCheckpointS
     ASSERT_NE(car, nullptr);
     SmartCarController* controller = car->GetComponent<SmartCarController>();
     ASSERT_NE(controller, nullptr);
-    // The muscle car's own torque plus 400 (engine stage 2) and 900 (turbo stage 3).
-    EXPECT_FLOAT_EQ(controller->maxMotorTorque, 620.f + 1300.f);
+    // The muscle car's 410 N·m and turbo stage 3's 182, through the one gear to two rear wheels.
+    EXPECT_FLOAT_EQ(controller->maxMotorTorque, (410.f + 182.f) * kSimpleGearRatio / 2.f);
     EXPECT_FLOAT_EQ(controller->PerformanceMultiplier, 1.5f);
 
     CheckpointManager& manager = Manager();

@@ -9,6 +9,7 @@
 
 #include "platform/render/camera.h"
 #include "tests/vehicles/world_fixture.h"
+#include "kits/driver/player_driver.h"
 #include "vehicles/city/boat_changer.h"
 #include "vehicles/city/boat_controls.h"
 #include "vehicles/city/boat_input.h"
@@ -35,6 +36,7 @@ struct Amphibious : World {
     explicit Amphibious(bool second_volume = false) {
         Boot([this, second_volume](Scene& s) {
             car = &testing::AddBody(s, "Car", {-10, 0, 0}, "Player");
+            car->AddComponent<PlayerDriver>();
             motion = &car->AddComponent<boat>();
             motion->SetEnabled(false);
             motion->turnSpeed = 90.f;
@@ -110,6 +112,7 @@ TEST(boat, TurnsByTurnSpeedAndOrbitsTheMainCamera) {
         camera->AddComponent<Camera>();
         GameObject& hull = s.CreateObject("Hull");
         hull.transform().SetPosition({5, 0, 5});
+        hull.AddComponent<PlayerDriver>();
         motion = &hull.AddComponent<boat>();
         motion->turnSpeed = 90.f;
         motion->accellerateSpeed = 0.f;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scenes/driving/game_content.h"
 #include "core/store_keys.h"
 #include "kits/drive/drive_controller.h"
 #include "tests/kits/drive/drive_fixture.h"
@@ -9,16 +10,15 @@
 namespace ts::testing {
 namespace {
 
-TEST(DriveStagesTest, GarageStagesRaiseTheKitCarsTorqueAndABadStageIsStock) {
+TEST(DriveStagesTest, GarageStagesRaiseTheKitCarsFiguresAndABadStageIsStock) {
     struct Case {
-        int engine, turbo, brake;
-        float torque_share, brake_share;
+        int engine, turbo, brake, clutch;
+        bool stock;
     };
     const Case cases[] = {
-        {0, 0, 0, 1.f, 1.f},
-        {1, 0, 0, 1.12f, 1.f},
-        {3, 3, 2, 1.8f, 1.3f},
-        {7, -1, 3, 1.f, 1.5f},  // stages past 3 or below 0 come from a bad save: stock
+        {0, 0, 0, 0, true},
+        {3, 3, 2, 1, false},
+        {7, -1, 4, 9, true},  // stages past the list or below 0 come from a bad save: stock
     };
     for (const Case& c : cases) {
         DriveFixture f;
@@ -26,12 +26,23 @@ TEST(DriveStagesTest, GarageStagesRaiseTheKitCarsTorqueAndABadStageIsStock) {
         store.WriteInt(keys::StageSelected(2, keys::Stage::Engine), c.engine);
         store.WriteInt(keys::StageSelected(2, keys::Stage::Turbo), c.turbo);
         store.WriteInt(keys::StageSelected(2, keys::Stage::Brake), c.brake);
+        store.WriteInt(keys::StageSelected(2, keys::Stage::Clutch), c.clutch);
         f.BootCar();
-        const float torque = f.drive->maxEngineTorque, brakes = f.drive->brakeTorque;
-        f.car.root->AddComponent<DriveStages>().CarNumber = 2;
+        f.drive->maxPower = 100000.f;
+        const float torque = f.drive->maxEngineTorque, brakes = f.drive->brakeTorque, power = f.drive->maxPower;
+        DriveStages& loader = f.car.root->AddComponent<DriveStages>();
+        loader.CarNumber = 2;
+        loader.content = &GameContent(f.engine);
         f.Steps(1);
-        EXPECT_NEAR(f.drive->maxEngineTorque, torque * c.torque_share, 1e-3f) << c.engine << "/" << c.turbo;
-        EXPECT_NEAR(f.drive->brakeTorque, brakes * c.brake_share, 1e-3f) << c.brake;
+        const PerformanceContent& stages = GameContent(f.engine).performance[2];
+        auto bonus = [&](keys::Stage s, int stage) {
+            return c.stock ? 0.f : stages.stages[static_cast<size_t>(s)][static_cast<size_t>(stage)].bonus;
+        };
+        SCOPED_TRACE(c.engine);
+        EXPECT_FLOAT_EQ(f.drive->maxEngineTorque,
+                        torque + bonus(keys::Stage::Turbo, c.turbo) + bonus(keys::Stage::Clutch, c.clutch));
+        EXPECT_FLOAT_EQ(f.drive->brakeTorque, brakes + bonus(keys::Stage::Brake, c.brake));
+        EXPECT_NEAR(f.drive->maxPower, power + 745.7f * bonus(keys::Stage::Engine, c.engine), 0.5f);
     }
 }
 

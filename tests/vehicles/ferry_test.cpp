@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vehicles/world_fixture.h"
+#include "kits/driver/player_driver.h"
 #include "vehicles/city/boat.h"
 #include "vehicles/city/enable_boat.h"
 #include "vehicles/city/feri_activator.h"
@@ -26,6 +27,7 @@ struct Harbour : testing::World {
             auto& body = ferry->AddComponent<Rigidbody>();
             body.useGravity = false;
             ferry->AddComponent<BoxCollider>().size = {6, 1, 12};
+            ferry->AddComponent<PlayerDriver>();
             ferry->AddComponent<boat>().SetEnabled(false);
             auto& deck = ferry->AddComponent<BoxCollider>();
             deck.size = {6, 3, 12};

@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 #include "tests/platform/physics/physics_fixture.h"
 #include "vehicles/ui_dashboard.h"
+#include "kits/driver/player_driver.h"
 
 namespace ts {
 namespace {
@@ -30,6 +31,7 @@ struct Glider : PhysicsFixture {
             engine_audio->playOnAwake = false;
             brake = &s.CreateObject("BrakeLight", &go.transform()).AddComponent<Light>();
             brake->intensity = 1.f;
+            go.AddComponent<PlayerDriver>();
             car = &go.AddComponent<SmartCarController>();
             car->EngineSound = clip;
             car->PerformanceMultiplier = performance;
@@ -114,6 +116,7 @@ TEST(SmartCarController, IgnoredInputLeavesWheelsAndLightsAlone) {
         testing::AddGround(s);
         rig = testing::AddCar(s, {}, {0, 0.6f, 0});
         brake = &s.CreateObject("Brake", &rig.root->transform()).AddComponent<Light>();
+        rig.root->AddComponent<PlayerDriver>();
         car = &rig.root->AddComponent<SmartCarController>();
         car->maxMotorTorque = 800;
         car->maxSteeringAngle = 30;
@@ -150,6 +153,7 @@ struct Drive : PhysicsFixture {
             rig = testing::AddCar(s, {}, {0, 0.6f, 0});
             for (int i = 0; i < 4; ++i)
                 visuals[i] = &s.CreateObject("Tyre", &rig.wheels[i]->transform()).transform();
+            rig.root->AddComponent<PlayerDriver>();
             car = &rig.root->AddComponent<SmartCarController>();
             car->maxMotorTorque = 600;
             car->maxSteeringAngle = 25;
@@ -234,6 +238,7 @@ TEST(SmartCarController, AWheelWithoutAModelIsSkipped) {
     testing::Car rig;
     f.Boot([&](Scene& s) {
         rig = testing::AddCar(s, {}, {0, 2, 0});
+        rig.root->AddComponent<PlayerDriver>();
         auto& car = rig.root->AddComponent<SmartCarController>();
         car.axleInfos = {{rig.wheels[0], nullptr, true, true}};
     });

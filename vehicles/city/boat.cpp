@@ -6,14 +6,21 @@
 
 namespace ts {
 
+DriveIntent boat::Intent() const {
+    if (driver) return driver->Intent();
+    const Driver* own = GetComponent<Driver>();
+    return own ? own->Intent() : DriveIntent{};
+}
+
 float boat::horizontal() const {
     if (LeftJoystick && LeftJoystick->held()) return LeftJoystick->Horizontal();
-    return engine().input().GetAxis("Horizontal");
+    return Intent().steer;
 }
 
 float boat::vertical() const {
     if (LeftJoystick && LeftJoystick->held()) return LeftJoystick->Vertical();
-    return engine().input().GetAxis("Vertical");
+    const DriveIntent intent = Intent();
+    return intent.throttle - intent.brake;
 }
 
 void boat::Update() {

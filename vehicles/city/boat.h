@@ -1,13 +1,14 @@
 #pragma once
 // Boat motion for whatever carries it (the amphibious car in water, the ferry while boarded): the
 // on-screen stick turns the object about its own vertical and pushes it along its nose, and a
-// swipe on the touch area orbits the main camera around it. The keys stand in for an idle stick
-// so the boat also sails from a keyboard.
+// swipe on the touch area orbits the main camera around it. While the stick is idle the object's
+// driver (the player's keys and gamepad) sails it: steer turns, the pedals push.
 
 #include <string>
 
 #include <glm/vec3.hpp>
 
+#include "kits/driver/drive_intent.h"
 #include "kits/joystick/joystick.h"
 #include "kits/joystick/touch_field.h"
 #include "platform/engine/component.h"
@@ -23,13 +24,17 @@ class boat : public Component {
     float CameraAngle = 0.f;             // degrees
     float CameraAngleSpeed = 0.2f;       // degrees of orbit per pixel of drag
     Ref<ts::TouchField> TouchField;
+    Ref<Driver> driver;  // the Driver on this object when unset
 
-    // The stick's (or keys') horizontal and vertical values this frame.
+    // The stick's (or the driver's) horizontal and vertical values this frame.
     float horizontal() const;
     float vertical() const;
 
     void Update() override;
     std::string Describe() const override;
+
+  private:
+    DriveIntent Intent() const;
 };
 
 }  // namespace ts

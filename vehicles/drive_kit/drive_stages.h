@@ -1,14 +1,14 @@
 #pragma once
-// On a drive-kit car: gives it the performance stages the player fitted in the garage, the way
-// PerformancesLoader does for the simple car model. Engine and turbo stages raise the engine's
-// peak torque by a share of the stock value, brake stages the brakes' torque; clutch and nitrous
-// stages have no effect on the road yet. A stage outside 1..3 (a bad save) counts as stock.
+// On a drive-kit car: gives it the performance stages the player fitted in the garage, from the
+// car's figures (FiguresWith), as PerformancesLoader does for the simple car model: the torque, power
+// and brake torque the stages add go onto what the car was set up with.
 //
-// Reads: <car>_EngineLevelSelected_, <car>_TurboLevelSelected_, <car>_BrakeLevelSelected_.
+// Reads: <car>_EngineLevelSelected_, <car>_TurboLevelSelected_, <car>_BrakeLevelSelected_,
+// <car>_ClutchLevelSelected_, <car>_N2OLevelSelected_.
 
-#include <array>
 #include <string>
 
+#include "content/garage_content.h"
 #include "platform/core/ref.h"
 #include "platform/engine/component.h"
 
@@ -20,16 +20,14 @@ class DriveStages : public Component {
   public:
     int CarNumber = 0;
     Ref<DriveController> car;  // taken from this object at start when unset
-    // Added share of the stock value per stage; entry 0 is stock.
-    std::array<float, 4> engineGain{0.f, 0.12f, 0.25f, 0.45f};
-    std::array<float, 4> turboGain{0.f, 0.10f, 0.20f, 0.35f};
-    std::array<float, 4> brakeGain{0.f, 0.15f, 0.30f, 0.50f};
+    // The tables the figures come from (owned by the engine's resources), set up by the scene.
+    const GarageContent* content = nullptr;
 
     void Start() override;
     std::string Describe() const override;
 
   private:
-    int engine_ = 0, turbo_ = 0, brake_ = 0;
+    float added_torque_ = 0.f, added_brake_ = 0.f;
 };
 
 }  // namespace ts

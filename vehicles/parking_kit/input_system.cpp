@@ -1,5 +1,7 @@
 #include "vehicles/parking_kit/input_system.h"
 
+#include <algorithm>
+
 #include "core/store_keys.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -49,7 +51,12 @@ void InputSystem::Update() {
     }
     if (sWheelControl && steeringWheel) steerInput = steeringWheel->value();
     if (controllType == InputType::Keyboard) KeyboardStep();
-    controller->Move(motorInput, steerInput, handBrake);
+    DriveIntent intent;
+    intent.throttle = std::max(motorInput, 0.f);
+    intent.brake = std::max(-motorInput, 0.f);
+    intent.steer = steerInput;
+    intent.handbrake = handBrake;
+    controller->Drive(intent);
 }
 
 void InputSystem::KeyboardStep() {

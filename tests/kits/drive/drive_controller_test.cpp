@@ -4,6 +4,7 @@
 
 #include "kits/drive/drive_camera.h"
 #include "tests/kits/drive/drive_fixture.h"
+#include "kits/driver/player_driver.h"
 
 namespace ts::testing {
 namespace {
@@ -147,8 +148,10 @@ TEST(DriveControllerTest, SpawnsOneChaseCameraWithTheKitsTag) {
     f.Boot([&](Scene& s) {
         AddGround(s);
         f.car = AddCar(s, f.setup, {0.f, f.car.RestHeight(f.setup), 0.f});
+        f.car.root->AddComponent<PlayerDriver>();
         f.car.root->AddComponent<DriveController>().spawnCamera = true;
         Car other = AddCar(s, f.setup, {5.f, f.car.RestHeight(f.setup), 0.f}, "Other");
+        other.root->AddComponent<PlayerDriver>();
         other.root->AddComponent<DriveController>().spawnCamera = true;
     });
     f.Steps(1);

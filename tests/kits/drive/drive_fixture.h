@@ -5,6 +5,7 @@
 #include "kits/drive/drive_controller.h"
 #include "kits/drive/drive_settings.h"
 #include "tests/platform/physics/physics_fixture.h"
+#include "kits/driver/player_driver.h"
 
 namespace ts::testing {
 
@@ -21,6 +22,7 @@ class DriveFixture : public PhysicsFixture {
             const float lift = slope > 0.f ? 1.f : 0.f;
             car = AddCar(s, setup, {0.f, car.RestHeight(setup) + lift, 0.f});
             car.root->transform().SetLocalEulerAngles({-slope, 0.f, 0.f});
+            car.root->AddComponent<PlayerDriver>();
             drive = &car.root->AddComponent<DriveController>();
             drive->axles.push_back({car.wheels[0], car.wheels[1], false, true, false});
             drive->axles.push_back({car.wheels[2], car.wheels[3], true, false, true});
