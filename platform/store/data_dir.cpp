@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace ts {
@@ -62,6 +63,20 @@ bool EnsureDataDir(const std::filesystem::path& dir, std::string* error) {
             return fail("could not create " + partial.string() + ": " + std::strerror(errno));
     }
     return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool PathTaken(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace ts

@@ -121,32 +121,18 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-bool Exists(const std::filesystem::path& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
 // Renames the file (or folder) and its -wal and -shm companions to <file>.bad-<stamp>[-N]. All or
 // nothing: a -wal left beside a fresh file would be replayed into it.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path* kept, std::string* error) {
     const std::string base = file.string() + ".bad-" + UtcStamp();
     std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
+    for (int n = 2; PathTaken(target) || PathTaken(target + "-wal") || PathTaken(target + "-shm"); ++n)
         target = Str(base, "-", n);
 
     std::vector<std::pair<std::string, std::string>> done;
     for (const char* suffix : {"-wal", "-shm", ""}) {
         const std::string from = file.string() + suffix;
-        if (!Exists(from)) continue;
+        if (!PathTaken(from)) continue;
         const std::string to = target + suffix;
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             *error = Str("could not rename ", from, ": ", std::strerror(errno));
@@ -216,7 +202,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
     auto not_writable = [](const std::filesystem::path& path) {
         return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
     };
-    if (not_writable(data_dir) || (Exists(file) && not_writable(file))) read_only = true;
+    if (not_writable(data_dir) || (PathTaken(file) && not_writable(file))) read_only = true;
 
     if (!read_only) {
         std::string reason;
@@ -253,7 +239,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
         result.notices.push_back(kReadOnlyNotice);
         store->BecomeReadOnly("the save folder is read-only");
         std::string reason;
-        if (Exists(file) && store->Attach(file, true, &reason) != AttachResult::Ok) {
+        if (PathTaken(file) && store->Attach(file, true, &reason) != AttachResult::Ok) {
             Log::Warn(Str("store: ", file, " could not be read (", reason, ")"));
             result.notices.push_back(
                 Str("Your save file could not be read (", reason, "); it was left as it is."));

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/store/data_dir.h"
 #include "platform/store/persistent_store.h"
 
 namespace ts {
@@ -46,20 +47,6 @@ bool PlainFileName(const std::string& name) {
     for (unsigned char c : name)
         if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
     return true;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-bool Exists(const std::filesystem::path& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -459,7 +446,7 @@ SaveArchiveResult ImportSave(const std::filesystem::path& data_dir, const std::f
     // The new files go to a hidden folder first, so a full disk stops the import before anything moves.
     const std::string stamp = UtcStamp();
     std::filesystem::path kept = data_dir / ("save-before-import-" + stamp);
-    for (int n = 2; Exists(kept); ++n) kept = data_dir / Str("save-before-import-", stamp, "-", n);
+    for (int n = 2; PathTaken(kept); ++n) kept = data_dir / Str("save-before-import-", stamp, "-", n);
     const std::filesystem::path staging = data_dir / (".import-" + kept.filename().string());
     std::error_code ec;
     auto cleanup = [&] { std::filesystem::remove_all(staging, ec); };
@@ -483,7 +470,7 @@ SaveArchiveResult ImportSave(const std::filesystem::path& data_dir, const std::f
 
     Moves moves;
     for (const std::string& folder : folders) {
-        if (ok && Exists(data_dir / folder)) ok = moves.Move(data_dir / folder, kept / folder, &reason);
+        if (ok && PathTaken(data_dir / folder)) ok = moves.Move(data_dir / folder, kept / folder, &reason);
         if (ok) ok = moves.Move(staging / folder, data_dir / folder, &reason);
     }
     // The rows in one transaction: the old ones go, the new ones come, or neither.

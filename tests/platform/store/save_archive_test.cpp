@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/store/persistent_store.h"
@@ -33,6 +34,14 @@ std::map<std::string, StoreValue> Rows(const std::filesystem::path& dir) {
     std::map<std::string, StoreValue> rows;
     for (const std::string& key : opened.store->Keys()) rows[key] = *opened.store->Peek(key);
     return rows;
+}
+
+// Every path in the folder, sorted.
+std::vector<std::filesystem::path> Listing(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 // A save with a value of each kind, two liveries and a ghost, plus things an export must leave out.
@@ -145,9 +154,7 @@ TEST(SaveArchive, AnUnsoundArchiveIsRefusedAndChangesNothing) {
         std::filesystem::create_directories(to / "Livery");
         WriteBytes(to / "Livery" / "Livery_10.png", "\x89PNG old");
         const auto rows_before = Rows(to.path());
-        std::vector<std::filesystem::path> before;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(to.path())) before.push_back(e.path());
-        std::sort(before.begin(), before.end());
+        const auto before = Listing(to.path());
 
         SaveArchiveResult imported = ImportSave(to.path(), archive, kFolders, SignatureCheck);
         EXPECT_FALSE(imported.ok);
@@ -155,10 +162,7 @@ TEST(SaveArchive, AnUnsoundArchiveIsRefusedAndChangesNothing) {
         EXPECT_NE(imported.message.find("your save is unchanged"), std::string::npos) << imported.message;
         EXPECT_EQ(Rows(to.path()), rows_before);
         EXPECT_EQ(ReadBytes(to / "Livery" / "Livery_10.png"), "\x89PNG old");
-        std::vector<std::filesystem::path> after;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(to.path())) after.push_back(e.path());
-        std::sort(after.begin(), after.end());
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(Listing(to.path()), before);
     }
 }
 
