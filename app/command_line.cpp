@@ -31,7 +31,7 @@ std::string UsageText() {
            "  --headless          run without a window, sound device or GPU\n"
            "  --scene NAME        start in scene NAME instead of the menu\n"
            "  --frames N          quit after N frames\n"
-           "  --fixed-dt S        every frame lasts S seconds (repeatable runs)\n"
+           "  --fixed-dt S        every frame lasts S seconds, 0.0001 to 1 (repeatable runs)\n"
            "  --seed N            seed the shared random source\n"
            "  --data-dir DIR      keep the save in DIR (default: $TORQUE_STREET_DATA,\n"
            "                      $XDG_DATA_HOME/torque-street, ~/.local/share/torque-street)\n"
@@ -41,6 +41,7 @@ std::string UsageText() {
            "  --import-save FILE  replace the save with the one in FILE when all of it is sound (the old\n"
            "                      one is kept in the save folder), then quit; exit code 2 when refused\n"
            "  --dump-scene        print the scene tree when the run ends\n"
+           "  --stats             print the frame's phase times, draws and triangles when the run ends\n"
            "  --windowed          start in a window\n"
            "  --fullscreen        start full screen\n"
            "  --width W --height H  window size\n"
@@ -65,12 +66,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--headless") o.headless = true;
         else if (arg == "--dump-scene") o.dump_scene = true;
+        else if (arg == "--stats") o.stats = true;
         else if (arg == "--windowed") o.windowed = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
         else if (arg == "--scene") { if (auto* v = value("a scene name")) o.scene = *v; }
-        else if (arg == "--data-dir") { if (auto* v = value("a folder")) o.data_dir = *v; }
+        else if (arg == "--data-dir") {
+            if (auto* v = value("a folder")) {
+                // An empty folder name would silently mean the default save: refused instead.
+                if (v->empty()) parsed.errors.push_back("--data-dir needs a folder, not an empty name");
+                o.data_dir = *v;
+            }
+        }
         else if (arg == "--script") { if (auto* v = value("a file")) o.script = *v; }
         else if (arg == "--export-save") { if (auto* v = value("a file")) o.export_save = *v; }
         else if (arg == "--import-save") { if (auto* v = value("a file")) o.import_save = *v; }
@@ -83,7 +91,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fixed-dt") {
             float dt = 0.f;
             number("a number of seconds", &dt);
-            if (dt <= 0.f || dt > 1.f) parsed.errors.push_back("--fixed-dt must be above 0 and at most 1 second");
+            // Below a tenth of a millisecond a run crawls; above a second physics cannot keep up.
+            if (!(dt >= 1e-4f && dt <= 1.f))
+                parsed.errors.push_back("--fixed-dt must be between 0.0001 and 1 second");
             o.fixed_dt = dt;
         } else if (arg == "--seed") {
             uint64_t s = 0;

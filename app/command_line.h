@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     bool dump_scene = false;
+    bool stats = false;
     bool windowed = false;
     bool fullscreen = false;
     std::optional<int> width;

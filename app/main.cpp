@@ -2,6 +2,7 @@
 // automation.
 
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -10,11 +11,14 @@
 
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "app/frame_stats.h"
 #include "app/save_transfer.h"
 #include "app/scene_dump.h"
 #include "app/windowed_frontend.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/png_codec.h"
+#include "platform/render/render_system.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/persistent_store.h"
 #include "scenes/game_scenes.h"
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
     using namespace ts;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(args);
+    if (const char* env = std::getenv("TORQUE_STREET_DATA"); env && !*env)
+        parsed.errors.push_back("TORQUE_STREET_DATA is set but empty; name a folder or unset it");
     if (!parsed.errors.empty()) {
         for (const std::string& e : parsed.errors) std::cerr << "torque-street: " << e << "\n";
         std::cerr << UsageText();
@@ -103,8 +109,12 @@ int main(int argc, char** argv) {
         notices.push_back("Your save folder " + data_dir.string() + " could not be created (" + dir_error +
                           "): nothing will be saved this time.");
         store = PersistentStore::InMemory();
+        // No folder: nothing (liveries included) is written anywhere else instead.
         data_dir.clear();
     } else {
+        // Every path the game writes is built from the folder's real place.
+        std::error_code ec;
+        if (auto real = std::filesystem::canonical(data_dir, ec); !ec) data_dir = real;
         StoreOpenResult opened = PersistentStore::Open(data_dir);
         if (opened.already_running) {
             for (const std::string& n : opened.notices) std::cerr << "torque-street: " << n << "\n";
@@ -112,6 +122,8 @@ int main(int argc, char** argv) {
         }
         store = std::move(opened.store);
         notices.insert(notices.end(), opened.notices.begin(), opened.notices.end());
+        // Liveries half-written by a run that was killed; only this run holds the folder now.
+        if (!opened.read_only) RemoveAbandonedTempFiles(data_dir / "Livery");
     }
 
     EngineConfig config;
@@ -160,6 +172,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frame = 0;
+    FrameStatsLog stats_log;
     // One frame: the window's events (headless: the script alone feeds input), the script's steps,
     // then the frame drawn last is shown, the engine runs the next one and its interface is drawn
     // (WindowedFrontend says why the frame is shown only after the events and the script).
@@ -180,6 +193,20 @@ int main(int argc, char** argv) {
         last = now;
         engine.Frame(options.fixed_dt.value_or(real_dt));
         if (window) window->EndFrame();
+        if (options.stats) {
+            // The swap measured at this frame's start shows the frame before; close enough for
+            // a steady scene, and the report leaves out the first frames anyway.
+            const FramePhaseTimes& p = engine.lastFramePhases();
+            const FrameStats& drawn = engine.System<RenderSystem>().stats();
+            FrameSample sample;
+            sample.physics = p.fixedSteps;
+            sample.render = p.render + (window ? window->lastInterfaceSeconds() : 0.0);
+            sample.logic = p.total - p.fixedSteps - p.render;
+            sample.swap = window ? window->lastSwapSeconds() : 0.0;
+            sample.drawCalls = drawn.drawCalls;
+            sample.triangles = drawn.triangles;
+            stats_log.Add(sample);
+        }
         ++frame;
     }
 
@@ -202,6 +229,10 @@ int main(int argc, char** argv) {
         }
     }
     if (options.dump_scene) std::cout << DumpScene(engine.activeScene());
+    if (options.stats) {
+        if (window) stats_log.SetBaseline(window->MeasureClearAndSwap(30));
+        std::cout << stats_log.Report(engine.activeScene().name());
+    }
     if (g_stop_signal) Log::Info("stopped by a signal; the save is committed");
     engine.Shutdown();
     window.reset();

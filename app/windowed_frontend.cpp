@@ -1,5 +1,7 @@
 #include "app/windowed_frontend.h"
 
+#include <chrono>
+
 #include "app/command_line.h"
 #include "app/renderer_setup.h"
 #include "platform/backend/imgui/ui_drawer.h"
@@ -58,8 +60,18 @@ void WindowedFrontend::BeginFrame() {
 }
 
 void WindowedFrontend::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     drawer_->Draw();
+    interface_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     platform_->EndFrame();
+}
+
+double WindowedFrontend::MeasureClearAndSwap(int frames) {
+    return platform_->MeasureClearAndSwap(frames);
+}
+
+double WindowedFrontend::lastSwapSeconds() const {
+    return platform_->lastSwapSeconds();
 }
 
 std::string WindowedFrontend::Screenshot(const std::filesystem::path& path) {
@@ -74,6 +86,11 @@ std::string WindowedFrontend::Screenshot(const std::filesystem::path& path) {
 }
 
 void WindowedFrontend::SaveNumberedScreenshot() {
+    // Numbered screenshots go to the save folder only, never the working directory.
+    if (data_dir_.empty()) {
+        engine_.Notify("The screenshot could not be saved: there is no save folder this run.");
+        return;
+    }
     std::filesystem::path path = NextScreenshotPath(engine_.store(), data_dir_);
     std::string why = Screenshot(path);
     if (why.empty())

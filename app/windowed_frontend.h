@@ -35,6 +35,12 @@ class WindowedFrontend {
     void EndFrame();
     // Writes the frame drawn last as a PNG (folders made as needed). "" when written, else why not.
     std::string Screenshot(const std::filesystem::path& path);
+    // Seconds the last BeginFrame spent swapping buffers, and the last EndFrame drawing the
+    // interface.
+    double lastSwapSeconds() const;
+    double lastInterfaceSeconds() const { return interface_seconds_; }
+    // Median seconds of a bare clear + swap of this window (it is left cleared).
+    double MeasureClearAndSwap(int frames);
 
   private:
     WindowedFrontend(Engine& engine, std::filesystem::path data_dir);
@@ -46,6 +52,7 @@ class WindowedFrontend {
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<UiDrawer> drawer_;
+    double interface_seconds_ = 0.0;
 };
 
 }  // namespace ts

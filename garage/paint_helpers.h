@@ -15,9 +15,9 @@
 
 namespace ts::paint {
 
-// The painted livery folder: `configured` when the scene set-up gives one, else "Livery" in the
-// working directory. Both screens that touch livery files must resolve it through here, so they
-// always agree on one place.
+// The painted livery folder: `configured` when the scene set-up gives one (the save folder's
+// Livery/), else empty: a run without a save folder reads and writes no livery files. Both screens
+// that touch livery files must resolve it through here, so they always agree on one place.
 std::filesystem::path LiveryFolder(const std::filesystem::path& configured);
 // <folder>/Livery_<car><slot>.png
 std::filesystem::path LiveryFile(const std::filesystem::path& folder, int car, int slot);

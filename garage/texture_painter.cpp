@@ -17,6 +17,7 @@
 #include "platform/render/mesh_raycast.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_codec.h"
+#include "platform/store/data_dir.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "garage/paint_helpers.h"
@@ -533,13 +534,16 @@ Sequence TexturePainter::SaveTextureToFile(std::shared_ptr<Texture> savedTexture
     brushCounter = 0;
     const std::filesystem::path folder = Folder();
     const std::optional<int> choice = std::exchange(choice_pending_, std::nullopt);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        Log::Error(Str("livery painter: cannot make the livery folder ", folder.string(), " (",
-                       ec ? ec.message() : "not a folder", "); the painting stays on the canvas, unsaved"));
-        engine().Notify("Your livery could not be saved: the folder " + folder.string() +
-                        " cannot be made. The painting stays on the car until you leave.");
+    std::string folder_error;
+    if (folder.empty() || engine().store().ReadOnly()) {
+        folder_error = "nothing is saved this run";
+    } else if (!EnsureSaveSubfolder(folder, &folder_error)) {
+        folder_error = "the folder " + folder_error;
+    }
+    if (!folder_error.empty()) {
+        Log::Error(Str("livery painter: cannot save (", folder_error, "); the painting stays on the canvas, unsaved"));
+        engine().Notify("Your livery could not be saved (" + folder_error +
+                        "). The painting stays on the car until you leave.");
         co_return;
     }
     const std::filesystem::path file = paint::LiveryFile(folder, CarIndex, _slot);

@@ -51,4 +51,23 @@ if [ -x "$game" ]; then
         > "$results/startup.json"
 fi
 
+# The game's own scenes, offscreen at 1280x720: the frame as --stats measures it (median of the
+# frames after the first ten), beside a clear + swap of the same window in the same process. The
+# menu and garage at quality 3, a track and the city at every level.
+if [ -x "$game" ]; then
+    scene_runs="Menu:3 Garage:3"
+    for q in 0 1 2 3 4; do scene_runs="$scene_runs Track1:$q City:$q"; done
+    for run in $scene_runs; do
+        scene="${run%%:*}" quality="${run##*:}"
+        dir="$(mktemp -d)"
+        printf 'store Quality = %s\nwait 90\n' "$quality" > "$dir/run.txt"
+        echo "bench: running the game's $scene at quality $quality" >&2
+        "$game" --scene "$scene" --frames 100 --fixed-dt 0.0166667 --stats --data-dir "$dir" \
+            --script "$dir/run.txt" > "$dir/stats.txt" 2> /dev/null || true
+        python3 tools/bench_table.py --stats-json "$scene" "$quality" < "$dir/stats.txt" > "$results/scene_${scene}_q${quality}.json" ||
+            echo "bench: the game's $scene gave no figures" >&2
+        rm -rf "$dir"
+    done
+fi
+
 python3 tools/bench_table.py "$results"

@@ -10,8 +10,10 @@ import sys
 # (figure, its baseline with the figure's groups filled in, budget). A budget is
 # ("ratio", limit) against the baseline or ("ms", limit) of the figure's own time.
 RULES = [
-    (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.5, "store read <= 1.5x a map lookup")),
-    (r"BM_Flush50Writes", "BM_FsyncBaseline", ("ms", 1.0, "frame's flush < 1 ms")),
+    (r"BM_StoreReadInt", "BM_BareMapRead", ("ratio", 1.1, "store read <= 1.1x a map lookup")),
+    (r"BM_Flush50Writes", "BM_BareSqliteCommit50", ("ratio", 1.1, "commit of 50 rows <= 1.1x bare SQLite")),
+    (r"BM_HandOff50Writes", None, ("ms", 0.010, "frame's 50 writes and hand-off <= 10 us")),
+    (r"BM_BareSqliteCommit50", "BM_FsyncBaseline", None),
     (r"BM_Queue50Writes", None, None),
     (r"BM_EngineFrame/(\d+)", r"BM_BareVirtualUpdates/\1", None),
     (r"BM_CarChange", "BM_CarChangeStoreReadsBaseline", None),
@@ -22,7 +24,11 @@ RULES = [
     (r"SongFirstTenSeconds/.+", "SineBaseline/TenSecondsStereo", None),
     (r"BM_BuildAllSixCars", "BM_CopySameVertexCount", ("ms", 100.0, "six cars built < 100 ms")),
     (r"BM_GenerateEveryPicture", "BM_FillSamePixelCount", None),
-    (r"BM_(Menu|SixCars)Frame(/\d+)?", "BM_EmptyFrame", ("ms", 1000.0 / 60, "60 fps: frame < 16.7 ms")),
+    (r"BM_(Menu|SixCars|Empty)Frame(/\d+)?", "BM_ClearAndSwap", ("ms", 1000.0 / 60, "60 fps: frame < 16.7 ms")),
+    (r"GameFrame/(Menu|Garage)/q(\d)", r"GameClearAndSwap/\1/q\2",
+     ("ratio", 20.0, "<= 20x a clear + swap", 0)),
+    (r"GameFrame/(Track\d|City)/q(\d)", r"GameClearAndSwap/\1/q\2",
+     ("ratio", 40.0, "<= 40x a clear + swap, <= 150 draws", 150)),
     (r"BM_PaintWidgets", "BM_BareDrawList", None),
     (r"StartToFirstFrame", None, ("ms", 500.0, "start to first frame < 500 ms")),
     (r"TrackFrame", "BareBulletEleven", ("ms", 1.0, "track frame (logic + physics) < 1 ms")),
@@ -66,7 +72,29 @@ def show(value):
     return f"{value * 1e6:.1f} ns"
 
 
+def stats_json(scene, quality):
+    """Turns the game's --stats report (stdin) into benchmark JSON: the frame's median and the
+    clear + swap measured in the same process."""
+    text = sys.stdin.read()
+    frame = re.search(r"stats:\s+frame\s+mean\s+([\d.]+) ms\s+median\s+([\d.]+) ms", text)
+    base = re.search(r"stats:\s+clear \+ swap\s+median\s+([\d.]+) ms", text)
+    draws = re.search(r"stats:\s+draws (\d+)\s+triangles (\d+)", text)
+    if not (frame and base and draws):
+        return 1
+    name = f"{scene}/q{quality}"
+    print(json.dumps({"benchmarks": [
+        {"name": f"GameFrame/{name}", "run_type": "iteration", "real_time": float(frame.group(2)),
+         "cpu_time": float(frame.group(2)), "time_unit": "ms", "draw_calls": int(draws.group(1)),
+         "triangles": int(draws.group(2))},
+        {"name": f"GameClearAndSwap/{name}", "run_type": "iteration", "real_time": float(base.group(1)),
+         "cpu_time": float(base.group(1)), "time_unit": "ms"},
+    ]}))
+    return 0
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--stats-json":
+        return stats_json(sys.argv[2], sys.argv[3])
     runs = load(sys.argv[1] if len(sys.argv) > 1 else "build/release/bench-results")
     if not runs:
         print("bench: no results", file=sys.stderr)
@@ -99,10 +127,13 @@ def main():
         if "draw_calls" in b:
             row["figure"] += f", {b['draw_calls']:.0f} draws"
         if budget:
-            kind, limit, text = budget
+            kind, limit, text = budget[:3]
+            draw_limit = budget[3] if len(budget) > 3 else 0
             row["budget"] = text
             met = figure < limit if kind == "ms" else (ratio is not None and ratio <= limit)
-            row["verdict"] = "met" if met else "OVER"
+            if draw_limit and b.get("draw_calls", 0) > draw_limit:
+                met = False
+            row["verdict"] = "met" if met else ("OVER" if ratio is None or kind == "ms" else f"OVER ({ratio / limit:.1f}x the goal)")
             over += 0 if met else 1
         rows.append(row)
     rows.sort(key=lambda r: r["bench"])

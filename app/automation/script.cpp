@@ -4,10 +4,15 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/input/key_code.h"
 
 namespace ts::automation {
 namespace {
+
+// A repeat unrolls into copies of its steps; a script stays small enough to hold in memory.
+constexpr int kMaxRepeat = 10000;
+constexpr size_t kMaxSteps = 1000000;
 
 // Splits on spaces; a quoted part keeps its spaces and loses its quotes. Records whether each
 // token was quoted, since a quoted "12" is text and a bare 12 a number.
@@ -333,8 +338,30 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
     return std::nullopt;
 }
 
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 Script ParseScript(std::string_view text) {
     Script script;
+    struct Block {
+        int line;
+        int count;
+        size_t first;  // index of the block's first step
+    };
+    std::vector<Block> blocks;
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -343,13 +370,40 @@ Script ParseScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         ++number;
         std::string error;
-        if (auto action = ParseLine(line, &error))
+        std::vector<Token> t;
+        const bool structural = Tokenize(line, t, &error) && !t.empty() && !t[0].quoted &&
+                                (t[0].text == "repeat" || t[0].text == "end");
+        if (structural && t[0].text == "repeat") {
+            std::optional<int> count = t.size() == 2 ? ToInt(t[1].text) : std::nullopt;
+            const bool good = count && *count >= 1 && *count <= kMaxRepeat;
+            if (!good) script.errors.push_back({number, Str("expected: repeat COUNT (1 to ", kMaxRepeat, ")")});
+            // A bad count still opens a block, so its 'end' is not reported as well.
+            blocks.push_back({number, good ? *count : 1, script.steps.size()});
+        } else if (structural) {
+            if (t.size() != 1) {
+                script.errors.push_back({number, "expected: end"});
+            } else if (blocks.empty()) {
+                script.errors.push_back({number, "'end' without a 'repeat'"});
+            } else {
+                Block block = blocks.back();
+                blocks.pop_back();
+                const size_t body = script.steps.size() - block.first;
+                if (body * static_cast<size_t>(block.count) + block.first > kMaxSteps) {
+                    script.errors.push_back({block.line, Str("the repeat makes more than ", kMaxSteps, " steps")});
+                } else {
+                    for (int i = 1; i < block.count; ++i)
+                        for (size_t k = 0; k < body; ++k) script.steps.push_back(script.steps[block.first + k]);
+                }
+            }
+        } else if (auto action = ParseLine(line, &error)) {
             script.steps.push_back({number, std::string(line), std::move(*action)});
-        else if (!error.empty())
-            script.errors.push_back({number, error});
+        } else if (!error.empty()) {
+            script.errors.push_back({number, Printable(error)});
+        }
         if (end == text.size()) break;
         start = end + 1;
     }
+    for (const Block& open : blocks) script.errors.push_back({open.line, "'repeat' without an 'end'"});
     return script;
 }
 

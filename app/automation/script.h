@@ -15,6 +15,7 @@
 //   echo TEXT                        (the rest of the line, or a quoted text, to stdout at once)
 //   expect dump tag:Player has "maxMotorTorque=2120"
 //                                    (the text is part of what the object's components describe)
+//   repeat 20 ... end                (the steps between, 20 times over; blocks nest)
 //   Objects may be named "tag:NAME": the first active object with that tag.
 //   place tag:Player at Checkpoint3 back 4 speed 10
 //                                    (puts an object on another's position and heading, `back`
@@ -127,7 +128,7 @@ using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, Press
 
 struct Step {
     int line = 0;
-    std::string source;  // the line as written, for messages
+    std::string source;  // the line as written (messages show it through Printable)
     Action action;
 };
 
@@ -143,6 +144,8 @@ struct Script {
 };
 
 Script ParseScript(std::string_view text);
+// The text with control characters written as \xNN, so a bad line cannot garble a terminal or a log.
+std::string Printable(std::string_view text);
 // One line; an empty or comment-only line gives std::nullopt and no error.
 std::optional<Action> ParseLine(std::string_view line, std::string* error);
 

@@ -82,7 +82,7 @@ ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), scr
 }
 
 bool ScriptRunner::Fail(const Step& step, const std::string& why) {
-    failure_ = "line " + std::to_string(step.line) + ": " + step.source + ": " + why;
+    failure_ = "line " + std::to_string(step.line) + ": " + Printable(step.source) + ": " + Printable(why);
     state_ = State::Failed;
     return false;
 }
@@ -291,7 +291,9 @@ bool ScriptRunner::Run(const Step& step) {
                 if (!why.empty()) return Fail(step, why);
                 return true;
             } else if constexpr (std::is_same_v<A, EchoStep>) {
-                // Flushed now: a reader watching the output may see the process killed next.
+                // The frames before have handed their writes over; the echo waits until they are on
+                // disk, and is flushed now: a reader watching the output may kill the process next.
+                engine_.store().Flush();
                 *echo_ << a.text << std::endl;
                 return true;
             } else if constexpr (std::is_same_v<A, ExpectDump>) {

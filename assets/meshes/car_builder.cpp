@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/merged_parts.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
@@ -165,6 +166,9 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     auto paint = Lit(FactoryPaint(car_index), 0.8f, 0.3f);
     paint->name = car.name + " Paint";
     paint->SetMainTexture(AssetTexture(res, "Livery/Plain"));
+    // Factory varnish over whatever colour and gloss the player picks.
+    paint->SetFloat(props::kClearCoat, 1.f);
+    paint->SetFloat(props::kClearCoatGloss, 0.92f);
     auto glass = std::make_shared<Material>(shaders::kGlass, car.name + " Glass");
     glass->SetColor({0.06f, 0.08f, 0.11f, 0.6f});
     glass->SetFloat(props::kGlossiness, 0.95f);
@@ -229,6 +233,8 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
         for (size_t d = 0; d < rims.size(); ++d) {
             std::string name = std::string(KitSlotName(KitSlot::Wheels)) + std::to_string(d);
             GameObject& set = MeshObject(scene, name.c_str(), &rim_slot.transform(), rims[d], {rim, trim});
+            // The tyre around it casts the wheel's shadow.
+            set.GetComponent<MeshRenderer>()->castShadows = false;
             set.SetActive(d == 0);
         }
     }
@@ -243,6 +249,10 @@ GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {
     projector.aspectRatio = (car.width + 0.7f) / (car.length + 0.7f);
     projector.nearClipPlane = 0.05f;
     projector.farClipPlane = 1.5f;
+    // The car's root stands on the ground: the glow lies there, a couple of centimetres up.
+    projector.groundDistance = car.ride_height + 0.18f;
+    // The body, kit parts, lamps and plates draw as one mesh per material; the wheels turn.
+    MergedParts::AddTo(root, [](const GameObject& o) { return o.name().rfind("Wheel", 0) == 0; });
     return root;
 }
 

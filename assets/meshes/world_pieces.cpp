@@ -13,6 +13,7 @@
 #include "assets/meshes/world_piece_helpers.h"
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace ts {
 
@@ -183,12 +184,14 @@ GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent) {
               },
               {WorldPaint::Asphalt, WorldPaint::LaneWhite, WorldPaint::LaneYellow, WorldPaint::Kerb});
     go.SetTag("Road");
+    // Flat on the ground: its shadow would fall on nothing but itself.
+    go.GetComponent<MeshRenderer>()->castShadows = false;
     return go;
 }
 
 GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float size) {
     const std::string key = "Terrain" + std::to_string(seed) + "_" + std::to_string(static_cast<int>(size));
-    return Piece(scene, parent, "Terrain", key,
+    GameObject& go = Piece(scene, parent, "Terrain", key,
                  [seed, size] {
                      const float s = static_cast<float>(seed % 97u) * 0.37f;
                      auto height = [=](float x, float z) {
@@ -201,6 +204,9 @@ GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float s
                      return Parts{MakeGrid({size, size}, 40, 40, 0.1f, height)};
                  },
                  {WorldPaint::Grass});
+    // The lowest surface of all: the sun's map only costs a draw for it (its far hills face the sun).
+    go.GetComponent<MeshRenderer>()->castShadows = false;
+    return go;
 }
 
 GameObject& BuildWater(Scene& scene, float size, Transform* parent) {

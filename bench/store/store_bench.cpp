@@ -1,16 +1,22 @@
-// The store against its budgets: a read within 1.5x of a bare unordered_map lookup, and a frame's flush
-// of dozens of writes well under a millisecond of work. The flush is bounded below by one fsync of the
-// WAL (synchronous=FULL), so BM_FsyncBaseline shows that floor on the same disk in the same run.
+// The store against its budgets, each beside a fair baseline in the same run: a read against a bare
+// unordered_map lookup; the frame's side of 50 writes (writing them and handing them to the writer
+// thread) on its own; and the commit of those 50 rows against bare SQLite running the same
+// transaction on the same kind of file (WAL, synchronous=FULL, the same table, prepared statements).
+// BM_FsyncBaseline shows the disk's floor for one durable commit.
 // The temporary files go under $TS_BENCH_DIR when set (pick the disk the game will save to), else the
 // system temp dir; a tmpfs there makes fsync free and the flush numbers optimistic.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +129,74 @@ void BM_Flush50Writes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Flush50Writes)->Unit(benchmark::kMicrosecond);
+
+// The same transaction in bare SQLite: BEGIN IMMEDIATE, 50 prepared upserts, COMMIT, on a file set
+// up as the store sets up its own.
+void BM_BareSqliteCommit50(benchmark::State& state) {
+    std::filesystem::path dir = BenchDir();
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "bare.sqlite").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; CREATE TABLE kv (key TEXT PRIMARY KEY "
+                 "NOT NULL, value ANY CHECK (typeof(value) = 'integer' OR typeof(value) = 'real' OR "
+                 "typeof(value) = 'text')) STRICT, WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *begin, *commit, *upsert;
+    sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+    sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
+    sqlite3_prepare_v3(db,
+                       "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                       "excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 50; ++i) keys.push_back(ts::Str("Coupe_EngineUnlocked_", i));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            sqlite3_bind_text(upsert, 1, keys[k].data(), static_cast<int>(keys[k].size()), SQLITE_STATIC);
+            if (k % 2)
+                sqlite3_bind_int(upsert, 2, frame);
+            else
+                sqlite3_bind_double(upsert, 2, frame * 0.5f);
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        }
+        if (sqlite3_step(commit) != SQLITE_DONE) state.SkipWithError("commit failed");
+        sqlite3_reset(commit);
+    }
+    for (sqlite3_stmt* statement : {begin, commit, upsert}) sqlite3_finalize(statement);
+    sqlite3_close(db);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BareSqliteCommit50)->Unit(benchmark::kMicrosecond);
+
+// The frame's side: 50 writes and the hand-off to the writer thread, timed alone; the commit and a
+// pause run outside the timed part, so every hand-off finds the writer asleep, as it does at 60
+// frames a second.
+void BM_HandOff50Writes(benchmark::State& state) {
+    FileStore f;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t k = 0; k < f.keys.size(); ++k) {
+            if (k % 2)
+                f.store->WriteInt(f.keys[k], frame);
+            else
+                f.store->WriteFloat(f.keys[k], frame * 0.5f);
+        }
+        f.store->CommitInBackground();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (!f.store->Flush()) state.SkipWithError("commit failed");
+        // The rest of a frame: the writer is back asleep before the next hand-off, as in the game.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+BENCHMARK(BM_HandOff50Writes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // What one durable commit costs at least on this disk: a page written and fdatasync'ed.
 void BM_FsyncBaseline(benchmark::State& state) {

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace ts {
 namespace {
+// Lines may come from any thread (the store's writer logs its failures); a sink may log again.
 struct LogState {
+    std::recursive_mutex mutex;
     std::map<int, Log::Sink> sinks;
     int next_id = 1;
     bool echo = true;
@@ -18,6 +21,7 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& state = State();
+    std::lock_guard lock(state.mutex);
     if (state.echo) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
@@ -29,13 +33,20 @@ void Log::Write(LogLevel level, std::string_view line) {
 
 int Log::AddSink(Sink sink) {
     auto& state = State();
+    std::lock_guard lock(state.mutex);
     int id = state.next_id++;
     state.sinks[id] = std::move(sink);
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::RemoveSink(int id) {
+    std::lock_guard lock(State().mutex);
+    State().sinks.erase(id);
+}
+void Log::SetEcho(bool echo) {
+    std::lock_guard lock(State().mutex);
+    State().echo = echo;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });

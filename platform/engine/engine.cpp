@@ -54,7 +54,15 @@ void Engine::Notify(std::string text) {
 
 bool Engine::Boot(std::string_view first_scene) { return scenes_.LoadImmediately(first_scene); }
 
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void Engine::Frame(float real_delta_time) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frame_start = Clock::now();
     SortSystems();
     // 1. input
     float real_dt = std::max(0.f, real_delta_time);
@@ -77,6 +85,7 @@ void Engine::Frame(float real_delta_time) {
     ForEachScene([](Scene& s) { s.RunPendingStarts(); });
 
     // 5. fixed steps: as many as the scaled time owes, bounded so a slow frame cannot snowball
+    const Clock::time_point fixed_start = Clock::now();
     if (time_.fixedDeltaTime > 0.f) {
         fixed_accumulator_ += scaled;
         int max_steps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime)));
@@ -95,6 +104,7 @@ void Engine::Frame(float real_delta_time) {
         if (steps == max_steps) fixed_accumulator_ = std::min(fixed_accumulator_, double(time_.fixedDeltaTime));
         time_.fixedRemainder = fixed_accumulator_;
     }
+    phases_.fixedSteps = SecondsSince(fixed_start);
 
     // 6. UI input
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
@@ -111,7 +121,9 @@ void Engine::Frame(float real_delta_time) {
 
     // 10. audio, drawing, immediate-mode UI
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate(time_.deltaTime);
+    const Clock::time_point render_start = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    phases_.render = SecondsSince(render_start);
     ForEachScene([](Scene& s) { s.RunOnGui(); });
 
     // 11. end of frame
@@ -120,14 +132,17 @@ void Engine::Frame(float real_delta_time) {
     // 12. frees, commit, scene change
     ForEachScene([](Scene& s) { s.FreeDestroyed(); });
     input_.EndFrame();
-    if (store_->HasPending()) FlushStore();
+    // Asked every frame until a failure has been told: a commit fails after its frame has ended.
+    if (store_->HasPending() || !store_failure_reported_) FlushStore(false);
     if (scenes_.ApplyPendingLoad()) {
-        if (store_->HasPending()) FlushStore();  // writes made in OnDestroy of the old scene
+        if (store_->HasPending()) FlushStore(false);  // writes made in OnDestroy of the old scene
     }
+    phases_.total = SecondsSince(frame_start);
 }
 
-void Engine::FlushStore() {
-    if (store_->Flush()) return;
+void Engine::FlushStore(bool wait) {
+    // A frame only hands its writes to the store's writer thread; quitting waits for the commit.
+    if (wait ? store_->Flush() : store_->CommitInBackground()) return;
     // A read-only save folder was announced when the store opened; saying it again on the first
     // save would only repeat it.
     if (store_->ReadOnly()) return;
@@ -144,7 +159,7 @@ void Engine::Shutdown() {
     for (auto& system : systems_) system->SceneUnloading(*persistent_);
     persistent_->Unload();
     scheduler_.Prune();
-    if (store_ && store_->HasPending()) FlushStore();
+    if (store_) FlushStore(true);
 }
 
 }  // namespace ts

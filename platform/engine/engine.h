@@ -53,6 +53,14 @@ struct EngineConfig {
     int height = 720;
 };
 
+// Where the last frame's time went, in seconds (steady clock): the fixed steps (FixedUpdate and
+// physics), the systems' Render (the renderer's submission), and the whole of Frame.
+struct FramePhaseTimes {
+    double fixedSteps = 0.0;
+    double render = 0.0;
+    double total = 0.0;
+};
+
 // A message for the player (a save problem, for instance), shown on screen by the UI.
 struct Notice {
     std::string text;
@@ -113,11 +121,12 @@ public:
     bool Boot(std::string_view first_scene);
     // Runs one frame of `real_delta_time` seconds.
     void Frame(float real_delta_time);
+    const FramePhaseTimes& lastFramePhases() const { return phases_; }
     // Unloads every scene (OnDestroy runs) and commits the store. Also run by the destructor.
     void Shutdown();
 
     // Commits the store's queued writes now; reports a failure to the player once.
-    void FlushStore();
+    void FlushStore(bool wait);
 
     const std::vector<std::unique_ptr<EngineSystem>>& systemsForUnload() const { return systems_; }
 
@@ -145,6 +154,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     SceneManager scenes_{*this};  // after persistent_: its scenes go first on teardown
     double fixed_accumulator_ = 0.0;
+    FramePhaseTimes phases_;
     bool quit_requested_ = false;
     bool shut_down_ = false;
     bool store_failure_reported_ = false;

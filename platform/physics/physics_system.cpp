@@ -592,6 +592,8 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
     PhysicsWorld& w = *world_;
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
         if (it->second->object) w.world->removeCollisionObject(it->second->object.get());
+        // The step's lists must not keep the record past its life.
+        std::erase(w.triggers, it->second.get());
         w.colliders.erase(it);
     }
     for (auto& [rb, rec] : w.bodies)
@@ -654,6 +656,8 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
         w.world->removeRigidBody(rec.body.get());
     }
     rb.record_ = nullptr;
+    // Gone from every list at once: the body may be freed before the next step rebuilds them.
+    std::erase(w.live_bodies, &rb);
     w.bodies.erase(it);
 }
 

@@ -11,6 +11,8 @@
 
 #include <spng.h>
 
+#include "platform/core/log.h"
+
 namespace ts {
 
 namespace {
@@ -82,7 +84,13 @@ PngResult DecodePng(std::span<const uint8_t> bytes, const PngLimits& limits) {
     spng_ihdr ihdr{};
     err = spng_get_ihdr(ctx.get(), &ihdr);
     if (err) {
-        if (err == SPNG_EWIDTH || err == SPNG_EHEIGHT || err == SPNG_EUSER_WIDTH || err == SPNG_EUSER_HEIGHT)
+        if (err == SPNG_EWIDTH || err == SPNG_EHEIGHT) {
+            // libspng says the same for zero and for more than PNG allows; both are no picture.
+            result.error = Str("the picture's ", err == SPNG_EWIDTH ? "width" : "height",
+                               " is zero or impossible");
+            return result;
+        }
+        if (err == SPNG_EUSER_WIDTH || err == SPNG_EUSER_HEIGHT)
             result.error = "the picture is larger than " + std::to_string(limits.maxWidth) + " x " +
                            std::to_string(limits.maxHeight) + " pixels";
         else
@@ -93,6 +101,10 @@ PngResult DecodePng(std::span<const uint8_t> bytes, const PngLimits& limits) {
     err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
     if (err || size != static_cast<size_t>(ihdr.width) * ihdr.height * 4) {
         result.error = err ? SpngError("cannot size the picture", err) : "unexpected decoded size";
+        return result;
+    }
+    if (size > limits.maxDecodedBytes) {
+        result.error = Str("the picture (", ihdr.width, " x ", ihdr.height, ") needs more memory than is left for it");
         return result;
     }
     Texture texture(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
@@ -196,6 +208,23 @@ bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
     return true;
+}
+
+int RemoveAbandonedTempFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // ".<name>.png.XXXXXX", as SavePngFileAtomic makes them.
+        constexpr size_t kTail = 7;  // ".XXXXXX"
+        if (name.size() < 1 + 4 + kTail || name[0] != '.' || name[name.size() - kTail] != '.' ||
+            name.compare(name.size() - kTail - 4, 4, ".png") != 0)
+            continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) Log::Info(Str("removed ", removed, " unfinished picture file(s) from ", folder.string()));
+    return removed;
 }
 
 }  // namespace ts

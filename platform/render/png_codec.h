@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -20,6 +21,8 @@ struct PngLimits {
     uint32_t maxHeight = 4096;
     size_t chunkSizeLimit = 8u << 20;    // bytes of one chunk
     size_t chunkCacheLimit = 64u << 20;  // bytes of ancillary chunks kept while decoding
+    // Bytes the decoded RGBA8 picture may take: a small file can claim a huge picture.
+    size_t maxDecodedBytes = SIZE_MAX;
 };
 
 // A decoded picture, or the reason there is none.
@@ -42,5 +45,9 @@ PngResult LoadPngFile(const std::filesystem::path& path, size_t max_bytes = kMax
 // set on failure; the old file is then untouched.
 bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture,
                        std::string* error = nullptr);
+// Removes the temporary files SavePngFileAtomic leaves in `folder` when the process is killed
+// mid-save (only those: hidden, named after a PNG, with the six-character unique tail). Returns how
+// many went. Call it only while no save can be running, such as at start-up under the save lock.
+int RemoveAbandonedTempFiles(const std::filesystem::path& folder);
 
 }  // namespace ts

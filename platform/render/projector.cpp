@@ -1,5 +1,7 @@
 #include "platform/render/projector.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,6 +27,22 @@ glm::mat4 Projector::TextureMatrix() const {
     glm::mat4 bias =
         glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     return bias * ProjectionMatrix() * ViewMatrix();
+}
+
+std::array<glm::vec3, 4> Projector::GroundQuad() const {
+    const Transform& t = transform();
+    const float d = groundDistance;
+    const float h = orthographic ? orthographicSize : d * std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float w = h * aspectRatio;
+    const glm::vec3 centre = t.position() + t.forward() * d;
+    const glm::vec3 right = t.right() * w, up = t.up() * h;
+    return {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
+}
+
+bool Projector::addsNothing() const {
+    if (!material) return true;
+    const Color c = material->GetColor(props::kColor, colors::kWhite);
+    return c.a <= 0.f || (c.r <= 0.f && c.g <= 0.f && c.b <= 0.f);
 }
 
 std::string Projector::Describe() const {

@@ -29,6 +29,9 @@ QualitySettings::QualitySettings() {
         make("Good", ShadowQuality::All, 2048, 40.f, 2, 2, true, 256, 1.f, true, 2, true),
         make("Beautiful", ShadowQuality::All, 4096, 70.f, 4, 4, true, 1024, 1.5f, true, 8, true),
     };
+    levels_[2].edgeFilter = true;
+    const float draw_distances[kLevelCount] = {180.f, 260.f, 360.f, 500.f, 0.f};
+    for (int i = 0; i < kLevelCount; ++i) levels_[static_cast<size_t>(i)].drawDistance = draw_distances[i];
 }
 
 std::vector<std::string> QualitySettings::names() const {

@@ -19,9 +19,13 @@ struct QualityLevel {
     int shadowCascades = 1;
     int pixelLightCount = 2;  // point/spot lights lit per pixel (the sun always is)
     int antiAliasing = 0;     // 0, 2, 4 or 8 samples
+    // The edge filter after the frame: on at a level without samples that still smooths edges,
+    // and in place of the samples on a GPU where multisampling costs too much (software GL).
+    bool edgeFilter = false;
     bool softParticles = false;
     int particleRaycastBudget = 64;
-    float lodBias = 1.f;
+    float lodBias = 1.f;       // scales the distance where models switch to their far detail
+    float drawDistance = 0.f;  // metres; nothing beyond is drawn (0: the camera's far plane)
     bool imageEffects = true;  // bloom, sun shafts, blur, grading
     int anisotropicFiltering = 0;
     bool reflections = true;  // environment reflections on Standard materials

@@ -23,6 +23,8 @@ class Renderer : public Component {
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn into the sun's shadow map only, never seen (a merged stand-in casting for many parts).
+    bool shadowsOnly = false;
     // Within one render queue, higher is drawn later (on top for transparent things).
     int sortingOrder = 0;
 
@@ -42,6 +44,9 @@ class Renderer : public Component {
     Bounds WorldBounds() const;
     // Drawn at all: enabled on an active object.
     bool visible() const { return isActiveAndEnabled(); }
+    // Set while a MergedParts above draws this renderer's mesh as part of its own; the backend
+    // then skips it. Game code keeps using `enabled` and the materials as usual.
+    const Renderer* mergedInto = nullptr;
 
     std::string Describe() const override;
 

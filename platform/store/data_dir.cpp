@@ -65,6 +65,28 @@ bool EnsureDataDir(const std::filesystem::path& dir, std::string* error) {
     return true;
 }
 
+bool EnsureSaveSubfolder(const std::filesystem::path& folder, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = folder.string() + " " + why;
+        return false;
+    };
+    if (folder.empty() || !folder.has_parent_path()) return fail("is not inside a save folder");
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0) {
+        if (errno != ENOENT) return fail(std::string("cannot be reached: ") + std::strerror(errno));
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return fail(std::string("could not be made: ") + std::strerror(errno));
+        if (lstat(folder.c_str(), &info) != 0) return fail(std::string("could not be made: ") + std::strerror(errno));
+    }
+    if (S_ISLNK(info.st_mode)) return fail("is a link; the game does not follow links out of its save folder");
+    if (!S_ISDIR(info.st_mode)) return fail("exists and is not a folder");
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(folder, ec);
+    const auto parent = std::filesystem::canonical(folder.parent_path(), ec);
+    if (ec || real.parent_path() != parent) return fail("is not inside the save folder");
+    return true;
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};

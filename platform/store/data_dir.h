@@ -26,4 +26,9 @@ bool PathTaken(const std::filesystem::path& path);
 // True when the folder exists afterwards; otherwise `error` (if given) says why in one line.
 bool EnsureDataDir(const std::filesystem::path& dir, std::string* error);
 
+// Makes `folder` (mode 0700) inside its existing parent, the save folder, for files the game writes
+// there. A link, or anything but a folder, in its place is refused, so no write leaves the save
+// folder. True when it is a real folder inside its parent afterwards; otherwise `error` says why.
+bool EnsureSaveSubfolder(const std::filesystem::path& folder, std::string* error);
+
 }  // namespace ts

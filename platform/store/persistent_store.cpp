@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 #include <limits>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/store/data_dir.h"
@@ -67,8 +69,32 @@ bool IsReadOnlyCode(int rc) {
     return (rc & 0xff) == SQLITE_READONLY;
 }
 
+// What the operating system said, for the faults SQLite folds into one code.
+std::string SystemReason(sqlite3* db) {
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    switch (err) {
+        case 0:
+            return {};
+        case EMFILE:
+        case ENFILE:
+            return "too many files are open";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "the disk is full";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ELOOP:
+            return "it is a link, and the game does not follow links out of its save folder";
+        default:
+            return std::strerror(err);
+    }
+}
+
 // Why a file could not be used, worded for the player's notice.
 std::string OpenFailureReason(int rc, sqlite3* db) {
+    const std::string system = SystemReason(db);
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
             return "it is not a save file";
@@ -77,10 +103,20 @@ std::string OpenFailureReason(int rc, sqlite3* db) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return "another program is using it";
+        case SQLITE_FULL:
+            return "the disk is full";
         case SQLITE_CANTOPEN:
-            return "it could not be opened";
+            if (rc == SQLITE_CANTOPEN_SYMLINK)
+                return "it is a link, and the game does not follow links out of its save folder";
+            return system.empty() ? "it could not be opened" : Str("it could not be opened: ", system);
+        case SQLITE_IOERR:
+            if (system == "the disk is full") return system;
+            return system.empty() ? "the disk reported an error" : Str("the disk reported an error: ", system);
         case SQLITE_NOMEM:
             return "out of memory";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "permission denied";
         default:
             return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     }
@@ -93,7 +129,11 @@ std::string CommitFailureReason(int rc, sqlite3* db) {
             return "the disk is full";
         case SQLITE_READONLY:
             return "the save folder has become read-only";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using the save file; the game keeps trying";
         case SQLITE_IOERR:
+            if (SystemReason(db) == "the disk is full") return "the disk is full";
             return Str("the disk reported an error (", sqlite3_errmsg(db), ")");
         default:
             return sqlite3_errmsg(db);
@@ -119,6 +159,51 @@ std::string ImmutableUri(const std::filesystem::path& file) {
         }
     }
     return uri + "?immutable=1";
+}
+
+bool IsLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Takes the save folder's lock: -1 with `why` set when it cannot be taken at all, -2 when another
+// copy holds it. A link, a folder or anything but a plain file in its place is never used (and a
+// dangling link's target is never created), so nothing is written outside the folder.
+int TakeLock(const std::filesystem::path& lock_path, bool* folder_read_only, std::string* why) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    if (fd < 0 && (errno == EROFS || (errno == EACCES && access(lock_path.parent_path().c_str(), W_OK) != 0))) {
+        *folder_read_only = true;
+        fd = ::open(lock_path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == ENOENT) return -3;  // a read-only folder that never had a lock
+    }
+    if (fd < 0) {
+        const int err = errno;
+        struct stat info {};
+        if (err == ELOOP || (lstat(lock_path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+            *why = "it is a link";
+        else if (err == EISDIR)
+            *why = "it is a folder";
+        else
+            *why = std::strerror(err);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *why = "it is not a plain file";
+        return -1;
+    }
+    // flock belongs to this open file description, so even a second open in the same process is
+    // turned away.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return -2;
+        *why = std::strerror(err);
+        return -1;
+    }
+    return fd;
 }
 
 // Renames the file (or folder) and its -wal and -shm companions to <file>.bad-<stamp>[-N]. All or
@@ -152,14 +237,25 @@ std::unique_ptr<PersistentStore> PersistentStore::InMemory() {
     return std::unique_ptr<PersistentStore>(new PersistentStore());
 }
 
-StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
+StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir, const StoreOptions& options) {
     StoreOpenResult result;
     auto store = std::unique_ptr<PersistentStore>(new PersistentStore());
+    store->options_ = options;
     const std::filesystem::path file = data_dir / kFileName;
     auto finish = [&]() {
         result.read_only = store->read_only_;
+        if (!store->read_only_ && store->db_) store->StartWriter();
         result.store = std::move(store);
         return std::move(result);
+    };
+    // The file stays exactly as it is; this run loads what it could and saves nothing.
+    auto keep = [&](const std::string& what, const std::string& reason) {
+        Log::Warn(Str("store: ", what, " (", reason, "); it is left as it is and nothing is saved this run"));
+        result.notices.push_back(Str("Your save file could not be used (", reason,
+                                     "). It was left as it is: the game will run, but nothing will be "
+                                     "saved. Start the game again once this is mended."));
+        store->BecomeReadOnly(Str("the save file could not be used (", reason, ")"));
+        return finish();
     };
 
     std::string error;
@@ -171,33 +267,34 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
         return finish();
     }
 
+    // No lock, no writing: without it two copies could overwrite each other's money.
     bool read_only = false;
     const std::filesystem::path lock_path = data_dir / kLockName;
-    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        read_only = true;
-        fd = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string lock_error;
+    const int fd = TakeLock(lock_path, &read_only, &lock_error);
+    if (fd == -2) {
+        Log::Warn(Str("store: ", lock_path, " is held by another copy of the game"));
+        result.already_running = true;
+        result.notices.push_back(Str("Torque Street is already running with this save folder (",
+                                     data_dir.string(), "). Close the other copy first."));
+        return result;
     }
-    if (fd >= 0) {
-        // flock belongs to this open file description, so even a second open in the same process is
-        // turned away.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                ::close(fd);
-                Log::Warn(Str("store: ", lock_path, " is held by another copy of the game"));
-                result.already_running = true;
-                result.notices.push_back(Str("Torque Street is already running with this save folder (",
-                                             data_dir.string(), "). Close the other copy first."));
-                return result;
-            }
-            Log::Warn(Str("store: could not lock ", lock_path, ": ", std::strerror(errno),
-                          "; going on without the lock"));
-        }
-        store->lock_fd_ = fd;
-    } else if (!read_only) {
-        Log::Warn(Str("store: could not open ", lock_path, ": ", std::strerror(errno),
-                      "; going on without the lock"));
+    if (fd >= 0) store->lock_fd_ = fd;
+    if (fd == -1) {
+        Log::Warn(Str("store: cannot lock ", lock_path, " (", lock_error, "); nothing is saved this run"));
+        result.notices.push_back(Str("The save folder's lock ", lock_path.string(), " cannot be taken (",
+                                     lock_error, "): the game will run, but nothing will be saved."));
+        store->BecomeReadOnly("the save folder's lock cannot be taken");
+        std::string reason;
+        if (PathTaken(file) && !IsLink(file)) store->Attach(file, true, &reason);
+        return finish();
     }
+
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (IsLink(file.string() + suffix))
+            return keep(Str(file.string(), suffix, " is a link"),
+                        Str(kFileName, suffix, " is a link, and the game does not follow links out of its "
+                                               "save folder"));
 
     auto not_writable = [](const std::filesystem::path& path) {
         return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
@@ -207,6 +304,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
     if (!read_only) {
         std::string reason;
         AttachResult attached = store->Attach(file, false, &reason);
+        if (attached == AttachResult::Kept) return keep(Str(file.string(), " could not be used"), reason);
         if (attached == AttachResult::Bad) {
             std::filesystem::path kept;
             std::string move_error;
@@ -223,7 +321,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
             result.notices.push_back(Str("Your save file could not be read (", reason, "); it was kept as ",
                                          kept.filename().string(), " and a new one was started."));
             attached = store->Attach(file, false, &reason);
-            if (attached == AttachResult::Bad) {
+            if (attached == AttachResult::Bad || attached == AttachResult::Kept) {
                 Log::Error(Str("store: could not start ", file, ": ", reason));
                 result.notices.push_back(Str("A new save file could not be started (", reason,
                                              "): the game will run, but nothing will be saved."));
@@ -249,7 +347,12 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir) {
 }
 
 PersistentStore::~PersistentStore() {
-    if (db_ && HasPending()) Flush();
+    if (writer_.joinable()) {
+        // A normal end saves everything; a file held by another program gets a few more tries.
+        for (int attempt = 0; !Flush() && attempt < 5; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        StopWriter();
+    }
     Detach();
     if (lock_fd_ >= 0) ::close(lock_fd_);
 }
@@ -288,33 +391,146 @@ void PersistentStore::DeleteAll() {
     clear_queued_ = true;
 }
 
-bool PersistentStore::Flush() {
-    if (!HasPending()) return true;
-    if (read_only_ || !db_) {
-        for (auto* row : queued_) row->second.queued = false;
-        queued_.clear();
-        clear_queued_ = false;
-        if (!read_only_ || read_only_reported_) return true;
-        read_only_reported_ = true;
-        last_error_ = Str(kSaveFailed, read_only_reason_, ".");
-        return false;
-    }
-    return Commit();
+bool PersistentStore::DropForReadOnly() {
+    for (auto* row : queued_) row->second.queued = false;
+    queued_.clear();
+    clear_queued_ = false;
+    if (!read_only_ || read_only_reported_) return true;
+    read_only_reported_ = true;
+    std::lock_guard lock(mutex_);
+    last_error_ = Str(kSaveFailed, read_only_reason_, ".");
+    return false;
 }
 
-bool PersistentStore::Commit() {
+// The only work the frame does for its writes: copies of the rows, under the lock for as long as
+// that takes, then a wake-up.
+uint64_t PersistentStore::HandOff() {
+    uint64_t number;
+    {
+        std::lock_guard lock(mutex_);
+        if (clear_queued_) {
+            inbox_rows_ = 0;
+            inbox_clear_ = true;
+        }
+        for (auto* row : queued_) {
+            if (inbox_rows_ < inbox_.size()) {
+                inbox_[inbox_rows_].first.assign(row->first);
+                inbox_[inbox_rows_].second = row->second.value;
+            } else {
+                inbox_.emplace_back(row->first, row->second.value);
+            }
+            ++inbox_rows_;
+            row->second.queued = false;
+        }
+        number = ++handed_;
+    }
+    queued_.clear();
+    clear_queued_ = false;
+    wake_writer_.notify_one();
+    return number;
+}
+
+bool PersistentStore::CommitInBackground() {
+    if (!writer_.joinable()) return HasPending() ? DropForReadOnly() : true;
+    if (HasPending()) HandOff();
+    return last_ok_.load(std::memory_order_acquire);
+}
+
+bool PersistentStore::Flush() {
+    if (!writer_.joinable()) return HasPending() ? DropForReadOnly() : true;
+    // Handed over even when nothing is new, so rows that failed before are tried again now.
+    const uint64_t mine = HandOff();
+    std::unique_lock lock(mutex_);
+    writer_done_.wait(lock, [&] { return attempted_ >= mine; });
+    return last_ok_;
+}
+
+std::string PersistentStore::LastError() const {
+    std::lock_guard lock(mutex_);
+    return last_error_;
+}
+
+void PersistentStore::StartWriter() {
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void PersistentStore::StopWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_writer_.notify_one();
+    writer_.join();
+}
+
+void PersistentStore::WriterLoop() {
+    // Rows that failed wait this long for a new hand-off before they are tried again on their own.
+    constexpr auto kRetry = std::chrono::milliseconds(500);
+    std::vector<Row> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        auto work = [&] { return stopping_ || attempted_ < handed_; };
+        if (unsaved_.empty() && !unsaved_clear_)
+            wake_writer_.wait(lock, work);
+        else
+            wake_writer_.wait_for(lock, kRetry, work);
+        if (stopping_ && attempted_ >= handed_) break;
+        const uint64_t upto = handed_;
+        batch.swap(inbox_);
+        const size_t count = std::exchange(inbox_rows_, 0);
+        const bool clear = std::exchange(inbox_clear_, false);
+        lock.unlock();
+
+        std::string reason;
+        bool ok;
+        if (unsaved_.empty() && !unsaved_clear_) {
+            ok = Commit(batch.data(), count, clear, &reason);
+            if (!ok) {
+                unsaved_clear_ = clear;
+                for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
+            }
+        } else {
+            // Earlier rows still unsaved: this batch joins them, one row per key.
+            if (clear) {
+                unsaved_.clear();
+                unsaved_clear_ = true;
+            }
+            for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
+            std::vector<Row> rows(unsaved_.begin(), unsaved_.end());
+            ok = Commit(rows.data(), rows.size(), unsaved_clear_, &reason);
+            if (ok) {
+                unsaved_.clear();
+                unsaved_clear_ = false;
+            }
+        }
+        // A text far longer than a key or a setting is not kept for reuse.
+        for (size_t i = 0; i < count; ++i)
+            if (auto* text = std::get_if<std::string>(&batch[i].second); text && text->capacity() > 4096)
+                batch[i].second = 0;
+
+        lock.lock();
+        attempted_ = upto;
+        last_ok_.store(ok, std::memory_order_release);
+        if (ok)
+            last_error_.clear();
+        else
+            last_error_ = Str(kSaveFailed, reason, ".");
+        writer_done_.notify_all();
+    }
+}
+
+bool PersistentStore::Commit(const Row* rows, size_t count, bool clear, std::string* reason) {
+    if (count == 0 && !clear) return true;
     auto run = [](sqlite3_stmt* statement) {
         int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         return rc;
     };
     int rc = run(begin_);
-    if (rc == SQLITE_DONE && clear_queued_) rc = run(delete_all_);
-    for (auto* row : queued_) {
-        if (rc != SQLITE_DONE) break;
-        const std::string& key = row->first;
+    if (rc == SQLITE_DONE && clear) rc = run(delete_all_);
+    for (size_t i = 0; i < count && rc == SQLITE_DONE; ++i) {
+        const auto& [key, value] = rows[i];
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const StoreValue& value = row->second.value;
         if (const auto* i = std::get_if<int32_t>(&value)) {
             sqlite3_bind_int(upsert_, 2, *i);
         } else if (const auto* f = std::get_if<float>(&value)) {
@@ -328,22 +544,17 @@ bool PersistentStore::Commit() {
     if (rc == SQLITE_DONE) rc = run(commit_);
     if (rc != SQLITE_DONE) {
         const std::string detail = sqlite3_errmsg(db_);
-        const std::string reason = CommitFailureReason(rc, db_);
+        *reason = CommitFailureReason(rc, db_);
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
-        last_error_ = Str(kSaveFailed, reason, ".");
         if (!failure_logged_) {
             failure_logged_ = true;
-            Log::Error(Str("store: commit to ", file_, " failed (", detail, "); ", queued_.size(),
-                           " rows stay queued for the next flush"));
+            Log::Error(Str("store: commit to ", file_, " failed (", detail, "); ", count,
+                           " rows are kept and tried again"));
         }
         return false;
     }
-    for (auto* row : queued_) row->second.queued = false;
-    queued_.clear();
-    clear_queued_ = false;
     if (failure_logged_) Log::Info(Str("store: saving to ", file_, " works again"));
     failure_logged_ = false;
-    last_error_.clear();
     return true;
 }
 
@@ -352,8 +563,9 @@ bool PersistentStore::BackupTo(const std::filesystem::path& target, std::string*
         *error = read_only_ ? "the save file is open read-only" : "there is no save file";
         return false;
     }
-    if (HasPending() && !Flush()) {
-        *error = last_error_;
+    // Everything handed to the writer is on disk before the copy starts.
+    if (!Flush()) {
+        *error = LastError();
         return false;
     }
     sqlite3* out = nullptr;
@@ -392,6 +604,20 @@ void PersistentStore::BecomeReadOnly(std::string reason) {
     read_only_reason_ = std::move(reason);
 }
 
+// Only what proves the file is not a sound save of ours moves it aside; every other failure says
+// nothing about the file, so it stays where it is for a later start.
+PersistentStore::AttachResult PersistentStore::FromCode(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return AttachResult::Bad;
+        case SQLITE_READONLY:
+            return AttachResult::ReadOnly;
+        default:
+            return AttachResult::Kept;
+    }
+}
+
 PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::path& file, bool read_only,
                                                       std::string* reason) {
     file_ = file;
@@ -402,10 +628,11 @@ PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::pat
     }
 
     auto open_db = [&](const std::string& name, int flags) {
-        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        // No-follow: a link named store.sqlite is never followed out of the save folder.
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, options_.vfs);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, 2000);
+            sqlite3_busy_timeout(db_, options_.busy_timeout_ms);
             // Until the file is known to be ours, closing must not checkpoint its WAL into it: a file
             // moved aside keeps its exact bytes.
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -425,7 +652,7 @@ PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::pat
     if (rc != SQLITE_OK) {
         *reason = OpenFailureReason(rc, db_);
         Detach();
-        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+        return FromCode(rc);
     }
     // SQLite quietly opens a write-protected file read-only; it does the same with a file whose
     // header says a newer SQLite wrote it in a format this one cannot write. Only the first is a
@@ -449,7 +676,8 @@ PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::pat
     if (result == AttachResult::ReadOnly && !read_only) result = read_only_file();
     // A read-only store has everything in memory now; the file is not needed again.
     if (result != AttachResult::Ok || read_only) Detach();
-    if (result != AttachResult::Ok) {
+    // A file kept as it is may still have been read whole: the run shows what it holds.
+    if (result != AttachResult::Ok && result != AttachResult::Kept) {
         entries_.clear();
         queued_.clear();
     }
@@ -459,7 +687,7 @@ PersistentStore::AttachResult PersistentStore::Attach(const std::filesystem::pat
 PersistentStore::AttachResult PersistentStore::Validate(bool* fresh, std::string* reason) {
     auto failed = [&](int rc) {
         *reason = OpenFailureReason(rc, db_);
-        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+        return FromCode(rc);
     };
     int64_t application_id = 0, version = 0, objects = 0;
     if (int rc = QueryInt(db_, "PRAGMA application_id", &application_id); rc != SQLITE_OK) return failed(rc);
@@ -559,7 +787,7 @@ PersistentStore::AttachResult PersistentStore::Load(std::string* reason) {
     }
     if (rc != SQLITE_DONE) {
         *reason = OpenFailureReason(rc, db_);
-        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+        return FromCode(rc);
     }
     entries_ = std::move(loaded);
     queued_.clear();
@@ -569,7 +797,7 @@ PersistentStore::AttachResult PersistentStore::Load(std::string* reason) {
 PersistentStore::AttachResult PersistentStore::PrepareForWriting(bool fresh, std::string* reason) {
     auto failed = [&](int rc) {
         *reason = OpenFailureReason(rc, db_);
-        return IsReadOnlyCode(rc) ? AttachResult::ReadOnly : AttachResult::Bad;
+        return FromCode(rc);
     };
     {
         Query wal(db_, "PRAGMA journal_mode = WAL");
@@ -628,9 +856,11 @@ PersistentStore::AttachResult PersistentStore::ProbeEveryValueType(std::string* 
     const std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
-    if (IsReadOnlyCode(rc)) {
+    // Only a rule of the table refusing the value says the file is not ours to use; a busy or sick
+    // file says nothing about it.
+    if ((rc & 0xff) != SQLITE_CONSTRAINT) {
         *reason = OpenFailureReason(rc, db_);
-        return AttachResult::ReadOnly;
+        return FromCode(rc);
     }
     Log::Warn(Str("store: ", file_, " refuses a test value: ", why));
     *reason = "its table of saved values refuses some of them";

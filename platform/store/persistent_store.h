@@ -2,23 +2,28 @@
 // Everything the game remembers between runs: one key-value store per save folder, on SQLite.
 //
 // Reads never touch the disk: every value is loaded into a hash map on open. Writes update the map at
-// once and queue the row; Flush commits the queued rows in one transaction (the engine calls it at the
-// end of every frame that wrote something and on quit). The file is opened exclusively: a second copy of
-// the game on the same folder is told it is already running instead of overwriting the first one's
-// money.
+// once and queue the row. At the end of a frame CommitInBackground hands the queued rows to the
+// store's writer thread, which commits them in one transaction (WAL, synchronous=FULL) while the game
+// goes on; Flush does the same and waits for the commit (quitting, and anything that must know the
+// rows are on disk). The save folder is locked: a second copy of the game on the same folder is told
+// it is already running instead of overwriting the first one's money.
 //
 // Types: a key holds an int, a float or a text. A read asks for one type; a key last written with
 // another type reads as the caller's default. Screens that share a key with different types ("Bloom" as
 // the int 1 on one screen, the text "On" on another) each see only their own type, and nothing converts
 // a value behind the writer's back.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -32,6 +37,15 @@ using StoreValue = std::variant<int32_t, float, std::string>;
 
 class PersistentStore;
 
+struct StoreOptions {
+    // The SQLite file system layer to open the file through (null: the default). Tests give one
+    // that fails the way a sick disk does.
+    const char* vfs = nullptr;
+    // How long one attempt waits for another program's lock on the file; a failed commit is tried
+    // again later, so this stays short.
+    int busy_timeout_ms = 100;
+};
+
 struct StoreOpenResult {
     std::unique_ptr<PersistentStore> store;  // null only when already_running
     bool already_running = false;
@@ -44,10 +58,13 @@ class PersistentStore {
     // No file; Flush is a no-op that succeeds. For tests and for runs without a save folder.
     static std::unique_ptr<PersistentStore> InMemory();
 
-    // Opens <data_dir>/store.sqlite, creating the folder and file as needed. A save file that cannot be
-    // read is moved aside (never deleted) and a fresh one is started; a read-only folder gives a store
-    // that loads what it can and saves nothing. Either way the result says so in `notices`.
-    static StoreOpenResult Open(const std::filesystem::path& data_dir);
+    // Opens <data_dir>/store.sqlite, creating the folder and file as needed. Only a file that is not a
+    // sound save of ours (not a database, another program's, damaged, a newer format) is moved aside
+    // (never deleted) for a fresh one. Any other fault (the file busy or locked by another program, an
+    // I/O error, a full disk, no file handles left, no permission, a link, no lock on the folder)
+    // keeps the file as it is and gives a read-only store for this run: it loads what it can and
+    // saves nothing. Either way the result says so in `notices`.
+    static StoreOpenResult Open(const std::filesystem::path& data_dir, const StoreOptions& options = {});
 
     // Commits anything still queued, then releases the file and the folder lock.
     ~PersistentStore();
@@ -78,15 +95,20 @@ class PersistentStore {
     // Erases every key now; on disk with the next Flush, before the writes that follow it.
     void DeleteAll();
 
-    // Commits the queued rows in one transaction. False when the commit failed (disk full, I/O error):
-    // the rows stay queued for the next Flush, the failure is logged once, and LastError has the
-    // message for the player. On a read-only store the first Flush with writes returns false with that
-    // message and drops them (they can never be saved); later ones return true and stay quiet, while
-    // the values keep working in memory for the rest of the run.
+    // Hands the queued rows to the writer thread and returns at once. False when the last commit
+    // failed (disk full, I/O error, another program holding the file): the writer keeps the rows and
+    // tries again on later frames, and LastError has the message for the player. On a read-only store
+    // the first hand-off with writes returns false with that message and drops them (they can never be
+    // saved); later ones return true and stay quiet, while the values keep working in memory.
+    bool CommitInBackground();
+    // Hands the queued rows over and waits until the writer has committed everything handed over so
+    // far (true) or failed to (false, the rows kept for a later try).
     bool Flush();
+    // Rows written since the last hand-off.
     bool HasPending() const { return clear_queued_ || !queued_.empty(); }
-    // "Your progress could not be saved: <reason>", or empty before any failure.
-    const std::string& LastError() const { return last_error_; }
+    // "Your progress could not be saved: <reason>", or empty before any failure and once saving works
+    // again.
+    std::string LastError() const;
     bool ReadOnly() const { return read_only_; }
 
     // Commits anything queued, then copies the whole save file to `target` through SQLite's online
@@ -110,9 +132,14 @@ class PersistentStore {
         size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
     using EntryMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
-    enum class AttachResult { Ok, Bad, ReadOnly };
+    using Row = std::pair<std::string, StoreValue>;
+    // Ok: the file is ours and open. Bad: it is not a sound save of ours, and may be moved aside.
+    // Kept: it could not be used this time (busy, I/O, full, permissions...), and is left alone.
+    // ReadOnly: the file or its folder cannot be written.
+    enum class AttachResult { Ok, Bad, Kept, ReadOnly };
 
     PersistentStore() = default;
+    static AttachResult FromCode(int rc);
 
     const StoreValue* Find(std::string_view key) const {
         auto it = entries_.find(key);
@@ -126,20 +153,45 @@ class PersistentStore {
     AttachResult PrepareForWriting(bool fresh, std::string* reason);
     void Detach();
     void BecomeReadOnly(std::string reason);
-    bool Commit();
+    bool DropForReadOnly();
+    uint64_t HandOff();
+    void StartWriter();
+    void StopWriter();
+    void WriterLoop();
+    bool Commit(const Row* rows, size_t count, bool clear, std::string* reason);
 
     EntryMap entries_;
-    // Rows to commit; they point into entries_, whose nodes stay put until erased (DeleteAll clears
-    // both). One slot per key however often it is written, so a failing disk never grows the queue.
+    // Rows to hand off; they point into entries_, whose nodes stay put until erased (DeleteAll clears
+    // both). One slot per key however often it is written.
     std::vector<EntryMap::value_type*> queued_;
     bool clear_queued_ = false;
 
     bool read_only_ = false;
     std::string read_only_reason_;
     bool read_only_reported_ = false;
-    bool failure_logged_ = false;
-    std::string last_error_;
     std::filesystem::path file_;
+    StoreOptions options_;
+
+    // Shared with the writer thread, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_writer_;
+    std::condition_variable writer_done_;
+    // The rows handed over and not yet taken: the first inbox_rows_ of inbox_. The writer gives the
+    // vector back with its strings still allocated, so a frame's copies reuse their memory.
+    std::vector<Row> inbox_;
+    size_t inbox_rows_ = 0;
+    bool inbox_clear_ = false;
+    uint64_t handed_ = 0;      // hand-offs so far
+    uint64_t attempted_ = 0;   // the last hand-off the writer has tried to commit
+    std::atomic<bool> last_ok_{true};  // read by the frame without the lock
+    bool stopping_ = false;
+    std::string last_error_;
+    std::thread writer_;
+
+    // The writer thread's own: rows that failed to commit, one per key, tried again later.
+    std::unordered_map<std::string, StoreValue> unsaved_;
+    bool unsaved_clear_ = false;
+    bool failure_logged_ = false;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
+#include "platform/render/static_batching.h"
 #include "scenes/city/airfield.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/city/city_layout.h"
@@ -67,6 +68,7 @@ void BuildStreets(Scene& scene) {
                 if (j + 1 < n) solid_road(RoadPiece::Straight, junction + glm::vec3(0.f, 0.f, along), 0.f);
             }
         }
+    CombineStatic(roads);
 }
 
 void AddLamps(Scene& scene, Transform* parent) {
@@ -123,6 +125,7 @@ void BuildBlocks(Scene& scene) {
             }
         }
     AddLamps(scene, parent);
+    CombineStatic(root);
 }
 
 // Cars going round the blocks, each dressed at random; half the blocks have two.

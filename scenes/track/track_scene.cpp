@@ -29,6 +29,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
+#include "platform/render/static_batching.h"
 #include "presentation/scene_music.h"
 #include "scenes/common/pointer_setup.h"
 #include "scenes/driving/cheat_console.h"
@@ -178,6 +179,8 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
             AddTrees(scene, parent, course, random, 12, 120.f, TreeKind::Round);
             break;
     }
+    // The sea keeps its own renderer (the water's look may move); the rest never moves.
+    CombineStatic(root, [](const GameObject& o) { return o.tag() == "Water"; });
 }
 
 // Cars parked along the straights, every one dressed at random.
@@ -287,6 +290,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     GameObject& roads = scene.CreateObject("Roads");
     course.laid = BuildRoadChain(scene, &roads.transform(), info.layout, CentredStart(info));
     course.line = CentreLine(course.laid, 8);
+    CombineStatic(roads);
     AddScenery(scene, info, course);
     AddParkedCars(scene, course, 10);
     CheckpointManager& checkpoints = AddCheckpoints(scene, info, course);

@@ -79,6 +79,35 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
     }
 }
 
+TEST(ScriptParser, RepeatBlocksUnrollAndTheirMistakesAreNamed) {
+    Script s = ParseScript("wait 1\nrepeat 3\n  key press Return\n  repeat 2\n    wait 2\n  end\nend\necho done\n");
+    ASSERT_TRUE(s.ok()) << s.errors[0].message;
+    ASSERT_EQ(s.steps.size(), 1u + 3u * 3u + 1u);
+    EXPECT_EQ(s.steps[4].line, 3);  // a copy keeps the line it was written on
+    EXPECT_EQ(std::get<WaitFrames>(s.steps[9].action).frames, 2);
+    EXPECT_TRUE(std::holds_alternative<EchoStep>(s.steps.back().action));
+
+    struct Bad {
+        const char* text;
+        int line;
+        const char* message_part;
+    };
+    for (Bad bad : {Bad{"repeat 0\nend", 1, "repeat COUNT"}, Bad{"repeat many\nend", 1, "repeat COUNT"},
+                    Bad{"wait 1\nend", 2, "without a 'repeat'"}, Bad{"repeat 2\nwait 1", 1, "without an 'end'"},
+                    Bad{"repeat 10000\nrepeat 10000\nwait 1\nend\nend", 1, "more than"}}) {
+        Script b = ParseScript(bad.text);
+        ASSERT_EQ(b.errors.size(), 1u) << bad.text;
+        EXPECT_EQ(b.errors[0].line, bad.line) << bad.text;
+        EXPECT_NE(b.errors[0].message.find(bad.message_part), std::string::npos) << b.errors[0].message;
+    }
+}
+
+TEST(ScriptParser, ControlCharactersInABadLineAreEscapedInItsMessage) {
+    Script b = ParseScript("jump\x1b[2J\x07 3\n");
+    ASSERT_EQ(b.errors.size(), 1u);
+    EXPECT_EQ(b.errors[0].message, "unknown step 'jump\\x1b[2J\\x07'");
+}
+
 struct RunnerTest : ::testing::Test {
     Engine engine{EngineConfig{1}};
     int clicks = 0;
@@ -190,6 +219,15 @@ TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
     EXPECT_FLOAT_EQ(*ok.options.fixed_dt, 0.02f);
     EXPECT_EQ(ok.options.seed, 9u);
     EXPECT_EQ(ok.options.scene, "Garage");
+    for (const char* dt : {"0", "0.00005", "1.5"}) {
+        auto refused = ParseCommandLine({"--fixed-dt", dt});
+        ASSERT_EQ(refused.errors.size(), 1u) << dt;
+        EXPECT_NE(refused.errors[0].find("--fixed-dt"), std::string::npos) << refused.errors[0];
+    }
+    EXPECT_TRUE(ParseCommandLine({"--fixed-dt", "0.0001"}).errors.empty());
+    auto empty_dir = ParseCommandLine({"--data-dir", ""});
+    ASSERT_EQ(empty_dir.errors.size(), 1u);
+    EXPECT_EQ(empty_dir.errors[0], "--data-dir needs a folder, not an empty name");
     auto bad = ParseCommandLine({"--frames", "many", "--fixed-dt", "0", "--bogus", "--seed"});
     ASSERT_EQ(bad.errors.size(), 4u);
     EXPECT_EQ(bad.errors[0], "--frames: 'many' is not a number of frames");

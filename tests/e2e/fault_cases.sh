@@ -133,6 +133,99 @@ second_copy_keeps_first)
     [ "$first_status" -eq 0 ] || fail "the first copy ended with status $first_status"
     [ "$(stored Money)" = "777" ] || fail "Money is '$(stored Money)', not the first copy's 777"
     ;;
+busy_writer|exclusive_holder)
+    # The sqlite3 tool on the save: a write transaction open, or the file held exclusively.
+    saved_before
+    sql="BEGIN IMMEDIATE; INSERT INTO kv VALUES ('Other', 1);"
+    [ "$case_name" = exclusive_holder ] && sql="PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO kv VALUES ('Other', 1);"
+    before="$(md5sum "$data/store.sqlite")"
+    { echo "$sql"; sleep 30; } | sqlite3 "$data/store.sqlite" &
+    holder=$!
+    sleep 0.5
+    play <<< $'store Money = 5\nwait 2\n'"$garage_walk"
+    kill "$holder"; wait "$holder" 2> /dev/null
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    one_notice "another program is using it"
+    grep 'notice: ' "$work/err" | grep -q "nothing will be saved" || fail "the notice does not say nothing will be saved"
+    ls "$data" | grep -q '\.bad-' && fail "the save was moved aside"
+    [ "$before" = "$(md5sum "$data/store.sqlite")" ] || fail "the save file was changed"
+    play <<< $'expect store Money == 777\nexpect store Plate_Text0 == "KEEP"\nwait 2'
+    [ "$status" -eq 0 ] || fail "the next start does not find the save whole"
+    ;;
+few_file_handles)
+    # The sanitizers' runtime needs file handles of its own, so the limit cannot be set for the game
+    # alone there (the store's unit tests fake this fault in that build).
+    [ "${TS_SANITIZED:-0}" = 1 ] && { echo "skipped: a sanitizer build cannot run short of file handles"; exit 77; }
+    saved_before
+    before="$(md5sum "$data/store.sqlite")"
+    play bash -c 'ulimit -n 6; exec "$@"' limit <<< $'store Money = 5\nwait 2'
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    one_notice "too many files are open"
+    ls "$data" | grep -q '\.bad-' && fail "the save was moved aside"
+    [ "$before" = "$(md5sum "$data/store.sqlite")" ] || fail "the save file was changed"
+    play <<< $'expect store Money == 777\nwait 2'
+    [ "$status" -eq 0 ] || fail "the next start does not find the save whole"
+    ;;
+full_disk_at_start|full_disk_fresh)
+    # A tiny file system, filled up (needs root to mount; skipped elsewhere).
+    mnt="$work/mnt"
+    mkdir -p "$mnt"
+    mount -t tmpfs -o size=256k tmpfs "$mnt" 2> /dev/null || { echo "skipped: cannot mount a small file system here"; exit 77; }
+    trap 'umount "$mnt" 2> /dev/null' EXIT
+    data="$mnt/data"
+    [ "$case_name" = full_disk_at_start ] && saved_before
+    head -c 1M /dev/zero > "$mnt/filler" 2> /dev/null
+    before="$([ -f "$data/store.sqlite" ] && md5sum "$data/store.sqlite")"
+    play <<< $'store Money = 5\nwait 2\nexpect store Money == 5\n'"$garage_walk"
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    one_notice "the disk is full"
+    grep 'notice: ' "$work/err" | grep -q "could not be read" && fail "a full disk is reported as a damaged save"
+    ls "$data" | grep -q '\.bad-' && fail "a .bad- file was left"
+    if [ "$case_name" = full_disk_at_start ]; then
+        [ "$before" = "$(md5sum "$data/store.sqlite")" ] || fail "the save file was changed"
+        rm "$mnt/filler"
+        play <<< $'expect store Money == 777\nexpect store Plate_Text0 == "KEEP"\nwait 2'
+        [ "$status" -eq 0 ] || fail "the next start does not find the save whole"
+    fi
+    ;;
+lock_is_folder|lock_is_dangling_link|save_is_dangling_link)
+    saved_before
+    outside="$work/outside"
+    case "$case_name" in
+        lock_is_folder) rm "$data/store.lock"; mkdir "$data/store.lock" ;;
+        lock_is_dangling_link) rm "$data/store.lock"; ln -s "$outside/lock" "$data/store.lock" ;;
+        save_is_dangling_link) rm -rf "$data"; mkdir -p "$data"; ln -s "$outside/save" "$data/store.sqlite" ;;
+    esac
+    play <<< $'store Money = 5\nwait 2\nstore CarSelected = 4\n'"$garage_walk"
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    one_notice "nothing will be saved"
+    [ -e "$outside" ] && fail "the game made $outside outside its save folder"
+    if [ "$case_name" != save_is_dangling_link ]; then
+        [ "$(stored Money)" = "777" ] || fail "Money is '$(stored Money)' on disk, not 777"
+    fi
+    ;;
+empty_save_folder_name)
+    ( cd "$work" && "$game" --headless --frames 2 --data-dir "" ) > "$work/out" 2> "$work/err"
+    [ $? -eq 2 ] || fail "--data-dir \"\" did not end with status 2"
+    grep -q -- "--data-dir needs a folder" "$work/err" || fail "the message does not name --data-dir"
+    ( cd "$work" && TORQUE_STREET_DATA="" "$game" --headless --frames 2 ) > "$work/out" 2> "$work/err"
+    [ $? -eq 2 ] || fail "an empty TORQUE_STREET_DATA did not end with status 2"
+    grep -q "TORQUE_STREET_DATA" "$work/err" || fail "the message does not name TORQUE_STREET_DATA"
+    ;;
+livery_without_save_folder)
+    # The save folder cannot be made (a file stands in its way): painting and saving a livery
+    # writes nothing into the working folder either.
+    echo "a file" > "$work/blocked"
+    data="$work/blocked/data"
+    cd "$work"
+    play <<< $'store CarSelected = 4\nwait 2\npress GarageButton\nwait 2\npress MenuLiveryButton\nwait 1s
+slide LiverySizeSlider 2.5\nclick 560 350\nwait 5\ntoggle LiverySaveToggle on\npress LiverySaveSlot2\nwait 1s\nexpect scene Garage'
+    cd - > /dev/null
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    [ -e "$work/Livery" ] && fail "a Livery folder was made in the working folder"
+    ls "$work" | grep -q '^screenshot' && fail "a screenshot was written in the working folder"
+    grep -q "livery could not be saved" "$work/err" || fail "the player was not told the livery was not saved"
+    ;;
 *)
     echo "unknown case '$case_name'"
     exit 2

@@ -1,6 +1,7 @@
-// Whole frames through the GL renderer at 1280×720 (quality "Good" unless given): an empty frame
-// (one camera clearing to the sky) as the baseline, a menu-like scene, and six car-like meshes
-// with shadows at three quality levels.
+// Whole frames through the GL renderer at 1280×720 (quality "Good" unless given), set against a
+// bare clear + swap of the same window: an empty frame (one camera clearing to the sky), a
+// menu-like scene, and six car-like meshes with shadows at each quality level. The game's own
+// scenes are measured by tools/bench.sh through the game's --stats.
 // Each iteration ends with glFinish, so the time includes the GPU's work (Mesa's llvmpipe on CI).
 // Draw calls and triangles per frame are reported as counters.
 
@@ -43,6 +44,8 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
+SDL_Window* g_window = nullptr;
+
 bool EnsureContext() {
     static bool ok = [] {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
@@ -50,9 +53,8 @@ bool EnsureContext() {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_Window* window =
-            SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        return window && SDL_GL_CreateContext(window);
+        g_window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        return g_window && SDL_GL_CreateContext(g_window);
     }();
     return ok;
 }
@@ -263,12 +265,29 @@ void RunFrames(benchmark::State& state, const std::function<void(Scene&)>& build
     for (auto _ : state) {
         engine.Frame(1.f / 60.f);
         glFinish();
+        SDL_GL_SwapWindow(g_window);
     }
     state.counters["draw_calls"] = render.stats().drawCalls;
     state.counters["triangles"] = render.stats().triangles;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     renderer.Detach();
+}
+
+// The floor of any frame: clear colour and depth, wait for the GPU, swap.
+void BM_ClearAndSwap(benchmark::State& state) {
+    if (!EnsureContext()) {
+        state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        SDL_GL_SwapWindow(g_window);
+    }
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -278,14 +297,15 @@ void BM_MenuFrame(benchmark::State& state) {
     RunFrames(state, MenuScene);
 }
 // The argument is the quality level: 0 "Fastest" (no shadows or effects, lights per vertex) to
-// 4 "Beautiful" (soft 4096 shadows, 4× multisampling).
+// 4 "Beautiful" (soft 4096 shadows, 4× multisampling, or the edge filter on software GL).
 void BM_SixCarsFrame(benchmark::State& state) {
     RunFrames(state, SixCarsScene, static_cast<int>(state.range(0)));
 }
 
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SixCarsFrame)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SixCarsFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "platform/backend/gl/gpu_resource_cache.h"
 #include "platform/backend/gl/shadow_map.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
@@ -35,6 +37,17 @@ namespace {
 constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
 constexpr glm::vec3 kHorizon{0.72f, 0.82f, 0.92f};
 constexpr glm::vec3 kGround{0.36f, 0.34f, 0.32f};
+constexpr glm::vec3 kNightZenith{0.015f, 0.022f, 0.06f};
+constexpr glm::vec3 kNightHorizon{0.06f, 0.07f, 0.12f};
+
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+// Half a side, in metres, beyond which an object is lit by the lamps near the camera rather than
+// by those near its middle.
+constexpr float kWideObject = 24.f;
 
 uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
@@ -137,16 +150,37 @@ void CameraPass::SetBlend(int blend_mode, bool depth_write) {
     glDepthMask(depth_write ? GL_TRUE : GL_FALSE);
 }
 
+ObjectLights CameraPass::NearestLights(const FrameScene& frame) {
+    ObjectLights out;
+    light_scratch_.clear();
+    for (int i = 0; i < static_cast<int>(frame.lights.size()); ++i) {
+        const FrameLight& l = frame.lights[static_cast<size_t>(i)];
+        if (l.type == LightType::Directional || l.mode == LightRenderMode::ForceVertex) continue;
+        light_scratch_.emplace_back(glm::length(l.position - camera_position_) - l.range, i);
+    }
+    std::sort(light_scratch_.begin(), light_scratch_.end());
+    for (const auto& [reach, i] : light_scratch_) {
+        if (out.pixelCount >= kMaxPixelLights) break;
+        out.pixel[static_cast<size_t>(out.pixelCount++)] = frame.lights[static_cast<size_t>(i)].slot;
+    }
+    return out;
+}
+
 void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
     opaque_.clear();
     transparent_.clear();
     overlay_.clear();
     lights_.clear();
+    wide_lights_index_ = -1;
     const Frustum frustum(view_projection_);
+    const float draw_distance = frame.quality.drawDistance;
     for (Renderer* renderer : frame.renderers) {
         if (!(camera.cullingMask & LayerBit(renderer->gameObject().layer))) continue;
         const Bounds bounds = renderer->WorldBounds();
         if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
+        if (draw_distance > 0.f &&
+            glm::length(glm::clamp(camera_position_, bounds.min(), bounds.max()) - camera_position_) > draw_distance)
+            continue;
         if (renderer->kind() != RendererKind::Mesh) {
             overlay_.push_back(renderer);
             continue;
@@ -165,10 +199,21 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
                 if (m) material = m;
             }
             if (IsLit(material->shader()) && lights_index < 0) {
-                lights_index = static_cast<int>(lights_.size());
-                lights_.emplace_back();
-                SelectLights(frame.lights, bounds, renderer->gameObject().layer,
-                             frame.quality.pixelLightCount, lights_.back(), light_scratch_);
+                if (glm::max(bounds.extents.x, bounds.extents.z) > kWideObject) {
+                    // Merged scenery spans many lamps: one choice for all of it would light
+                    // the whole cell with whichever lamps were brightest. It gets the lamps
+                    // nearest the camera, each lit per pixel within its own range.
+                    if (wide_lights_index_ < 0) {
+                        wide_lights_index_ = static_cast<int>(lights_.size());
+                        lights_.push_back(NearestLights(frame));
+                    }
+                    lights_index = wide_lights_index_;
+                } else {
+                    lights_index = static_cast<int>(lights_.size());
+                    lights_.emplace_back();
+                    SelectLights(frame.lights, bounds, renderer->gameObject().layer,
+                                 frame.quality.pixelLightCount, lights_.back(), light_scratch_);
+                }
             }
             Item item{renderer,    mesh,  material, ProgramFor(*material),
                       first,       count, distance, material->renderQueue,
@@ -231,6 +276,8 @@ void CameraPass::ApplyMaterial(GlProgram& program, const Material& material) {
     program.Set("_Metallic", 0.f);
     program.Set("_EmissionColor", glm::vec4(0.f));
     program.Set("_SnowIntensity", 0.f);
+    program.Set("_ClearCoat", 0.f);
+    program.Set("_ClearCoatGloss", 0.9f);
     program.Set("_Opacity", -1.f);
     for (const auto& [name, value] : material.colors()) program.Set(name.c_str(), value);
     for (const auto& [name, value] : material.floats()) program.Set(name.c_str(), value);
@@ -344,6 +391,9 @@ void CameraPass::DrawSky() {
     sky.Set("u_sunDir", frame_->sun.towards);
     sky.Set("u_sunColor", glm::min(frame_->sun.color, glm::vec3(1.5f)));
     sky.Set("u_sunSize", material ? std::max(material->GetFloat("_SunSize", 0.03f), 0.001f) : 0.03f);
+    sky.Set("u_day", day_);
+    sky.Set("u_cloudCover", std::clamp(0.35f + 0.5f * frame_->settings->overcast, 0.f, 1.f));
+    sky.Set("u_time", static_cast<float>(camera_->engine().time().time));
     SetBlend(static_cast<int>(BlendMode::Opaque), false);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
@@ -351,9 +401,52 @@ void CameraPass::DrawSky() {
     Count(1);
 }
 
+void CameraPass::DrawGroundQuads() {
+    stream_vertices_.clear();
+    stream_indices_.clear();
+    runs_.clear();
+    const Frustum frustum(view_projection_);
+    for (const Projector* projector : frame_->projectors) {
+        if (projector->groundDistance <= 0.f || projector->addsNothing()) continue;
+        if (!(camera_->cullingMask & LayerBit(projector->gameObject().layer))) continue;
+        const std::array<glm::vec3, 4> corners = projector->GroundQuad();
+        glm::vec3 lo = corners[0], hi = corners[0];
+        for (const glm::vec3& c : corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        if (!frustum.Intersects(lo, hi)) continue;
+        Material* material = projector->material.get();
+        const GlTexture* texture = cache_.Texture(material->mainTexture());
+        if (!texture) texture = &library_.white;
+        const uint32_t base = static_cast<uint32_t>(stream_vertices_.size());
+        const uint32_t first = static_cast<uint32_t>(stream_indices_.size());
+        const glm::vec2 uvs[4] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
+        for (int i = 0; i < 4; ++i) {
+            GlVertex v;
+            v.position = corners[i];
+            v.uv = uvs[i];
+            v.color = colors::kWhite;
+            stream_vertices_.push_back(v);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) stream_indices_.push_back(base + i);
+        runs_.push_back({texture, material, static_cast<int>(BlendMode::Additive), first, 6});
+    }
+    if (runs_.empty()) return;
+    // Just above the ground it lies on, against z-fighting.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    DrawRuns(runs_, ground_quad_buffer_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void CameraPass::DrawProjectors() {
+    DrawGroundQuads();
     GlProgram& program = library_.projector;
-    if (frame_->projectors.empty() || !program.valid()) return;
+    const bool any_cast = std::any_of(frame_->projectors.begin(), frame_->projectors.end(), [](const Projector* p) {
+        return p->groundDistance <= 0.f && !p->addsNothing();
+    });
+    if (!any_cast || !program.valid()) return;
     program.Use();
     bound_program_ = &program;
     bound_material_ = nullptr;
@@ -367,6 +460,7 @@ void CameraPass::DrawProjectors() {
     glPolygonOffset(-1.f, -2.f);
     glEnable(GL_CULL_FACE);
     for (const Projector* projector : frame_->projectors) {
+        if (projector->groundDistance > 0.f || projector->addsNothing()) continue;
         const glm::mat4 vp = projector->ProjectionMatrix() * projector->ViewMatrix();
         const Frustum frustum(vp);
         program.Set("u_projector", vp);
@@ -599,6 +693,19 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
         sky_horizon_ = glm::mix(sky_horizon_, cloud, overcast);
         sky_ground_ = glm::mix(sky_ground_, cloud * 0.6f, overcast * 0.5f);
     }
+    // Day, dusk and night from the sun itself, how high it stands and how bright it shines: a
+    // low or weak sun darkens the zenith and warms the horizon with its own colour, no sun at all
+    // leaves the night sky. Reflections read the same colours.
+    const FrameSun& sun = frame.sun;
+    const float sun_height = sun.light ? sun.towards.y : -1.f;
+    const float strength = std::clamp((sun.color.r + sun.color.g + sun.color.b) / 3.f, 0.f, 1.f);
+    day_ = sun.light ? strength * SmoothStep(-0.05f, 0.5f, sun_height) : 0.f;
+    const glm::vec3 hue = sun.light ? sun.color / std::max({sun.color.r, sun.color.g, sun.color.b, 1e-3f})
+                                    : glm::vec3(1.f);
+    const glm::vec3 low_horizon = glm::mix(kNightHorizon, hue * 0.62f, SmoothStep(-0.2f, 0.15f, sun_height));
+    sky_zenith_ = glm::mix(kNightZenith * exposure, sky_zenith_, day_);
+    sky_horizon_ = glm::mix(low_horizon * exposure, sky_horizon_, std::sqrt(day_));
+    sky_ground_ *= 0.3f + 0.7f * day_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

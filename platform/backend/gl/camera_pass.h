@@ -77,6 +77,7 @@ class CameraPass {
 
     AtlasEntry* AtlasFor(const std::string& font, int font_size);
     void Collect(const Camera& camera, const FrameScene& frame);
+    ObjectLights NearestLights(const FrameScene& frame);
     GlProgram* ProgramFor(const Material& material);
     void PrepareProgram(GlProgram& program);
     void ApplyMaterial(GlProgram& program, const Material& material);
@@ -84,6 +85,7 @@ class CameraPass {
     void DrawItems(std::vector<Item>& items, bool transparent);
     void DrawSky();
     void DrawProjectors();
+    void DrawGroundQuads();
     void DrawOverlay();
     void DrawParticles();
     void DrawRuns(std::vector<BatchRun>& runs, GlMeshBuffer& buffer);
@@ -104,10 +106,12 @@ class CameraPass {
     glm::vec3 camera_position_{0.f};
     glm::vec3 camera_forward_{0.f, 0.f, 1.f};
     glm::vec3 sky_zenith_{0.f}, sky_horizon_{0.f}, sky_ground_{0.f};
+    float day_ = 1.f;  // 1 full day, 0 night
     std::vector<Item> opaque_, transparent_;
     std::vector<Renderer*> overlay_;
     std::vector<ObjectLights> lights_;
     bool receives_shadows_ = false;
+    int wide_lights_index_ = -1;
     std::vector<std::pair<float, int>> light_scratch_;
     std::vector<GlProgram*> prepared_;
     const Material* bound_material_ = nullptr;
@@ -120,6 +124,7 @@ class CameraPass {
     std::vector<uint32_t> stream_indices_;
     GlMeshBuffer overlay_buffer_;
     GlMeshBuffer particle_buffer_;
+    GlMeshBuffer ground_quad_buffer_;
     std::vector<std::pair<float, int>> particle_order_;
     std::vector<std::pair<float, const ParticleSystem*>> particle_systems_;
     std::vector<BatchRun> runs_;

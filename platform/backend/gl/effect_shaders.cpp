@@ -111,7 +111,43 @@ void main() {
 }
 )";
 
+// The edge filter: where the four diagonal neighbours differ enough in brightness, the pixel is
+// averaged along the edge they outline (perpendicular to the brightness gradient). Two to four
+// taps more than a copy, instead of drawing the whole scene at several samples a pixel.
+constexpr std::string_view kEdgeFilterFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+out vec4 o_color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return texture(u_source, v_uv + offset).rgb; }
+void main() {
+    vec3 centre = At(vec2(0.0));
+    float lc = Luma(centre);
+    float nw = Luma(At(vec2(-1.0, 1.0) * u_texel));
+    float ne = Luma(At(vec2(1.0, 1.0) * u_texel));
+    float sw = Luma(At(vec2(-1.0, -1.0) * u_texel));
+    float se = Luma(At(vec2(1.0, -1.0) * u_texel));
+    float lo = min(lc, min(min(nw, ne), min(sw, se)));
+    float hi = max(lc, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.15)) { o_color = vec4(centre, 1.0); return; }
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), vec2(-6.0), vec2(6.0)) * u_texel;
+    vec3 near = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
+    vec3 wide = 0.5 * near + 0.25 * (At(along * -0.5) + At(along * 0.5));
+    float lw = Luma(wide);
+    // Past the neighbourhood's range the wide taps crossed another edge: keep the near ones.
+    o_color = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
+)";
+
 }  // namespace
+
+const ShaderSource& EdgeFilterShaderSource() {
+    static const ShaderSource s{"EdgeFilter", kFullScreenVertex, kEdgeFilterFragment};
+    return s;
+}
 
 const ShaderSource& CopyShaderSource() {
     static const ShaderSource s{"Copy", kFullScreenVertex, kCopyFragment};

@@ -8,6 +8,9 @@ namespace ts {
 
 // Every pass draws one triangle from gl_VertexID covering the viewport; v_uv spans 0..1.
 const ShaderSource& CopyShaderSource();
+// Smooths stair-stepped edges after the frame (a cheap stand-in for multisampling); u_texel is one
+// source pixel in uv units.
+const ShaderSource& EdgeFilterShaderSource();
 // Keeps what is brighter than u_threshold (soft knee), for bloom.
 const ShaderSource& BrightPassShaderSource();
 // Nine taps along u_direction (in uv units per tap).

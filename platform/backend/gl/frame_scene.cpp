@@ -42,9 +42,9 @@ void FrameScene::Gather(Engine& engine, RenderSystem& render) {
         for (Camera* c : scene->Tracked<Camera>())
             if (Live(c)) cameras.push_back(c);
         for (Renderer* r : scene->Tracked<Renderer>()) {
-            if (!Live(r)) continue;
-            renderers.push_back(r);
-            if (r->kind() == RendererKind::Mesh && r->castShadows)
+            if (!Live(r) || r->mergedInto) continue;
+            if (!r->shadowsOnly) renderers.push_back(r);
+            if (r->kind() == RendererKind::Mesh && (r->castShadows || r->shadowsOnly))
                 shadowCasters.push_back(static_cast<MeshRenderer*>(r));
         }
         for (Projector* p : scene->Tracked<Projector>())

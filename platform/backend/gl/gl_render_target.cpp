@@ -38,6 +38,7 @@ void GlRenderTarget::Release() {
     fbo_ = msaa_fbo_ = depth_rb_ = msaa_color_rb_ = msaa_depth_rb_ = 0;
     color_ = GlTexture();
     desc_ = {};
+    requested_ = {};
 }
 
 bool GlRenderTarget::Ensure(const GlRenderTargetDesc& wanted) {
@@ -45,7 +46,10 @@ bool GlRenderTarget::Ensure(const GlRenderTargetDesc& wanted) {
     desc.width = std::max(1, desc.width);
     desc.height = std::max(1, desc.height);
     if (desc.samples <= 1) desc.samples = 0;
-    if (fbo_ && desc == desc_) return true;
+    const GlRenderTargetDesc wanted_normalised = desc;
+    // Compared with what was asked for, not with what the driver granted: a request for 8 samples
+    // clamped to 4 would otherwise rebuild the buffers every frame.
+    if (fbo_ && desc == requested_) return true;
     Release();
     error_.clear();
 
@@ -97,6 +101,8 @@ bool GlRenderTarget::Ensure(const GlRenderTargetDesc& wanted) {
         return false;
     }
     desc_ = desc;
+    requested_ = wanted_normalised;
+    ++builds_;
     return true;
 }
 

@@ -40,7 +40,10 @@ class GlRenderTarget {
     // The framebuffer whose colour attachment is texture().
     uint32_t framebuffer() const { return fbo_; }
     const GlTexture& texture() const { return color_; }
+    // What was built (samples clamped to what the driver allows).
     const GlRenderTargetDesc& desc() const { return desc_; }
+    // How many times the buffers were built (a steady frame adds none).
+    int builds() const { return builds_; }
     bool valid() const { return fbo_ != 0; }
     size_t bytes() const;
 
@@ -48,6 +51,8 @@ class GlRenderTarget {
     void Release();
 
     GlRenderTargetDesc desc_;
+    GlRenderTargetDesc requested_;
+    int builds_ = 0;
     GlTexture color_;
     uint32_t fbo_ = 0;
     uint32_t depth_rb_ = 0;

@@ -30,6 +30,16 @@ GlRenderer::GlRenderer() : pass_(library_, cache_), effects_(library_) {
         error_ = library_.error();
         Log::Error("renderer: " + error_);
     }
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_gpu_ = IsSoftwareGpu(name ? name : "");
+    if (software_gpu_)
+        Log::Info(Str("renderer: ", name, " draws in software: edges are smoothed after the frame, not multisampled"));
+}
+
+bool GlRenderer::IsSoftwareGpu(std::string_view renderer_name) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+        if (renderer_name.find(word) != std::string_view::npos) return true;
+    return false;
 }
 
 GlRenderer::~GlRenderer() {
@@ -110,7 +120,7 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
     GlRenderTarget* target = nullptr;
     int dest_height = screen_height_;
     if (target_texture) {
-        const int samples = camera.allowMsaa ? target_texture->antiAliasing : 1;
+        const int samples = camera.allowMsaa && !software_gpu_ ? target_texture->antiAliasing : 1;
         target = cache_.Target(target_texture, samples);
         if (!target) return;
         dest_height = target_texture->height();
@@ -121,8 +131,11 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
 
     std::vector<ImageEffect*> effects;
     if (frame_.quality.imageEffects) effects = camera.ActiveImageEffects();
-    const int screen_samples = camera.allowMsaa && !target ? frame_.quality.antiAliasing : 0;
-    const bool offscreen = !effects.empty() || screen_samples > 1;
+    const int wanted_samples = camera.allowMsaa && !target ? frame_.quality.antiAliasing : 0;
+    const int screen_samples = software_gpu_ ? 0 : wanted_samples;
+    const bool edge_filter = camera.allowMsaa && !target && library_.edgeFilter.valid() &&
+                             (frame_.quality.edgeFilter || (software_gpu_ && wanted_samples > 1));
+    const bool offscreen = !effects.empty() || screen_samples > 1 || edge_filter;
 
     pass_.Prepare(camera, frame_);
     const ShadowMap* shadow = nullptr;
@@ -187,7 +200,12 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        library_.copy.Use();
+        if (edge_filter) {
+            library_.edgeFilter.Use();
+            library_.edgeFilter.Set("u_texel", glm::vec2(1.f / static_cast<float>(rw), 1.f / static_cast<float>(rh)));
+        } else {
+            library_.copy.Use();
+        }
         result.Bind(texture_unit::kMain);
         library_.DrawFullScreen();
         stats.Count(1);

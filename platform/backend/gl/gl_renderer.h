@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,13 @@ class GlRenderer : public RenderBackend {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool ok() const { return error_.empty(); }
+
+    // A GPU emulated on the CPU (Mesa's llvmpipe and kin), where multisampling multiplies the
+    // frame's cost: quality levels that ask for samples get the edge filter instead. Found from
+    // the driver's name when the renderer is made; tests and benchmarks may set it.
+    static bool IsSoftwareGpu(std::string_view renderer_name);
+    bool softwareGpu() const { return software_gpu_; }
+    void SetSoftwareGpu(bool software) { software_gpu_ = software; }
     const std::string& error() const { return error_; }
 
     // Installs this renderer as `render`'s backend; Detach (or the destructor) removes it.
@@ -92,6 +100,7 @@ class GlRenderer : public RenderBackend {
     std::unordered_map<const Camera*, CameraTarget> camera_targets_;
     RenderSystem* attached_ = nullptr;
     int64_t frame_count_ = 0;
+    bool software_gpu_ = false;
     int screen_width_ = 0;
     int screen_height_ = 0;
     DrawStats last_;

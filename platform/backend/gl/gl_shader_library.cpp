@@ -30,6 +30,7 @@ bool GlShaderLibrary::Build() {
         {&sky, SkyShaderSource()},
         {&shadowCaster, ShadowCasterShaderSource()},
         {&copy, CopyShaderSource()},
+        {&edgeFilter, EdgeFilterShaderSource()},
         {&brightPass, BrightPassShaderSource()},
         {&blur, BlurShaderSource()},
         {&add, AddShaderSource()},

@@ -33,7 +33,7 @@ class GlShaderLibrary {
     const std::string& error() const { return error_; }
 
     GlProgram standard, unlit, glass, sprite, projector, sky, shadowCaster;
-    GlProgram copy, brightPass, blur, add, radialBlur, grade;
+    GlProgram copy, edgeFilter, brightPass, blur, add, radialBlur, grade;
 
     GlTexture white;      // 1×1 opaque white
     GlTexture clear;      // 1×1 transparent

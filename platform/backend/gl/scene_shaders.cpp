@@ -50,7 +50,8 @@ vec3 LightVector(vec4 pos, vec3 worldPos, vec4 color, vec4 spot, out float atten
     vec3 l = d / max(dist, 1e-4);
     float x = dist / max(color.w, 1e-4);
     float fade = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-    atten = fade * fade / (1.0 + 25.0 * x * x);
+    // Soft enough that a street lamp seven metres up leaves a pool of light on the road.
+    atten = fade * fade / (1.0 + 10.0 * x * x);
     if (spot.w > -1.5) {
         float c = dot(-l, normalize(spot.xyz));
         atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
@@ -117,6 +118,8 @@ uniform float _Glossiness;
 uniform float _Metallic;
 uniform vec4 _EmissionColor;
 uniform float _SnowIntensity;
+uniform float _ClearCoat;       // 0..1: a clear varnish over the base (car paint)
+uniform float _ClearCoatGloss;  // the varnish's own smoothness
 
 uniform int u_sunOn;
 uniform vec3 u_sunDir;        // towards the sun
@@ -149,11 +152,13 @@ float Shadow(float ndotl) {
     if (u_shadowMode == 1) {
         lit = texture(u_shadowMap, vec3(p.xy, z));
     } else {
+        // Four filtered taps (each already blends a 2 x 2 texel footprint) a texel and a half
+        // apart: as soft as nine point taps at under half the cost.
         lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.5, z));
-        lit /= 9.0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadowTexel * 1.5, z));
+        lit *= 0.25;
     }
     return mix(1.0, lit, u_shadowStrength);
 }
@@ -194,11 +199,14 @@ void main() {
     vec3 albedo = base.rgb;
     // Snow settles on up-facing faces; heavier snow (an intensity past 1) reaches steeper ones, and
     // a world-space ripple breaks its edge into patches, so slopes read as snow-covered, not tinted.
-    float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
-    vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
-    float ripple = sin(sp.x + 1.7 * sin(sp.z * 0.7)) * sin(sp.z + 1.3 * sin(sp.y * 0.9 + sp.x * 0.5));
-    float snowEdge = mix(0.55, 0.3, snowReach) + 0.25 * ripple;
-    float snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(snowEdge - 0.08, snowEdge + 0.08, n.y);
+    float snow = 0.0;
+    if (_SnowIntensity > 0.0) {
+        float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
+        vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
+        float ripple = sin(sp.x + 1.7 * sin(sp.z * 0.7)) * sin(sp.z + 1.3 * sin(sp.y * 0.9 + sp.x * 0.5));
+        float snowEdge = mix(0.55, 0.3, snowReach) + 0.25 * ripple;
+        snow = clamp(_SnowIntensity, 0.0, 1.0) * smoothstep(snowEdge - 0.08, snowEdge + 0.08, n.y);
+    }
     albedo = mix(albedo, vec3(0.95, 0.97, 1.0), snow);
     gloss = mix(gloss, 0.3, snow);
     metallic = mix(metallic, 0.0, snow);
@@ -206,9 +214,10 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
 
     vec3 color = vec3(0.0);
+    float sunLit = 0.0;
     if (u_sunOn == 1) {
         float ndotl = max(dot(n, u_sunDir), 0.0);
-        float sunLit = Shadow(ndotl);
+        sunLit = Shadow(ndotl);
         color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * sunLit;
         if (snow > 0.0) {
             // Crystals glinting at the sun, fading out before they shimmer into noise far off.
@@ -222,6 +231,7 @@ void main() {
     for (int i = 0; i < u_pixelLightCount; ++i) {
         float atten;
         vec3 l = LightVector(u_plPos[i], v_worldPos, u_plColor[i], u_plSpot[i], atten);
+        if (atten <= 0.0) continue;  // out of its reach: most lamps for most pixels
         color += Brdf(n, v, l, albedo, metallic, roughness, f0) * u_plColor[i].rgb * atten;
     }
     vec3 diffuse = albedo * (1.0 - metallic);
@@ -230,6 +240,18 @@ void main() {
     float ndotv = max(dot(n, v), 0.0);
     vec3 fEnv = f0 + (max(vec3(gloss), f0) - f0) * pow(1.0 - ndotv, 5.0);
     color += Environment(r, roughness) * fEnv * mix(0.35, 1.0, gloss);
+    if (_ClearCoat > 0.0) {
+        // The varnish reflects the sky and the sun whatever colour lies under it, so a black car
+        // still shows its shape; what it reflects no longer reaches the base. The sky is not
+        // stored brighter than white, so its reflection is lifted to read as a bright sky would.
+        float coat = clamp(_ClearCoat, 0.0, 1.0);
+        float coatRough = clamp(1.0 - _ClearCoatGloss, 0.03, 1.0);
+        float coatF = 0.04 + 0.96 * pow(1.0 - ndotv, 5.0);
+        vec3 coatLight = Environment(r, coatRough) * 2.2 * coatF;
+        if (u_sunOn == 1)
+            coatLight += Brdf(n, v, u_sunDir, vec3(0.0), 0.0, coatRough, vec3(0.04)) * u_sunColor * sunLit;
+        color = color * (1.0 - coat * coatF) + coatLight * coat;
+    }
     color += _EmissionColor.rgb;
     color = mix(u_fogColor, color, FogFactor(distance(u_cameraPos, v_worldPos)));
     o_color = vec4(color, base.a);
@@ -320,8 +342,10 @@ void main() {
     float ndotv = max(dot(n, v), 0.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - ndotv, 5.0);
     vec3 env = u_envOn == 1 ? texture(u_envCube, r).rgb : SkyGradient(r, 0.0);
-    env *= u_envIntensity;
-    float opacity = _Opacity >= 0.0 ? _Opacity : _Color.a;
+    // Lifted like the paint's varnish: the sky seen in a window is brighter than white on screen.
+    env *= u_envIntensity * 1.8;
+    // Glass is never a wall: the darkest tint still shows what is behind it dimly.
+    float opacity = min(_Opacity >= 0.0 ? _Opacity : _Color.a, 0.86);
     vec3 sunIn = u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0);
     vec3 lightIn = u_ambient + v_vertexLight + sunIn;
     vec3 glass = _Color.rgb * lightIn;
@@ -407,7 +431,16 @@ uniform int u_sunOn;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunSize;
+uniform float u_day;          // 1 day, 0 night
+uniform float u_cloudCover;   // 0 clear .. 1 overcast
+uniform float u_time;
 out vec4 o_color;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x), f.y);
+}
 void main() {
     vec3 d = normalize(v_dir);
     vec3 c;
@@ -420,6 +453,20 @@ void main() {
             float s = max(dot(d, u_sunDir), 0.0);
             float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.8), s);
             c += u_sunColor * (disc * 4.0 + pow(s, 64.0) * 0.35 + pow(s, 6.0) * 0.12);
+        }
+        // The moon, opposite a low sun (or high in the west with none), as the day fades.
+        vec3 moonDir = u_sunOn == 1 ? normalize(vec3(-u_sunDir.x, abs(u_sunDir.y) + 0.45, -u_sunDir.z))
+                                    : normalize(vec3(-0.45, 0.5, 0.7));
+        float moon = smoothstep(cos(0.028), cos(0.022), dot(d, moonDir));
+        c += vec3(0.85, 0.88, 1.0) * moon * (1.0 - u_day);
+        if (up > 0.0) {
+            // Clouds on a flat layer overhead, drifting; lit white by day, by the sun's hue at
+            // dusk, dim grey at night; thinning towards the horizon.
+            vec2 uv = d.xz / (up + 0.12) * 0.9 + vec2(u_time * 0.004, u_time * 0.0015);
+            float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.1) * 0.3 + Noise(uv * 5.7 + 3.3) * 0.15;
+            float cover = smoothstep(1.0 - u_cloudCover, 1.15 - u_cloudCover * 0.6, n) * smoothstep(0.0, 0.2, up);
+            vec3 lit = mix(u_horizon * 1.1, vec3(0.96), u_day) + u_sunColor * 0.25 * (1.0 - u_day) * float(u_sunOn);
+            c = mix(c, lit * (0.25 + 0.75 * max(u_day, 0.3)), cover * 0.85);
         }
     }
     o_color = vec4(c * u_exposure, 1.0);

@@ -108,17 +108,28 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
         if (!mesh || !mesh->valid) continue;
         program.Set("u_model", renderer->transform().localToWorldMatrix());
         ++stats.shadowCasters;
+        // Materials do not matter here: neighbouring opaque submeshes go in one draw.
+        uint32_t run_first = 0, run_count = 0;
+        auto flush = [&] {
+            if (run_count) mesh->buffer.DrawTriangles(run_first, run_count);
+            if (run_count) stats.Count(static_cast<int>(run_count / 3));
+            run_count = 0;
+        };
         for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
             // Transparent submeshes (glass) let the light through.
             const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
-            if (m < renderer->materials.size() && renderer->materials[m] &&
-                renderer->materials[m]->transparent())
-                continue;
             const auto [first, count] = mesh->submeshes[s];
+            if (m < renderer->materials.size() && renderer->materials[m] &&
+                renderer->materials[m]->transparent()) {
+                flush();
+                continue;
+            }
             if (!count) continue;
-            mesh->buffer.DrawTriangles(first, count);
-            stats.Count(static_cast<int>(count / 3));
+            if (run_count && run_first + run_count != first) flush();
+            if (!run_count) run_first = first;
+            run_count += count;
         }
+        flush();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

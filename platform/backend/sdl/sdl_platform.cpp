@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -271,12 +272,15 @@ void SdlPlatform::PumpEvents() {
 }
 
 void SdlPlatform::Present() {
+    using Clock = std::chrono::steady_clock;
+    last_swap_seconds_ = 0.0;
     if (!has_frame_) return;
+    const Clock::time_point swap_start = Clock::now();
     SDL_GL_SwapWindow(window_);
+    last_swap_seconds_ = std::chrono::duration<double>(Clock::now() - swap_start).count();
     has_frame_ = false;
     const int target = engine_.screen().targetFrameRate;
     if (vsync_active_ || target <= 0) return;
-    using Clock = std::chrono::steady_clock;
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
     auto now = Clock::now();
@@ -285,6 +289,21 @@ void SdlPlatform::Present() {
     presented_once_ = true;
     next_frame_ += period;
     if (next_frame_ > now) std::this_thread::sleep_until(next_frame_);
+}
+
+double SdlPlatform::MeasureClearAndSwap(int frames) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    for (int i = 0; i < std::max(1, frames); ++i) {
+        const Clock::time_point start = Clock::now();
+        BeginFrame();
+        glFinish();
+        SDL_GL_SwapWindow(window_);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    has_frame_ = false;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void SdlPlatform::BeginFrame() {

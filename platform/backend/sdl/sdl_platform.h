@@ -74,6 +74,13 @@ class SdlPlatform {
     bool vsyncActive() const { return vsync_active_; }
     // A frame has been drawn since the last Present: a screenshot now captures it.
     bool frameDrawn() const { return has_frame_; }
+    // Seconds the last Present spent in the buffer swap (the GPU finishing the frame), without
+    // the wait for the frame rate.
+    double lastSwapSeconds() const { return last_swap_seconds_; }
+    // The cheapest frame this window can show: clear the screen, wait for the GPU, swap. Median
+    // seconds over `frames`; the baseline the --stats figures are set against. Leaves the screen
+    // cleared, so call it after the last screenshot.
+    double MeasureClearAndSwap(int frames);
 
   private:
     SdlPlatform(Engine& engine);
@@ -100,6 +107,7 @@ class SdlPlatform {
     bool text_input_on_ = false;
     bool presented_once_ = false;
     bool has_frame_ = false;
+    double last_swap_seconds_ = 0.0;
     std::chrono::steady_clock::time_point next_frame_{};
 };
 

@@ -299,7 +299,8 @@ TEST_F(Paint, APaintedLiveryThatCannotBeShownLeavesTheBodyPictureAndTheRestLoads
     EXPECT_EQ(store().ReadInt(keys::Livery(1)), 101);
 }
 
-TEST_F(Paint, WithoutASetUpFolderLiveriesAreReadFromTheWorkingDirectory) {
+// A run without a save folder touches no livery files at all, least of all the working directory's.
+TEST_F(Paint, WithoutASetUpFolderNoLiveryIsReadFromTheWorkingDirectory) {
     struct WorkingDirectory {
         fs::path before = fs::current_path();
         ~WorkingDirectory() { fs::current_path(before); }
@@ -310,9 +311,9 @@ TEST_F(Paint, WithoutASetUpFolderLiveriesAreReadFromTheWorkingDirectory) {
     store().WriteInt(keys::Livery(1), 102);
     Boot();
     next_car->Press();
-    ASSERT_NE(BodyPicture(1), nullptr);
-    EXPECT_EQ(BodyPicture(1)->name, "Livery_13.png");
-    EXPECT_EQ(paint::LiveryFolder({}), livery_dir);
+    EXPECT_TRUE(BodyPicture(1) == nullptr || BodyPicture(1)->name != "Livery_13.png");
+    EXPECT_TRUE(paint::LiveryFolder({}).empty());
+    EXPECT_TRUE(engine.notices().empty());
 }
 
 TEST_F(Paint, ALiveryButtonPastTheListChangesNothing) {

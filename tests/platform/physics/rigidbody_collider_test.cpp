@@ -101,6 +101,36 @@ TEST(Rigidbody, AnInactiveObjectLeavesTheWorldAndComesBack) {
     EXPECT_FALSE(Physics::Raycast(f.engine, {0, 5, 0}, {0, -1, 0}));
 }
 
+// Frames shorter than the fixed step run no step, so nothing rebuilds the world's lists between a
+// body's end and the next interpolation (the sanitizer build catches a freed body read there).
+TEST(Rigidbody, ABodyThatLeavesIsForgottenBeforeTheNextStep) {
+    PhysicsFixture f;
+    int builds = 0;
+    Box box{}, trigger{};
+    f.Boot([&](Scene& s) {
+        ++builds;
+        AddGround(s);
+        box = AddBox(s, "Box", {0, 2, 0});
+        box.rb->interpolation = RigidbodyInterpolation::Interpolate;
+        trigger = AddBox(s, "Trigger", {0, 2, 0}, false);
+        trigger.collider->isTrigger = true;
+    });
+    const float short_frame = f.engine.time().fixedDeltaTime * 0.3f;
+    f.Steps(3);
+    f.scene().Destroy(*box.go);
+    f.scene().Destroy(*trigger.go);
+    for (int i = 0; i < 3; ++i) f.engine.Frame(short_frame);
+    f.Steps(2);
+    // The same through a scene load, which frees every body at the frame's end.
+    for (int round = 0; round < 3; ++round) {
+        f.engine.scenes().LoadScene("Test");
+        for (int i = 0; i < 3; ++i) f.engine.Frame(short_frame);
+        f.Steps(2);
+    }
+    EXPECT_EQ(builds, 4);
+    EXPECT_TRUE(Physics::Raycast(f.engine, {0, 5, 0}, {0, -1, 0}));
+}
+
 TEST(Rigidbody, AKinematicBodyPushesADynamicOneAndIsNotPushedBack) {
     PhysicsFixture f;
     Box pusher{}, crate{};

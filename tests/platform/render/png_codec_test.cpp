@@ -120,6 +120,9 @@ TEST(PngCodec, BadInputGivesAnErrorNeverACrash) {
     PutBe32(&huge[ihdr + 8], 100000);
     PutBe32(&huge[ihdr + 12], 100000);
     FixCrc(huge, ihdr);
+    std::vector<uint8_t> zero_width = good;
+    PutBe32(&zero_width[ihdr + 8], 0);
+    FixCrc(zero_width, ihdr);
     const std::vector<uint8_t> wide = EncodePng(Sample(5000, 1));  // valid, beyond the default limit
     const std::string gif = "GIF89a\x01\x00\x01\x00";
 
@@ -136,6 +139,7 @@ TEST(PngCodec, BadInputGivesAnErrorNeverACrash) {
         {"damaged compressed data", bad_deflate, ""},
         {"huge dimensions", huge, "larger than 4096 x 4096"},
         {"wider than the limit", wide, "larger than"},
+        {"zero width", zero_width, "width is zero"},
     };
     for (const Case& c : cases) {
         PngResult r = DecodePng(c.bytes);
@@ -146,6 +150,11 @@ TEST(PngCodec, BadInputGivesAnErrorNeverACrash) {
     PngLimits wider;
     wider.maxWidth = 8192;
     EXPECT_TRUE(DecodePng(wide, wider)) << "limits are the caller's to raise";
+    PngLimits budget;
+    budget.maxDecodedBytes = 16 * 16 * 4 - 1;
+    PngResult over = DecodePng(good, budget);
+    EXPECT_FALSE(over);
+    EXPECT_NE(over.error.find("more memory than is left"), std::string::npos) << over.error;
 }
 
 TEST(PngCodec, RandomDamageIsReportedNotFatal) {
@@ -168,6 +177,10 @@ TEST(PngCodec, RandomDamageIsReportedNotFatal) {
         }
     }
     EXPECT_GT(rejected, 300) << "checksums catch nearly every change";
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 struct PngFiles : ::testing::Test {
@@ -240,6 +253,21 @@ TEST_F(PngFiles, LoadReadsOnlyRegularFilesUnderTheCap) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
         EXPECT_NE(r.error.find(c.path.filename().string()), std::string::npos) << c.what << ": " << r.error;
     }
+}
+
+// A save killed between its temporary file and the rename leaves a hidden file; the next start
+// removes those and nothing else.
+TEST_F(PngFiles, AbandonedTemporaryFilesAreRemovedAndNothingElse) {
+    ASSERT_TRUE(SavePngFileAtomic(dir / "Livery_42.png", Sample(4, 4)));
+    for (const char* name : {".Livery_42.png.a1B2c3", ".Livery_05.png.XXXXXX"}) WriteFile(dir / name, "half");
+    for (const char* name : {".hidden", ".notes.txt.a1B2c3", "Livery_43.png.a1B2c3", ".Livery_42.png"})
+        WriteFile(dir / name, "keep");
+    fs::create_symlink(dir / "elsewhere", dir / ".Livery_44.png.zzzzzz");
+    EXPECT_EQ(RemoveAbandonedTempFiles(dir), 2);
+    EXPECT_FALSE(fs::exists(dir / ".Livery_42.png.a1B2c3"));
+    EXPECT_TRUE(fs::exists(dir / "Livery_42.png"));
+    EXPECT_EQ(EntryCount(), 6u);
+    EXPECT_EQ(RemoveAbandonedTempFiles(dir / "missing"), 0);
 }
 
 }  // namespace

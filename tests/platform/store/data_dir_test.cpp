@@ -65,5 +65,26 @@ TEST(DataDirTest, MissingFoldersAreCreatedPrivate) {
     EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
 }
 
+// Files the game writes in a folder of the save folder stay inside it.
+TEST(DataDirTest, ASaveSubfolderIsARealFolderInsideTheSaveFolder) {
+    testing::TempDir save, outside;
+    std::string error;
+    ASSERT_TRUE(EnsureSaveSubfolder(save / "Livery", &error)) << error;
+    struct stat info {};
+    ASSERT_EQ(stat((save / "Livery").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(EnsureSaveSubfolder(save / "Livery", &error)) << "an existing folder is fine";
+
+    std::filesystem::create_symlink(outside.path(), save / "Linked");
+    EXPECT_FALSE(EnsureSaveSubfolder(save / "Linked", &error));
+    EXPECT_NE(error.find("is a link"), std::string::npos) << error;
+    std::filesystem::create_symlink(outside / "gone", save / "Dangling");
+    EXPECT_FALSE(EnsureSaveSubfolder(save / "Dangling", &error));
+    EXPECT_FALSE(std::filesystem::exists(outside / "gone"));
+    testing::WriteBytes(save / "File", "x");
+    EXPECT_FALSE(EnsureSaveSubfolder(save / "File", &error));
+    EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace ts

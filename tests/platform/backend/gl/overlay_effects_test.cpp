@@ -97,26 +97,52 @@ TEST_F(Overlay, AdditiveParticlesBrightenTheView) {
     EXPECT_EQ(render().stats().drawCalls, 1) << "one system, one draw";
 }
 
+// Dark ground seen from above, and a projector a metre up casting `glow` straight down on it.
+Projector& GroundAndUnderglow(Scene& s, Color glow) {
+    Camera& cam = AddCamera(s, {0.f, 8.f, -0.01f}, {0.f, 0.f, 0.f});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    AddMesh(s, GroundMesh(20.f), MakeMaterial(shaders::kUnlit, {0.1f, 0.1f, 0.1f, 1.f}));
+    GameObject& go = s.CreateObject("Underglow");
+    go.transform().SetPosition({0.f, 1.f, 0.f});
+    go.transform().LookAt({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
+    auto& projector = go.AddComponent<Projector>();
+    projector.orthographic = true;
+    projector.orthographicSize = 1.f;
+    projector.farClipPlane = 3.f;
+    projector.material = MakeMaterial(shaders::kProjector, glow);
+    return projector;
+}
+
 TEST_F(Overlay, ProjectorLightsTheGroundInsideItsFrustumOnly) {
-    Boot([](Scene& s) {
-        Camera& cam = AddCamera(s, {0.f, 8.f, -0.01f}, {0.f, 0.f, 0.f});
-        cam.clearFlags = CameraClearFlags::SolidColor;
-        AddMesh(s, GroundMesh(20.f), MakeMaterial(shaders::kUnlit, {0.1f, 0.1f, 0.1f, 1.f}));
-        GameObject& go = s.CreateObject("Underglow");
-        go.transform().SetPosition({0.f, 1.f, 0.f});
-        go.transform().LookAt({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
-        auto& projector = go.AddComponent<Projector>();
-        projector.orthographic = true;
-        projector.orthographicSize = 1.f;
-        projector.farClipPlane = 3.f;
-        projector.material = MakeMaterial(shaders::kProjector, colors::kGreen);
-    });
+    Boot([](Scene& s) { GroundAndUnderglow(s, colors::kGreen); });
     const Texture screen = Render();
     const Color under = screen.GetPixel(kWidth / 2, kHeight / 2);
     const Color outside = screen.GetPixel(3, 3);
     EXPECT_GT(under.g, 0.4f);
     EXPECT_LT(under.r, 0.2f);
     EXPECT_LT(outside.g, 0.15f);
+}
+
+// A car's underglow: one added quad on the ground whatever lies around, none at all when black.
+TEST_F(Overlay, GroundGlowIsOneQuadAndABlackOneDrawsNothing) {
+    int draws[2] = {0, 0};
+    for (const Color glow : {colors::kGreen, colors::kBlack}) {
+        TearDown();
+        SetUp();
+        Boot([glow](Scene& s) {
+            for (float x : {-3.f, 3.f})
+                AddMesh(s, BoxMesh(), MakeMaterial(shaders::kUnlit, colors::kWhite), {x, 0.5f, 4.f});
+            GroundAndUnderglow(s, glow).groundDistance = 1.f;
+        });
+        const Texture screen = Render();
+        const Color under = screen.GetPixel(kWidth / 2, kHeight / 2);
+        const bool lit = glow.g > 0.f;
+        draws[lit ? 0 : 1] = render().stats().drawCalls;
+        if (lit) EXPECT_GT(under.g, 0.4f);
+        else EXPECT_LT(under.g, 0.15f);
+        EXPECT_LT(screen.GetPixel(3, 3).g, 0.15f) << "nothing outside the quad";
+    }
+    EXPECT_EQ(draws[0], draws[1] + 1) << "the glow is one draw, however much ground and scenery it covers";
 }
 
 // A small white square on black: its edge shows what each effect does.

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the still parts of a model (a car: body, kit parts, lamps, plates, interior) as one mesh
+// with one submesh per material, instead of one draw per part and material. It sits on a child
+// of the model's root and watches the tree below that root every LateUpdate: a part switched on
+// or off, a material replaced, a mesh changed or a part moved rebuilds the merge; a change inside
+// a shared material (paint colour, livery) needs no rebuild.
+//
+// Parts that move on their own (wheels, for `moving`) keep their own renderers near the camera.
+// Beyond `farDistance` the model is one draw, a lower level of detail: the wheels join in the pose
+// they had then, and each material's colour is baked into its vertices under one material with
+// the paint's gloss (textures and glow are not seen at that size). Transparent parts (glass) always draw
+// themselves, sorted. Only while a renderer draws the frames (headless runs merge nothing). A
+// model whose parts keep moving every frame is given up on (every part
+// draws itself again) rather than rebuilt each frame.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace ts {
+
+class MergedParts : public MeshRenderer {
+  public:
+    std::function<bool(const GameObject&)> moving;
+    float farDistance = 30.f;  // metres from the main camera, times the quality level's lodBias
+
+    // Adds a "MergedParts" child (with its MeshFilter) to `root`.
+    static MergedParts& AddTo(GameObject& root, std::function<bool(const GameObject&)> moving = {});
+
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    bool far() const { return far_; }
+    bool givenUp() const { return given_up_; }
+    int rebuilds() const { return rebuilds_; }
+    int mergedRenderers() const { return static_cast<int>(taken_.size()); }
+
+  private:
+    struct Part {
+        MeshRenderer* renderer;
+        glm::mat4 toMerged;
+    };
+    void Walk(GameObject& object, const glm::mat4& merged_from_world, bool far, bool in_moving,
+              std::vector<Part>& parts, uint64_t& hash);
+    void Rebuild(const std::vector<Part>& parts);
+    void Release();
+
+    std::vector<Ref<MeshRenderer>> taken_;
+    std::shared_ptr<Material> far_material_;
+    uint64_t signature_ = 0;
+    bool far_ = false;
+    bool given_up_ = false;
+    int rebuilds_ = 0;
+    int rebuilt_in_a_row_ = 0;
+    int64_t last_rebuild_frame_ = -2;
+};
+
+}  // namespace ts
