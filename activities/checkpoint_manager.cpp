@@ -26,6 +26,7 @@ Sequence CheckpointManager::FindGuide() {
 
 void CheckpointManager::NextCheckpoint() {
     if (finished_) return;
+    onCheckpoint.Invoke(currentCheckpoint);
     ++currentCheckpoint;
     HideAll();
     if (currentCheckpoint < count()) {

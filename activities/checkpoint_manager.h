@@ -16,6 +16,8 @@ class CheckpointManager : public Component {
     int currentCheckpoint = 0;
     std::vector<Ref<GameObject>> checkpoints;
     Ref<DirectionIndicator> fLight;  // the player's, found at start; none: no guide
+    // Fires with the index of each checkpoint as it is passed, the last one too (before onFinished).
+    Event<int> onCheckpoint;
     // Fires once, when the last checkpoint is passed.
     Event<> onFinished;
 

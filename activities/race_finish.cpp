@@ -49,7 +49,10 @@ void RaceFinish::Finish() {
     const float stored = store.ReadFloat(key, 0.f);
     const bool has_best = std::isfinite(stored) && stored > 0.f;
     new_best_ = finish_time_ > 0.f && (!has_best || finish_time_ < stored);
+    // Listed against the old best before a new best replaces it.
+    if (splits) Show(SplitsText, splits->Listing());
     if (new_best_) store.WriteFloat(key, finish_time_);
+    if (new_best_ && splits) splits->KeepAsBest();
     const float best = new_best_ ? finish_time_ : has_best ? stored : 0.f;
 
     score_ = ScoreFor(finish_time_, parSeconds);

@@ -12,6 +12,7 @@
 
 #include "activities/checkpoint_manager.h"
 #include "activities/race_timer.h"
+#include "activities/split_times.h"
 #include "core/loading_screen.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -26,6 +27,8 @@ class RaceFinish : public Component {
     Ref<GameObject> panel;  // hidden until the finish
     Ref<Text> TimeText, BestTimeText, NewBestText;
     Ref<Text> ScoreText, RewardText;
+    Ref<SplitTimes> splits;  // none: the race keeps no splits
+    Ref<Text> SplitsText;    // the run's splits against the best run's
     int trackIndex = 0;
     float parSeconds = 0.f;                     // 0: the race keeps no score
     int prize = 0;                              // money for finishing

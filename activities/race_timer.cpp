@@ -64,10 +64,14 @@ void Timer::Update() {
     Show();
 }
 
+float Timer::Now() const {
+    return running && started() ? static_cast<float>(engine().time().time - starttime) : timecount;
+}
+
 void Timer::Stop() {
     if (!running) return;
     // The finish moment itself, not the last frame's reading.
-    if (started()) timecount = static_cast<float>(engine().time().time - starttime);
+    timecount = Now();
     running = false;
     Show();
 }

@@ -19,6 +19,8 @@ class Timer : public Component {
     int seconds = 0;
     bool running = true;
 
+    // The reading at this very moment (timecount is the last frame's); the frozen time once stopped.
+    float Now() const;
     // Freezes the clock at this moment (the finish).
     void Stop();
     // Shows 00 : 00 : 00 and waits for Begin (a countdown before the race).

@@ -37,6 +37,9 @@ std::string UsageText() {
            "                      $XDG_DATA_HOME/torque-street, ~/.local/share/torque-street)\n"
            "  --script FILE       run an automation script (exit code 1 when a check fails)\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --export-save FILE  write the whole save (progress, liveries, ghosts) to FILE, then quit\n"
+           "  --import-save FILE  replace the save with the one in FILE when all of it is sound (the old\n"
+           "                      one is kept in the save folder), then quit; exit code 2 when refused\n"
            "  --dump-scene        print the scene tree when the run ends\n"
            "  --stats             print the frame's phase times, draws and triangles when the run ends\n"
            "  --windowed          start in a window\n"
@@ -77,6 +80,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         }
         else if (arg == "--script") { if (auto* v = value("a file")) o.script = *v; }
+        else if (arg == "--export-save") { if (auto* v = value("a file")) o.export_save = *v; }
+        else if (arg == "--import-save") { if (auto* v = value("a file")) o.import_save = *v; }
         else if (arg == "--screenshot") { if (auto* v = value("a file")) o.screenshot = *v; }
         else if (arg == "--frames") {
             int64_t n = 0;
@@ -103,6 +108,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             parsed.errors.push_back("unknown option '" + arg + "'");
         }
     }
+    if (o.export_save && o.import_save) parsed.errors.push_back("--export-save and --import-save exclude each other");
     if (o.windowed && o.fullscreen) parsed.errors.push_back("--windowed and --fullscreen exclude each other");
     return parsed;
 }

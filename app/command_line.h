@@ -23,6 +23,8 @@ struct AppOptions {
     bool fullscreen = false;
     std::optional<int> width;
     std::optional<int> height;
+    std::optional<std::string> export_save;
+    std::optional<std::string> import_save;
     bool help = false;
     bool version = false;
 };

@@ -12,6 +12,7 @@
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "app/frame_stats.h"
+#include "app/save_transfer.h"
 #include "app/scene_dump.h"
 #include "app/windowed_frontend.h"
 #include "platform/core/log.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         std::cout << "torque-street " << TS_VERSION << "\n";
         return kExitOk;
     }
+    if (options.export_save || options.import_save) return RunSaveTransfer(options);
 
     std::optional<automation::Script> script;
     if (options.script) {

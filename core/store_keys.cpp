@@ -14,6 +14,7 @@ std::string CarUnlocked(int car) { return Front(car, "CarUnlocked"); }
 std::string TrackUnlocked(int track) { return Front(track, "TrackUnlocked"); }
 std::string TrackScore(int track) { return Front(track, "TrackScore"); }
 std::string TrackBestTime(int track) { return Front(track, "BestTime"); }
+std::string TrackBestSplits(int track) { return Front(track, "BestSplits"); }
 std::string Life(std::string_view repair_car_name) { return Named(repair_car_name, "_Life"); }
 
 std::string BodyColor(int car, Channel channel) {

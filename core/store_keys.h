@@ -42,6 +42,7 @@ std::string CarUnlocked(int car);       // 12CarUnlocked
 std::string TrackUnlocked(int track);   // 2TrackUnlocked
 std::string TrackScore(int track);      // 2TrackScore
 std::string TrackBestTime(int track);   // 2BestTime: the fastest finish in seconds (float)
+std::string TrackBestSplits(int track); // 2BestSplits: that run's time at each checkpoint ("12.340,25.100")
 std::string Life(std::string_view repair_car_name);  // Coupe_Life
 
 enum class Channel { R, G, B, A };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace ts {
@@ -84,6 +85,20 @@ bool EnsureSaveSubfolder(const std::filesystem::path& folder, std::string* error
     const auto parent = std::filesystem::canonical(folder.parent_path(), ec);
     if (ec || real.parent_path() != parent) return fail("is not inside the save folder");
     return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool PathTaken(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace ts

@@ -17,6 +17,11 @@ namespace ts {
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag,
                                      const std::function<const char*(const char*)>& getenv_fn = ::getenv);
 
+// "20261225T213247Z": the time now in UTC, for the names of files and folders kept aside.
+std::string UtcStamp();
+// True when anything stands at `path`, a dangling link included (no link is followed).
+bool PathTaken(const std::filesystem::path& path);
+
 // Creates the folder and any missing parents with mode 0700 (saves are private to the player).
 // True when the folder exists afterwards; otherwise `error` (if given) says why in one line.
 bool EnsureDataDir(const std::filesystem::path& dir, std::string* error);

@@ -161,20 +161,6 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-bool Exists(const std::filesystem::path& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
 bool IsLink(const std::filesystem::path& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -225,13 +211,13 @@ int TakeLock(const std::filesystem::path& lock_path, bool* folder_read_only, std
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path* kept, std::string* error) {
     const std::string base = file.string() + ".bad-" + UtcStamp();
     std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
+    for (int n = 2; PathTaken(target) || PathTaken(target + "-wal") || PathTaken(target + "-shm"); ++n)
         target = Str(base, "-", n);
 
     std::vector<std::pair<std::string, std::string>> done;
     for (const char* suffix : {"-wal", "-shm", ""}) {
         const std::string from = file.string() + suffix;
-        if (!Exists(from)) continue;
+        if (!PathTaken(from)) continue;
         const std::string to = target + suffix;
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             *error = Str("could not rename ", from, ": ", std::strerror(errno));
@@ -300,7 +286,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir, con
                                      lock_error, "): the game will run, but nothing will be saved."));
         store->BecomeReadOnly("the save folder's lock cannot be taken");
         std::string reason;
-        if (Exists(file) && !IsLink(file)) store->Attach(file, true, &reason);
+        if (PathTaken(file) && !IsLink(file)) store->Attach(file, true, &reason);
         return finish();
     }
 
@@ -313,7 +299,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir, con
     auto not_writable = [](const std::filesystem::path& path) {
         return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
     };
-    if (not_writable(data_dir) || (Exists(file) && not_writable(file))) read_only = true;
+    if (not_writable(data_dir) || (PathTaken(file) && not_writable(file))) read_only = true;
 
     if (!read_only) {
         std::string reason;
@@ -351,7 +337,7 @@ StoreOpenResult PersistentStore::Open(const std::filesystem::path& data_dir, con
         result.notices.push_back(kReadOnlyNotice);
         store->BecomeReadOnly("the save folder is read-only");
         std::string reason;
-        if (Exists(file) && store->Attach(file, true, &reason) != AttachResult::Ok) {
+        if (PathTaken(file) && store->Attach(file, true, &reason) != AttachResult::Ok) {
             Log::Warn(Str("store: ", file, " could not be read (", reason, ")"));
             result.notices.push_back(
                 Str("Your save file could not be read (", reason, "); it was left as it is."));
@@ -570,6 +556,34 @@ bool PersistentStore::Commit(const Row* rows, size_t count, bool clear, std::str
     if (failure_logged_) Log::Info(Str("store: saving to ", file_, " works again"));
     failure_logged_ = false;
     return true;
+}
+
+bool PersistentStore::BackupTo(const std::filesystem::path& target, std::string* error) {
+    if (!db_) {
+        *error = read_only_ ? "the save file is open read-only" : "there is no save file";
+        return false;
+    }
+    // Everything handed to the writer is on disk before the copy starts.
+    if (!Flush()) {
+        *error = LastError();
+        return false;
+    }
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_backup_finish(backup);
+        } else {
+            rc = sqlite3_errcode(out);
+        }
+    }
+    if (rc != SQLITE_OK) *error = out ? sqlite3_errmsg(out) : sqlite3_errstr(rc);
+    sqlite3_close(out);
+    if (rc != SQLITE_OK) std::remove(target.c_str());
+    return rc == SQLITE_OK;
 }
 
 std::optional<StoreValue> PersistentStore::Peek(std::string_view key) const {

@@ -111,6 +111,11 @@ class PersistentStore {
     std::string LastError() const;
     bool ReadOnly() const { return read_only_; }
 
+    // Commits anything queued, then copies the whole save file to `target` through SQLite's online
+    // backup (a consistent snapshot even of a store in use). False with `error` set when the store has
+    // no file or the copy failed; a half-written target is removed.
+    bool BackupTo(const std::filesystem::path& target, std::string* error);
+
     // The stored value with its type, for automation and tests.
     std::optional<StoreValue> Peek(std::string_view key) const;
     // Every key, sorted, for debugging dumps.

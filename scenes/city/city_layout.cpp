@@ -55,4 +55,21 @@ glm::vec3 NearestStreet(glm::vec3 from, float& yaw, float lane) {
     return point + right * lane;
 }
 
+glm::vec3 HarbourOrigin() { return {0.f, 0.f, GridHalfExtent() + 24.f}; }
+glm::vec3 AirfieldOrigin() { return {-GridHalfExtent() - 70.f, 0.f, 0.f}; }
+glm::vec3 TrailerJobOrigin() { return {0.f, 0.f, -GridHalfExtent() - 45.f}; }
+glm::vec3 JobDepotOrigin() { return BlockCentre(2, 0); }
+glm::vec3 CityDoorsOrigin() { return BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -BlockHalfSize() + 3.f); }
+glm::vec3 PlayerStart() { return JunctionAt(0, 0) + glm::vec3(2.f, 0.05f, kRoadWidth * 0.5f + 8.f); }
+
+std::vector<MapPlace> MapPlaces() {
+    return {
+        {"CityDoors", "G", CityDoorsOrigin(), {0.95f, 0.75f, 0.2f}},
+        {"Harbour", "H", HarbourOrigin(), {0.3f, 0.6f, 1.f}},
+        {"Airfield", "A", AirfieldOrigin(), {0.85f, 0.85f, 0.9f}},
+        {"JobDepot", "D", JobDepotOrigin(), {0.95f, 0.5f, 0.2f}},
+        {"TrailerJob", "T", TrailerJobOrigin(), {0.6f, 0.9f, 0.35f}},
+    };
+}
+
 }  // namespace ts::city

@@ -30,4 +30,24 @@ float GridHalfExtent();
 // as that way.
 glm::vec3 NearestStreet(glm::vec3 from, float& yaw, float lane = 2.f);
 
+// Where the city's places stand (each one's root object), around the grid and in it: the harbour
+// and its ferry to the north, the airfield to the west, the trailer job to the south; in the grid the
+// job depot, the row of doors with the garage's.
+glm::vec3 HarbourOrigin();
+glm::vec3 AirfieldOrigin();
+glm::vec3 TrailerJobOrigin();
+glm::vec3 JobDepotOrigin();
+glm::vec3 CityDoorsOrigin();
+// The player's start: the south-west corner of the grid, heading north up the first street.
+glm::vec3 PlayerStart();
+
+// A place the city map marks: the object it stands for (its name in the scene), a letter and a colour.
+struct MapPlace {
+    const char* object;
+    const char* letter;
+    glm::vec3 at;
+    glm::vec3 colour;
+};
+std::vector<MapPlace> MapPlaces();
+
 }  // namespace ts::city

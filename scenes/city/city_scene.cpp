@@ -25,6 +25,7 @@
 #include "scenes/city/airfield.h"
 #include "scenes/city/city_activities.h"
 #include "scenes/city/city_layout.h"
+#include "scenes/city/city_map.h"
 #include "scenes/city/city_player.h"
 #include "scenes/city/harbour.h"
 #include "scenes/city/trailer_job.h"
@@ -196,12 +197,9 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     BuildBlocks(scene);
     BuildTraffic(scene, traffic_density);
     // The player starts at the south-west corner of the grid, heading north up the first street.
-    const glm::vec3 start = city::JunctionAt(0, 0) + glm::vec3(2.f, 0.05f, kRoadWidth * 0.5f + 8.f);
+    const glm::vec3 start = city::PlayerStart();
     const DrivingHud hud = BuildCityPlayer(scene, start, 0.f);
 
-    // Around the grid: the harbour and its ferry to the north, the airfield to the west, the
-    // trailer job to the south; in the grid the job depot, a row of doors, a money pick-up.
-    const float edge = city::GridHalfExtent();
     GameObject& places = scene.CreateObject("CityPlaces");
     Transform* around = &places.transform();
     HarbourHooks hooks;
@@ -209,15 +207,15 @@ void BuildCityScene(Scene& scene, int traffic_density) {
         if (DriveController* drive = car.GetComponent<DriveController>()) drive->canControl = can_control;
     };
     hooks.playerControls = hud.controls;
-    BuildHarbour(scene, around, {0.f, 0.f, edge + 24.f}, hooks);
-    BuildAirfield(scene, around, {-edge - 70.f, 0.f, 0.f});
-    BuildTrailerJob(scene, around, {0.f, 0.f, -edge - 45.f});
+    BuildHarbour(scene, around, city::HarbourOrigin(), hooks);
+    BuildAirfield(scene, around, city::AirfieldOrigin());
+    BuildTrailerJob(scene, around, city::TrailerJobOrigin());
     // The depot's loads go to the far side of the grid, halfway up its western street.
-    BuildJobDepot(scene, around, city::BlockCentre(2, 0), 0.f,
+    BuildJobDepot(scene, around, city::JobDepotOrigin(), 0.f,
                   city::JunctionAt(0, 2) + glm::vec3(0.f, 0.f, city::Pitch() * 0.5f));
-    BuildCityDoors(scene, around,
-                   city::BlockCentre(1, 1) + glm::vec3(-12.f, 0.f, -city::BlockHalfSize() + 3.f));
+    BuildCityDoors(scene, around, city::CityDoorsOrigin());
     BuildMoneyPickup(scene, around, FortuneSpot());
+    BuildCityMap(scene, *hud.canvas);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     // Rain, day and dusk, the lamps, the clock, shadows and view distance, as on the tracks.

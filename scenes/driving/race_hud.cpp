@@ -5,6 +5,7 @@
 #include "activities/race_countdown.h"
 #include "activities/race_progress.h"
 #include "activities/race_timer.h"
+#include "activities/split_times.h"
 #include "activities/start_intruction.h"
 #include "assets/audio/sound_library.h"
 #include "assets/meshes/world_pieces.h"
@@ -189,6 +190,20 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     Timer& timer = timer_object.AddComponent<Timer>();
     timer.timerLabel = &clock;
 
+    // The split against the best run, for two seconds at each checkpoint, just under the clock where
+    // the race's notices go; drawn over them (the start's driving tips), so a split is never hidden.
+    GameObject& split_canvas = MakeCanvas(scene, "SplitCanvas", 55);
+    GameObject& notice = scene.CreateObject("SplitNotice", &split_canvas.transform());
+    Place(notice, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -84.f}, {200.f, 52.f});
+    notice.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
+    Text& split_text = Label(scene, notice, "SplitText", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f}, {190.f, 50.f});
+    SplitTimes& splits = timer_object.AddComponent<SplitTimes>();
+    splits.manager = &checkpoints;
+    splits.timer = &timer;
+    splits.label = &split_text;
+    splits.notice = &notice;
+    splits.trackIndex = track_index;
+
     Text& progress_text = Label(scene, layout.Region(HudRegion::TopRight), "CheckpointText", "", 26.f,
                                 {1.f, 1.f}, {0.f, -10.f}, {300.f, 44.f}, TextAlignment::MiddleRight);
     RaceProgress& progress = progress_text.gameObject().AddComponent<RaceProgress>();
@@ -206,19 +221,25 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     // The race is over: the panel's buttons are the only ways on.
     finish.AddComponent<ModalPanel>().closesOnCancel = false;
     GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 500.f});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 500.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color =
         kButtonColor;
-    Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {0.f, -125.f}, {500.f, 56.f});
-    Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {0.f, -180.f}, {500.f, 40.f});
+    Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {-150.f, -125.f}, {500.f, 56.f});
+    Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {-150.f, -180.f}, {500.f, 40.f});
     best.color = kMutedTextColor;
     Text& new_best =
-        Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {0.f, -225.f}, {500.f, 40.f});
+        Label(scene, box, "NewBestText", "New best time!", 28.f, {0.5f, 1.f}, {-150.f, -225.f}, {500.f, 40.f});
     new_best.color = {0.45f, 0.9f, 0.45f, 1.f};
-    Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {0.f, -268.f}, {500.f, 40.f});
-    Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {0.f, -310.f}, {500.f, 44.f});
+    Text& score = Label(scene, box, "FinishScoreText", "", 26.f, {0.5f, 1.f}, {-150.f, -268.f}, {500.f, 40.f});
+    Text& reward = Label(scene, box, "FinishRewardText", "", 30.f, {0.5f, 1.f}, {-150.f, -310.f}, {500.f, 44.f});
     reward.color = kButtonColor;
+    Text& split_list = MakeLabel(scene, box, "FinishSplitsText", "", 20.f, {0.5f, 1.f}, {250.f, -130.f},
+                                 {320.f, 260.f}, TextAlignment::UpperLeft);
+    split_list.color = kMutedTextColor;
+    Label(scene, box, "FinishSplitsCaption", "Splits", 24.f, {0.5f, 1.f}, {250.f, -90.f}, {320.f, 36.f},
+          TextAlignment::MiddleLeft)
+        .color = kMutedTextColor;
     // On an object that stays active: the panel itself is hidden until the finish.
     RaceFinish& finisher = timer_object.AddComponent<RaceFinish>();
     MakeButton(scene, box, "FinishRestartButton", "Race again", {0.5f, 0.f}, {-130.f, 56.f}, {230.f, kTouch},
@@ -234,11 +255,13 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     finisher.trackIndex = track_index;
     finisher.ScoreText = &score;
     finisher.RewardText = &reward;
+    finisher.splits = &splits;
+    finisher.SplitsText = &split_list;
     const TrackInfo& info = TrackCatalogue()[static_cast<size_t>(track_index)];
     finisher.parSeconds = ParSeconds(info);
     finisher.prize = FinishPrize(info.price);
     finisher.bestBonus = NewBestBonus(info.price);
-    finisher.hideOnFinish = {&controls, &pause};
+    finisher.hideOnFinish = {&controls, &pause, &notice};
     finish.SetActive(false);
     // --- The start: tips, then 3-2-1-GO! in the middle of the screen; the car waits for it.
     Text& count = Label(scene, canvas, "CountdownText", "", 150.f, {0.5f, 0.5f}, {0.f, 60.f}, {420.f, 190.f});

@@ -1,0 +1,161 @@
+#include "scenes/city/city_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "assets/meshes/asset_textures.h"
+#include "assets/meshes/world_pieces.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/city/city_layout.h"
+#include "scenes/common/ui_builder.h"
+#include "vehicles/city/trailer_hitch.h"
+
+namespace ts {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr glm::vec2 kMiddle{0.5f, 0.5f};
+constexpr float kMarker = 14.f;
+constexpr float kGuideRadius = 16.f;
+
+// Yaw about +Y in degrees, clockwise seen from above; a picture turns the other way round its z.
+float Heading(glm::vec3 forward) {
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+void Turn(GameObject& picture, float heading) {
+    picture.transform().SetLocalEulerAngles({0.f, 0.f, -heading});
+}
+
+}  // namespace
+
+glm::vec2 CityMap::Clamped(glm::vec3 world) const {
+    const glm::vec2 half = size * 0.5f - glm::vec2(kMarker * 0.5f);
+    return glm::clamp(projection.ToMap(world), -half, half);
+}
+
+void CityMap::Mark(GameObject& marker, glm::vec3 world) const {
+    UiRect* rect = marker.GetComponent<UiRect>();
+    if (!rect) rect = &marker.AddComponent<UiRect>();
+    const glm::vec2 box = glm::vec2(rect->offsetMax - rect->offsetMin);
+    rect->SetAnchoredRect(kMiddle, kMiddle, Clamped(world), box);
+}
+
+void CityMap::LateUpdate() {
+    for (const Follower& f : followers)
+        if (f.marker && f.target) Mark(*f.marker, f.target->transform().position());
+    GameObject* player = scene().FindWithTag("Player");
+    if (player && playerArrow) {
+        Mark(*playerArrow, player->transform().position());
+        Turn(*playerArrow, Heading(player->transform().forward()));
+    }
+    const std::optional<glm::vec3> goal = destination ? destination() : std::nullopt;
+    if (destinationMarker) {
+        if (destinationMarker->activeSelf() != goal.has_value()) destinationMarker->SetActive(goal.has_value());
+        if (goal) Mark(*destinationMarker, *goal);
+    }
+    if (guideArrow) {
+        const bool guiding = goal && player;
+        if (guideArrow->activeSelf() != guiding) guideArrow->SetActive(guiding);
+        if (guiding) {
+            const glm::vec3 from = player->transform().position();
+            glm::vec3 to = *goal - from;
+            to.y = 0.f;
+            if (glm::length(to) > 0.1f) {
+                const float heading = Heading(to);
+                const float t = glm::radians(heading);
+                UiRect* rect = guideArrow->GetComponent<UiRect>();
+                const glm::vec2 at = Clamped(from) + kGuideRadius * glm::vec2(std::sin(t), std::cos(t));
+                if (rect) rect->SetAnchoredRect(kMiddle, kMiddle, at, rect->offsetMax - rect->offsetMin);
+                Turn(*guideArrow, heading);
+            }
+        }
+    }
+}
+
+CityMap& BuildCityMap(Scene& scene, GameObject& canvas) {
+    // The pictures the map's arrows use.
+    AssetTexture(scene.engine().resources(), "Icon/Arrow");
+    // Top right, under the way back to the garage and above the gear buttons.
+    GameObject& frame = scene.CreateObject("CityMap", &canvas.transform());
+    Place(frame, {1.f, 1.f}, {1.f, 1.f}, {-40.f, -108.f}, {150.f, 150.f});
+    frame.AddComponent<Image>().color = {0.02f, 0.03f, 0.04f, 0.7f};
+    GameObject& map_object = scene.CreateObject("CityMapArea", &frame.transform());
+    CityMap& map = map_object.AddComponent<CityMap>();
+    Place(map_object, kMiddle, kMiddle, {0.f, 0.f}, map.size);
+    // Everything the city has, with a little room round the outermost places.
+    const float reach = std::max({city::GridHalfExtent(), -city::AirfieldOrigin().x, city::HarbourOrigin().z,
+                                  -city::TrailerJobOrigin().z}) +
+                        25.f;
+    map.projection.metresPerPixel = reach / (map.size.x * 0.5f);
+
+    // The streets: one strip along each row and each column of junctions, as wide as the road.
+    const int n = city::kJunctionsPerSide;
+    const float length = (city::JunctionAt(n - 1, 0).x - city::JunctionAt(0, 0).x + kRoadWidth) /
+                         map.projection.metresPerPixel;
+    const float width = std::max(kRoadWidth / map.projection.metresPerPixel, 2.f);
+    const glm::vec4 road{0.55f, 0.57f, 0.6f, 1.f};
+    for (int k = 0; k < n; ++k) {
+        const glm::vec2 column = map.projection.ToMap(city::JunctionAt(k, 0));
+        const glm::vec2 row = map.projection.ToMap(city::JunctionAt(0, k));
+        MakeImage(scene, map_object, "MapStreetNS" + std::to_string(k), "", kMiddle, {column.x, 0.f},
+                  {width, length}, road);
+        MakeImage(scene, map_object, "MapStreetEW" + std::to_string(k), "", kMiddle, {0.f, row.y},
+                  {length, width}, road);
+    }
+    // The harbour's water: the strip north of its quay.
+    const glm::vec2 water = map.projection.ToMap(city::HarbourOrigin());
+    MakeImage(scene, map_object, "MapWater", "", kMiddle, {0.f, (water.y + map.size.y * 0.5f) * 0.5f + 4.f},
+              {map.size.x, map.size.y * 0.5f - water.y - 8.f}, {0.15f, 0.35f, 0.6f, 0.8f});
+
+    auto marker = [&](const std::string& name, const char* letter, glm::vec3 colour) -> GameObject& {
+        Image& dot = MakeImage(scene, map_object, name, "", kMiddle, {0.f, 0.f}, {kMarker, kMarker},
+                               {colour, 1.f});
+        Text& label = MakeLabel(scene, dot.gameObject(), name + "Letter", letter, 11.f, kMiddle, {0.f, 0.f},
+                                {kMarker, kMarker});
+        label.bold = true;
+        label.color = {0.05f, 0.05f, 0.06f, 1.f};
+        return dot.gameObject();
+    };
+    for (const city::MapPlace& place : city::MapPlaces())
+        map.Mark(marker(std::string("MapMarker") + place.object, place.letter, place.colour), place.at);
+
+    // The ferry sails: its marker goes with it.
+    if (GameObject* ferry = scene.Find("Ferry")) {
+        GameObject& dot = marker("MapMarkerFerry", "F", {0.55f, 0.85f, 1.f});
+        map.Mark(dot, ferry->transform().position());
+        map.followers.push_back({&dot, ferry});
+    }
+
+    // The active job's destination: the trailer's delivery point while one is hitched.
+    GameObject& goal = marker("MapDestination", "!", {1.f, 0.25f, 0.3f});
+    goal.SetActive(false);
+    map.destinationMarker = &goal;
+    Image& guide = MakeImage(scene, map_object, "MapGuideArrow", "Icon/Arrow", kMiddle, {0.f, 0.f}, {13.f, 13.f},
+                             {1.f, 0.3f, 0.35f, 1.f});
+    guide.gameObject().SetActive(false);
+    map.guideArrow = &guide.gameObject();
+    Ref<TrailerHitch> hitch;
+    if (GameObject* job = scene.Find("TrailerJob")) hitch = job->GetComponent<TrailerHitch>();
+    Ref<GameObject> drop = scene.Find("TrailerDeliveryPoint");
+    map.destination = [hitch, drop]() -> std::optional<glm::vec3> {
+        if (hitch && drop && hitch->hitched()) return drop->transform().position();
+        return std::nullopt;
+    };
+
+    Image& arrow = MakeImage(scene, map_object, "MapPlayerArrow", "Icon/Arrow", kMiddle,
+                             map.projection.ToMap(city::PlayerStart()), {16.f, 16.f}, {1.f, 1.f, 1.f, 1.f});
+    map.playerArrow = &arrow.gameObject();
+    return map;
+}
+
+}  // namespace ts
