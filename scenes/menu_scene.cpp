@@ -72,7 +72,7 @@ void BuildMenuScene(Scene& scene) {
     Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 540.f});
     stats_panel.AddComponent<ModalPanel>();
     stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -46.f},
+    MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -36.f},
               {500.f, 54.f})
         .bold = true;
     Statistics& stats = stats_box.AddComponent<Statistics>();
@@ -86,8 +86,8 @@ void BuildMenuScene(Scene& scene) {
         Text& label = MakeLabel(scene, stats_box, name + "Caption", caption, 22.f, {0.f, 1.f}, {x + 30.f, -top},
                                 {260.f, 34.f}, TextAlignment::MiddleLeft);
         label.color = kMutedTextColor;
-        return MakeLabel(scene, stats_box, name, "0", 22.f, {0.f, 1.f}, {x + kColumn - 210.f, -top},
-                         {180.f, 34.f}, TextAlignment::MiddleRight);
+        return MakeLabel(scene, stats_box, name, "0", 22.f, {0.f, 1.f}, {x + kColumn - 150.f, -top},
+                         {120.f, 34.f}, TextAlignment::MiddleRight);
     };
     heading("StatisticsParkingHeading", "Parking levels", 0.f);
     struct Row {

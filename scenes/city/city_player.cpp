@@ -170,7 +170,9 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
     top.depth = 1.f;  // over the chase view while shown
     overhead.SetActive(false);
     Ref<GameObject> overhead_ref = &overhead;
-    MakeButton(scene, *hud.canvas, "TopViewButton", "Top view", {0.f, 1.f}, {140.f, -50.f}, {160.f, 56.f},
+    // Under the clock of day, in the top-left corner with the pause and world buttons.
+    MakeButton(scene, layout.Region(HudRegion::TopLeft), "TopViewButton", "Top view", {0.f, 1.f}, {0.f, -112.f},
+               {160.f, 52.f},
                [overhead_ref] {
                    if (overhead_ref) overhead_ref->SetActive(!overhead_ref->activeSelf());
                });

@@ -248,6 +248,9 @@ void BuildParkingScreens(Scene& scene, const ParkingScreensSetup& setup) {
     MakeButton(scene, layout.Region(HudRegion::TopLeft), "BackButton", "< Garage", kTopLeft, {0.f, -22.f},
                {150.f, 60.f}, [&engine] { engine.scenes().LoadScene(kGarageScene); });
     BuildPauseMenu(scene, canvas, [&engine](const std::string& name) { engine.scenes().LoadScene(name); });
+    // Beside the Back and camera buttons.
+    if (Transform* pause = layout.Region(HudRegion::TopLeft).transform().Find("PauseButton"))
+        Place(pause->gameObject(), kTopLeft, kTopLeft, {270.f, -22.f}, {60.f, 60.f});
     // The way to the bay, relative to the car's heading.
     if (DirectionIndicator* indicator = setup.car ? setup.car->GetComponent<DirectionIndicator>() : nullptr) {
         AssetTexture(engine.resources(), "Icon/Arrow");

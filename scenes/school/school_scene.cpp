@@ -306,8 +306,8 @@ void BuildSchoolScene(Scene& scene) {
     Notification& instructions = Notification::Create(scene, "Instructions");
     instructions.title = "Bus driving test";
     instructions.text =
-        "Open the gate, then drive the bus between the cones to the finish line.\n"
-        "W S / Up Down: gas, brake    A D: steer    Space: handbrake";
+        "Open the gate, then drive between the cones to the line.\n"
+        "W S: gas, brake    A D: steer    Space: handbrake";
     instructions.seconds = 8.f;
     school.AddComponent<StartIntruction>().noti = &instructions;
 

@@ -119,17 +119,17 @@ TEST_F(TrackScene, TheCountdownHoldsTheCarUntilGoAndThenTheThrottleDrivesIt) {
     engine.input().FeedKey(KeyCode::W, true);
     Frames(60);
     EXPECT_TRUE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
-    EXPECT_FALSE(scene().FindIncludingInactive("DrivingCanvas/RaceTopBar")->activeSelf()) << "tips never over the clock";
+    EXPECT_FALSE(scene().FindIncludingInactive("RaceTopBar")->activeSelf()) << "tips never over the clock";
     Frames(150);  // 3.5 s: the count has begun
     EXPECT_FALSE(scene().Find("DrivingTips")->GetComponent<Notification>()->isOpen());
-    EXPECT_TRUE(scene().Find("DrivingCanvas/RaceTopBar")->activeSelf());
-    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "3");
+    EXPECT_TRUE(scene().Find("RaceTopBar")->activeSelf());
+    EXPECT_EQ(text("CountdownText"), "3");
     Frames(120);
-    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "1");
+    EXPECT_EQ(text("CountdownText"), "1");
     EXPECT_LT(glm::distance(car->transform().position(), start), 0.1f) << "held until GO!";
-    EXPECT_EQ(text("DrivingCanvas/RaceTopBar/TimerText"), "00 : 00 : 00");
+    EXPECT_EQ(text("TimerText"), "00 : 00 : 00");
     Frames(60);
-    EXPECT_EQ(text("DrivingCanvas/CountdownText"), "GO!");
+    EXPECT_EQ(text("CountdownText"), "GO!");
     Frames(240);
     engine.input().FeedKey(KeyCode::W, false);
     SmartCarController* controller = car->GetComponent<SmartCarController>();

@@ -61,7 +61,7 @@ TEST(DriveControlsTest, TheFingerOnTheWheelTurnsItAndLetGoItSpringsBack) {
     f.BootCar();
     GameObject& canvas = BuildDriveControls(f.scene(), *f.drive);
     f.Steps(1);
-    GameObject& wheel_object = Child(canvas, "Wheel");
+    GameObject& wheel_object = Child(canvas, "Steering/Wheel");
     const DriveSteeringWheel* wheel = wheel_object.GetComponent<DriveSteeringWheel>();
     ASSERT_NE(wheel, nullptr);
     const PixelRect rim = UiRect::ScreenRectOf(wheel_object);
