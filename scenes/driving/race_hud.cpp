@@ -223,7 +223,7 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 500.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
-    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {0.f, -50.f}, {500.f, 64.f}).color =
+    Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {-150.f, -50.f}, {300.f, 64.f}).color =
         kButtonColor;
     Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {-150.f, -125.f}, {500.f, 56.f});
     Text& best = MakeLabel(scene, box, "FinishBestText", "", 26.f, {0.5f, 1.f}, {-150.f, -180.f}, {500.f, 40.f});

@@ -89,6 +89,12 @@ bool AtOrBelow(const GameObject& child, const GameObject& ancestor) {
     return false;
 }
 
+bool OnMap(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().name() == "CityMapArea") return true;
+    return false;
+}
+
 // Pictures a thumb works: sticks, wheels and pedals count as controls like buttons do.
 bool TouchControl(const Widget& w) {
     const GameObject& o = w.gameObject();
@@ -158,6 +164,9 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
             const Element& a = elements[i];
             const Element& b = elements[j];
             if (AtOrBelow(*a.owner, *b.owner) || AtOrBelow(*b.owner, *a.owner)) continue;
+            // A map's markers stand where their places are, and places can be close (the ferry in
+            // its harbour): the map is a parent made for marks that meet.
+            if (OnMap(*a.owner) && OnMap(*b.owner)) continue;
             const float w = std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.x, b.rect.x);
             const float h = std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.y, b.rect.y);
             if (w <= kSlack || h <= kSlack) continue;
