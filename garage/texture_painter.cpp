@@ -303,28 +303,30 @@ void TexturePainter::SetBrushDecal(int dec) {
         if (auto* sprite = brushCursor->GetComponent<SpriteRenderer>()) sprite->texture = decal;
 }
 
-void TexturePainter::RedDecalMaterial(float red) {
-    redDecalColor = red;
+// The decal colour is always the four channel sliders' values; the cursor shows it.
+void TexturePainter::ApplyDecalChannels() {
     DecalColor = {redDecalColor, greenDecalColor, blueDecalColor, alphaDecalColor};
     ApplyCursorTint(DecalColor);
+}
+
+void TexturePainter::RedDecalMaterial(float red) {
+    redDecalColor = red;
+    ApplyDecalChannels();
 }
 
 void TexturePainter::GreenDecalMaterial(float green) {
     greenDecalColor = green;
-    DecalColor = {redDecalColor, greenDecalColor, blueDecalColor, alphaDecalColor};
-    ApplyCursorTint(DecalColor);
+    ApplyDecalChannels();
 }
 
 void TexturePainter::BlueDecalMaterial(float blue) {
     blueDecalColor = blue;
-    DecalColor = {redDecalColor, greenDecalColor, blueDecalColor, alphaDecalColor};
-    ApplyCursorTint(DecalColor);
+    ApplyDecalChannels();
 }
 
 void TexturePainter::AlphaDecalMaterial(float alpha) {
     alphaDecalColor = alpha;
-    DecalColor = {redDecalColor, greenDecalColor, blueDecalColor, alphaDecalColor};
-    ApplyCursorTint(DecalColor);
+    ApplyDecalChannels();
 }
 
 // The cursor takes the brush scale rather than multiplying its own by the extra width again, so

@@ -175,6 +175,7 @@ class TexturePainter : public Component, public CarEditListener {
     GameObject* CreateStamp();
     void ApplyCursorScale();
     void ApplyCursorTint(const Color& tint);
+    void ApplyDecalChannels();
     void ShowCursorObject(bool shown);
     void DestroyStamps();
     void StartAutomaticSave();
