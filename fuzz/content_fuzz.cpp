@@ -6,13 +6,20 @@
 #include <string>
 
 #include "content/content_loader.h"
-#include "scenes/driving/game_content.h"
+#include "assets/meshes/car_model.h"
 #include "platform/core/log.h"
 
 namespace {
 
 ts::ContentSource BuiltIn(std::string_view file) {
     return {std::string("content/") + std::string(file), std::string(*ts::BuiltInContentFile(file)), ""};
+}
+
+// The car models the tables are checked against, as the game builds them.
+std::vector<ts::CarModelFacts> Models() {
+    std::vector<ts::CarModelFacts> models;
+    for (int i = 0; i < ts::CarCount(); ++i) models.push_back({ts::CarModelAt(i).name, ts::CarModelAt(i).wheel_radius});
+    return models;
 }
 
 }  // namespace
@@ -24,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size == 0) return -1;
-    static const std::vector<ts::CarModelFacts> kModels = ts::BuiltCarModels();
+    static const std::vector<ts::CarModelFacts> kModels = Models();
     ts::ContentSources sources{BuiltIn(ts::kCarsFile), BuiltIn(ts::kBodyKitsFile),
                                BuiltIn(ts::kPerformanceFile), BuiltIn(ts::kRepairFile)};
     ts::ContentSource* tables[] = {&sources.cars, &sources.body_kits, &sources.performance, &sources.repair};

@@ -664,9 +664,12 @@ void PhysicsSystem::ColliderLeaving(Collider& c) {
         ForReceivers(*pair.first, [&](Component& r) { r.OnCollisionExit(seen_by_first); });
         ForReceivers(*pair.second, [&](Component& r) { r.OnCollisionExit(seen_by_second); });
     }
-    for (const auto& [key, visit] : triggers) {
-        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
-        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
+    for (const auto& entry : triggers) {
+        // Named copies: a lambda cannot capture a structured binding on every compiler we build with.
+        Collider* trigger = entry.first.first;
+        Collider* other = entry.second.other;
+        ForReceivers(*trigger, [&](Component& r) { r.OnTriggerExit(*other); });
+        ForReceivers(*other, [&](Component& r) { r.OnTriggerExit(*trigger); });
     }
 }
 
@@ -741,9 +744,12 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
         }
     }
     if (unloading_) exits.clear();
-    for (const auto& [key, visit] : exits) {
-        ForReceivers(*key.first, [&](Component& r) { r.OnTriggerExit(*visit.other); });
-        ForReceivers(*visit.other, [&](Component& r) { r.OnTriggerExit(*key.first); });
+    for (const auto& entry : exits) {
+        // Named copies: a lambda cannot capture a structured binding on every compiler we build with.
+        Collider* trigger = entry.first.first;
+        Collider* other = entry.second.other;
+        ForReceivers(*trigger, [&](Component& r) { r.OnTriggerExit(*other); });
+        ForReceivers(*other, [&](Component& r) { r.OnTriggerExit(*trigger); });
     }
 }
 
