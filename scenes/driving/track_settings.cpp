@@ -48,7 +48,7 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("SettingsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 700.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 1.f};
     MakeLabel(scene, box, "SettingsTitle", "SETTINGS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {540.f, 54.f}).bold =
         true;
 
@@ -92,14 +92,14 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     Camera* camera = scene.FindWithTag("MainCamera") ? scene.FindWithTag("MainCamera")->GetComponent<Camera>() : nullptr;
     Ref<GameObject> frame_ref = frame_time;
     Ref<Camera> camera_ref = camera;
-    Toggle& fps = MakeToggle(scene, box, "FrameTimeToggle", "Frame time", {0.f, 1.f}, {165.f, -505.f},
+    Toggle& fps = MakeToggle(scene, box, "FrameTimeToggle", "Frame time", {0.f, 1.f}, {40.f, row(5)},
                              {250.f, kTouch}, [engine, frame_ref](bool on) {
                                  engine->store().WriteInt(keys::kShowFrameTime, on ? 1 : 0);
                                  if (frame_ref) frame_ref->SetActive(on);
                              });
     fps.SetIsOnWithoutNotify(engine->store().ReadInt(keys::kShowFrameTime, 0) == 1);
-    Toggle& wide = MakeToggle(scene, box, "LetterboxToggle", "16:9 picture", {0.f, 1.f}, {435.f, -505.f},
-                              {250.f, kTouch}, [engine, camera_ref](bool on) {
+    Toggle& wide = MakeToggle(scene, box, "LetterboxToggle", "16:9 picture", {0.f, 1.f}, {300.f, row(5)},
+                              {260.f, kTouch}, [engine, camera_ref](bool on) {
                                   engine->store().WriteInt(keys::kLetterbox, on ? 1 : 0);
                                   if (camera_ref)
                                       camera_ref->rect = on ? AspectRatio::Letterbox(engine->screen().width,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -59,6 +61,10 @@ struct Element {
     const Widget* widget;
     PixelRect rect;
     const GameObject* owner;  // the selectable it belongs to (a button's caption), else its own object
+    // On a modal panel: the framed box it stands in (the nearest picture above it smaller than the
+    // screen), and that box's name. A panel's pieces stay inside its box.
+    std::optional<PixelRect> frame;
+    std::string frame_name;
 };
 
 // A label or picture on a button belongs to the button: they are made to overlap.
@@ -115,9 +121,15 @@ bool Blank(const std::string& text) {
 }
 
 // What the player sees: on top of an open modal panel only that panel's pieces count.
-std::vector<Element> VisibleElements(UiSystem& ui) {
+std::vector<Element> VisibleElements(Engine& engine) {
+    UiSystem& ui = engine.System<UiSystem>();
     ui.RefreshDrawList();
     const ModalPanel* top = ui.TopModal();
+    std::unordered_map<const GameObject*, PixelRect> pictures;
+    for (const UiDrawItem& item : ui.drawList())
+        if (item.widget->kind() == WidgetKind::Image) pictures.emplace(&item.widget->gameObject(), item.rect);
+    const float screen_w = static_cast<float>(engine.screen().width);
+    const float screen_h = static_cast<float>(engine.screen().height);
     std::vector<Element> out;
     for (const UiDrawItem& item : ui.drawList()) {
         if (item.alpha < 0.05f || item.rect.width < 1.f || item.rect.height < 1.f) continue;
@@ -129,7 +141,19 @@ std::vector<Element> VisibleElements(UiSystem& ui) {
         } else if (!w.selectable() && !TouchControl(w)) {
             continue;
         }
-        out.push_back({&w, item.rect, OwnerOf(w)});
+        Element e{&w, item.rect, OwnerOf(w), std::nullopt, ""};
+        if (item.modal) {
+            for (const Transform* t = e.owner->transform().parent(); t; t = t->parent()) {
+                auto it = pictures.find(&t->gameObject());
+                if (it != pictures.end() && (it->second.width < screen_w - 1.f || it->second.height < screen_h - 1.f)) {
+                    e.frame = it->second;
+                    e.frame_name = t->gameObject().name();
+                    break;
+                }
+                if (&t->gameObject() == &item.modal->gameObject()) break;
+            }
+        }
+        out.push_back(e);
     }
     return out;
 }
@@ -137,7 +161,7 @@ std::vector<Element> VisibleElements(UiSystem& ui) {
 // Faults in the screen as it stands, one line each.
 std::vector<std::string> LayoutFaults(Engine& engine) {
     std::vector<std::string> faults;
-    const std::vector<Element> elements = VisibleElements(engine.System<UiSystem>());
+    const std::vector<Element> elements = VisibleElements(engine);
     const PixelRect screen{0.f, 0.f, static_cast<float>(engine.screen().width),
                            static_cast<float>(engine.screen().height)};
     constexpr float kSlack = 1.f;  // rounding of anchored rects
@@ -146,6 +170,10 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
         if (e.rect.x < -kSlack || e.rect.y < -kSlack || e.rect.xMax() > screen.width + kSlack ||
             e.rect.yMax() > screen.height + kSlack)
             faults.push_back(Path(o) + " " + Show(e.rect) + " leaves the screen");
+        if (e.frame && (e.rect.x < e.frame->x - kSlack || e.rect.y < e.frame->y - kSlack ||
+                        e.rect.xMax() > e.frame->xMax() + kSlack || e.rect.yMax() > e.frame->yMax() + kSlack))
+            faults.push_back(Path(o) + " " + Show(e.rect) + " reaches out of its box " + e.frame_name + " " +
+                             Show(*e.frame));
         if (e.widget->kind() == WidgetKind::Text) {
             const auto& text = static_cast<const Text&>(*e.widget);
             const Canvas* canvas = e.widget->canvas();
