@@ -11,7 +11,6 @@
 namespace ts {
 
 void CarSpawner::Start() {
-    PauseKeyCode = engine().input().binding(Action::Pause).key;
     ObjToSpawn = engine().store().ReadInt(keys::kCarSelected, 0);
     SpawnPoint = &gameObject();
     if (ObjSelected.empty()) {
@@ -36,6 +35,8 @@ void CarSpawner::Update() {
     // The gamepad's pause button pauses and resumes as the key does. A panel over the pause menu (its
     // settings) answers first: Escape closes that panel in the interface, and the pause waits.
     const Input& in = engine().input();
+    // The player's pause key, also when it was changed on the pause menu's Controls page.
+    PauseKeyCode = in.binding(Action::Pause).key;
     if (!in.GetKeyDown(PauseKeyCode) && !in.GetActionDown(Action::Pause)) return;
     if (const UiSystem* ui = engine().FindSystem<UiSystem>())
         if (const ModalPanel* top = ui->TopModal(); top && (!PauseUI || &top->gameObject() != PauseUI.get()))

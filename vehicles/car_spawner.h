@@ -18,7 +18,7 @@ class CarSpawner : public Component {
     Ref<GameObject> SpawnPoint;  // this object, set at start
     // Object template names, one per car index in catalogue order.
     std::vector<std::string> ObjSelected;
-    // The player's pause key, taken from the controls at start; the bound gamepad input pauses too.
+    // The player's pause key, following the controls every frame; the bound gamepad input pauses too.
     KeyCode PauseKeyCode = KeyCode::Escape;
     bool IsGamePaused = false;
     Ref<GameObject> PauseUI;

@@ -110,7 +110,8 @@ TEST(ControlsPage, TheTouchSwitchStepsBothWaysAndOffHidesTheControlsEvenForTouch
     }
 }
 
-// The city's engine, horn and camera buttons answer their keys, and never through the pause menu.
+// The city's engine and camera buttons and its pause answer their bound keys, and never through the
+// pause menu.
 TEST(ControlsPage, TheCityButtonsAnswerTheirBoundKeysOnlyWhileNoPanelIsOpen) {
     Game g("City");
     StoreBinding(g.engine.store(), g.engine.input(), Action::Engine, {KeyCode::K, {}});
@@ -133,6 +134,13 @@ TEST(ControlsPage, TheCityButtonsAnswerTheirBoundKeysOnlyWhileNoPanelIsOpen) {
     EXPECT_TRUE(g.Active("OverheadRig"));
     g.Tap(KeyCode::C);
     EXPECT_FALSE(g.Active("OverheadRig"));
+
+    // A pause key changed while driving (the pause menu's Controls page) pauses from then on.
+    StoreBinding(g.engine.store(), g.engine.input(), Action::Pause, {KeyCode::P, {}});
+    g.Tap(KeyCode::Escape);
+    EXPECT_FALSE(g.Active("PauseMenu"));
+    g.Tap(KeyCode::P);
+    EXPECT_TRUE(g.Active("PauseMenu"));
 }
 
 }  // namespace
