@@ -15,6 +15,7 @@
 #include "app/save_transfer.h"
 #include "app/scene_dump.h"
 #include "app/windowed_frontend.h"
+#include "core/stored_controls.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/png_codec.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
                 [&window](const std::string& path) { return window->Screenshot(path); });
         runner->RunSetup();
     }
+    // The player's controls, after a script's set-up so its stored values count.
+    LoadStoredControls(engine.store(), engine.input());
 
     std::string first_scene = options.scene.value_or(engine.scenes().definitions().front().name);
     if (!engine.Boot(first_scene)) {

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/blur_effect.h"
+#include "scenes/common/controls_panel.h"
 #include "scenes/common/ui_builder.h"
 #include "scenes/graphics_panel.h"
 #include "platform/ui/modal_panel.h"
@@ -41,7 +42,7 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
 
     GameObject& panel = MakePanel(scene, canvas, "OptionsPanel", {0.f, 0.f, 0.f, 0.45f});
     GameObject& box = scene.CreateObject("OptionsBox", &panel.transform());
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 600.f});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 672.f});
     box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
     MakeLabel(scene, box, "OptionsTitle", "OPTIONS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 54.f}).bold =
         true;
@@ -92,6 +93,13 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
                    if (*open_graphics) (*open_graphics)();
                });
 
+    caption("ControlsCaption", "Keys and gamepad", 470.f);
+    auto open_controls = std::make_shared<std::function<void()>>();
+    MakeButton(scene, box, "ControlsButton", "Controls", {1.f, 1.f}, {-60.f, -470.f}, {300.f, kTouch},
+               [open_controls] {
+                   if (*open_controls) (*open_controls)();
+               });
+
     Ref<GameObject> panel_ref = &panel;
     MakeButton(scene, box, "OptionsBackButton", "Back", {0.5f, 0.f}, {0.f, 24.f}, {240.f, kTouch},
                [ref, panel_ref] {
@@ -112,6 +120,7 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
                }).ownSound = true;
     // Opened over the options, which show again when it closes.
     *open_graphics = BuildGraphicsPanel(scene, canvas).Open;
+    *open_controls = BuildControlsPanel(scene, canvas).Open;
 }
 
 }  // namespace ts

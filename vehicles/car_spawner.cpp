@@ -32,10 +32,12 @@ void CarSpawner::Start() {
 }
 
 void CarSpawner::Update() {
-    // The gamepad's Start pauses and resumes as the key does. A panel over the pause menu (its
-    // settings) answers first: Escape closes that panel in the interface, and Start waits.
+    // The gamepad's pause button pauses and resumes as the key does. A panel over the pause menu (its
+    // settings) answers first: Escape closes that panel in the interface, and the pause waits.
     const Input& in = engine().input();
-    if (!in.GetKeyDown(PauseKeyCode) && !in.GetKeyDown(PauseButtonCode)) return;
+    // The player's pause key, also when it was changed on the pause menu's Controls page.
+    PauseKeyCode = in.binding(Action::Pause).key;
+    if (!in.GetKeyDown(PauseKeyCode) && !in.GetActionDown(Action::Pause)) return;
     if (const UiSystem* ui = engine().FindSystem<UiSystem>())
         if (const ModalPanel* top = ui->TopModal(); top && (!PauseUI || &top->gameObject() != PauseUI.get()))
             return;

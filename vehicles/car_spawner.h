@@ -1,6 +1,6 @@
 #pragma once
 // Puts the car the player chose in the garage onto the track at this object's pose, and opens or
-// closes the pause menu with a key or the gamepad's Start button. The toggle only shows and hides
+// closes the pause menu with the player's pause key or gamepad button. The toggle only shows and hides
 // the menu; the menu's PauseHold holds the world while it is open.
 
 #include <string>
@@ -18,8 +18,8 @@ class CarSpawner : public Component {
     Ref<GameObject> SpawnPoint;  // this object, set at start
     // Object template names, one per car index in catalogue order.
     std::vector<std::string> ObjSelected;
+    // The player's pause key, following the controls every frame; the bound gamepad input pauses too.
     KeyCode PauseKeyCode = KeyCode::Escape;
-    KeyCode PauseButtonCode = KeyCode::JoystickStart;
     bool IsGamePaused = false;
     Ref<GameObject> PauseUI;
 

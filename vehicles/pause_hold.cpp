@@ -16,8 +16,7 @@ void PauseHold::Toggle() {
 
 void PauseHold::Update() {
     if (!useKeys) return;
-    for (KeyCode key : keys)
-        if (engine().input().GetKeyDown(key)) return Toggle();
+    if (engine().input().GetActionDown(Action::Pause)) Toggle();
 }
 
 // After every Update, so a menu opened this frame holds the next physics step already.

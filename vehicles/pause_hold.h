@@ -5,7 +5,7 @@
 // things go on: the music, the clock label, the menu's own buttons.
 //
 // The hold follows the menu's visibility, whoever opens it. With `useKeys` on it also opens and
-// closes the menu itself with `keys` (scenes without a car spawner to do it).
+// closes the menu itself with the player's pause key and button (scenes without a car spawner).
 
 #include <vector>
 
@@ -19,7 +19,6 @@ class PauseHold : public Component {
   public:
     Ref<GameObject> menu;
     bool useKeys = false;
-    std::vector<KeyCode> keys{KeyCode::Escape, KeyCode::JoystickStart};
 
     // Opens the menu when it is closed, closes it when open.
     void Toggle();

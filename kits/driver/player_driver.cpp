@@ -15,9 +15,9 @@ DriveIntent PlayerDriver::Intent() const {
     intent.throttle = std::max(pedals, 0.f);
     intent.brake = std::max(-pedals, 0.f);
     intent.steer = std::clamp(input.GetAxis("Horizontal"), -1.f, 1.f);
-    intent.handbrake = input.GetKey(KeyCode::Space);
-    intent.gearUp = input.GetKeyDown(KeyCode::E) || input.GetKeyDown(KeyCode::LeftShift);
-    intent.gearDown = input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(KeyCode::LeftControl);
+    intent.handbrake = input.GetAction(Action::Handbrake);
+    intent.gearUp = input.GetActionDown(Action::GearUp);
+    intent.gearDown = input.GetActionDown(Action::GearDown);
     return intent;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The player at the wheel: the "Vertical" axis is the pedals (up throttle, down brake), "Horizontal"
-// the steering, Space the handbrake, E or Left Shift a gear up and Q or Left Ctrl a gear down. The
-// gamepad's stick and the on-screen pedals and wheels feed the same axes, so this one driver serves
-// keyboard, gamepad and touch.
+// The player at the wheel, through the player's controls (platform/input/control_bindings.h): the
+// "Vertical" axis is the pedals (up throttle, down brake), "Horizontal" the steering, both following
+// the bound keys and gamepad inputs, and the handbrake and gear shifts are their actions. The
+// on-screen pedals and wheels feed the same axes, so this one driver serves keyboard, gamepad and
+// touch.
 
 #include <string>
 

@@ -13,7 +13,114 @@ constexpr float kStickDeadZone = 0.19f;
 // "Mouse X"/"Mouse Y" per pixel of pointer movement, "Mouse ScrollWheel" per wheel notch.
 constexpr float kPointerAxisScale = 0.1f;
 constexpr float kWheelAxisScale = 0.1f;
+// An axis bound to a press (a gear shift on a trigger) presses when it passes half way.
+constexpr float kPadAxisPress = 0.5f;
 }  // namespace
+
+Input::Input() { SetBindings(bindings_); }
+
+void Input::SetBindings(const Bindings& bindings) {
+    bindings_ = bindings;
+    // The arrow keys and the left stick's up and down drive as well, unless an action is bound to
+    // them: a player who gives the up arrow to the horn gets only the horn from it.
+    auto spare = [this](KeyCode key) { return KeyBound(key) ? KeyCode::None : key; };
+    auto spare_axis = [this](PadAxis axis) { return PadAxisBound(axis) ? PadAxis::None : axis; };
+    horizontal_.negative = binding(Action::SteerLeft).key;
+    horizontal_.positive = binding(Action::SteerRight).key;
+    horizontal_.alt_negative = spare(KeyCode::LeftArrow);
+    horizontal_.alt_positive = spare(KeyCode::RightArrow);
+    vertical_.negative = binding(Action::Brake).key;
+    vertical_.positive = binding(Action::Throttle).key;
+    vertical_.alt_negative = spare(KeyCode::DownArrow);
+    vertical_.alt_positive = spare(KeyCode::UpArrow);
+    vertical_.alt_pad_negative = spare_axis(PadAxis::LeftStickDown);
+    vertical_.alt_pad_positive = spare_axis(PadAxis::LeftStickUp);
+}
+
+bool Input::KeyBound(KeyCode key) const {
+    for (const Binding& b : bindings_)
+        if (b.key == key || b.pad.button == key) return true;
+    return false;
+}
+
+bool Input::PadAxisBound(PadAxis axis) const {
+    for (const Binding& b : bindings_)
+        if (b.pad.axis == axis) return true;
+    return false;
+}
+
+void Input::FeedPadAxis(PadAxis axis, float value) {
+    const auto i = static_cast<size_t>(axis);
+    if (i == 0 || i >= kPadAxisCount) return;
+    pad_axes_[i] = std::clamp(value, 0.f, 1.f);
+}
+
+float Input::GetPadAxis(PadAxis axis) const {
+    const auto i = static_cast<size_t>(axis);
+    if (i == 0 || i >= kPadAxisCount) return 0.f;
+    return pad_axes_frame_[i] < kStickDeadZone ? 0.f : pad_axes_frame_[i];
+}
+
+bool Input::GetPadAxisDown(PadAxis axis) const {
+    const auto i = static_cast<size_t>(axis);
+    if (i == 0 || i >= kPadAxisCount) return false;
+    return pad_axes_frame_[i] >= kPadAxisPress && pad_axes_last_[i] < kPadAxisPress;
+}
+
+float Input::PadValue(PadInput pad) const {
+    if (pad.axis != PadAxis::None) return GetPadAxis(pad.axis);
+    return pad.button != KeyCode::None && GetKey(pad.button) ? 1.f : 0.f;
+}
+
+bool Input::PadHeld(PadInput pad) const {
+    if (pad.axis != PadAxis::None) return GetPadAxis(pad.axis) >= kPadAxisPress;
+    return pad.button != KeyCode::None && GetKey(pad.button);
+}
+
+bool Input::GetAction(Action action) const {
+    const Binding& b = binding(action);
+    return (b.key != KeyCode::None && GetKey(b.key)) || PadHeld(b.pad);
+}
+
+bool Input::GetActionDown(Action action) const {
+    const Binding& b = binding(action);
+    if (b.key != KeyCode::None && GetKeyDown(b.key)) return true;
+    if (b.pad.axis != PadAxis::None) return GetPadAxisDown(b.pad.axis);
+    return b.pad.button != KeyCode::None && GetKeyDown(b.pad.button);
+}
+
+bool Input::GetActionUp(Action action) const {
+    const Binding& b = binding(action);
+    if (b.key != KeyCode::None && GetKeyUp(b.key)) return true;
+    if (b.pad.axis != PadAxis::None) {
+        const auto i = static_cast<size_t>(b.pad.axis);
+        return pad_axes_frame_[i] < kPadAxisPress && pad_axes_last_[i] >= kPadAxisPress;
+    }
+    return b.pad.button != KeyCode::None && GetKeyUp(b.pad.button);
+}
+
+void Input::UseActionDown(Action action) {
+    const Binding& b = binding(action);
+    if (b.key != KeyCode::None) UseKeyDown(b.key);
+    if (b.pad.button != KeyCode::None) UseKeyDown(b.pad.button);
+    if (b.pad.axis != PadAxis::None) {
+        const auto i = static_cast<size_t>(b.pad.axis);
+        pad_axes_last_[i] = pad_axes_frame_[i];
+    }
+}
+
+float Input::GetActionValue(Action action) const {
+    const Binding& b = binding(action);
+    const float key = b.key != KeyCode::None && GetKey(b.key) ? 1.f : 0.f;
+    return std::max(key, PadValue(b.pad));
+}
+
+float Input::BoundPad(const SmoothAxis& axis) const {
+    const float bound = PadValue(binding(axis.pad_positive).pad) - PadValue(binding(axis.pad_negative).pad);
+    const float spare = GetPadAxis(axis.alt_pad_positive) - GetPadAxis(axis.alt_pad_negative);
+    // Whichever is pushed further wins, so a stick at rest never cancels a trigger.
+    return std::abs(bound) >= std::abs(spare) ? bound : spare;
+}
 
 void Input::FeedKey(KeyCode key, bool down) {
     size_t i = Index(key);
@@ -70,14 +177,16 @@ void Input::ReleaseAll() {
         if (held_[i]) FeedKey(static_cast<KeyCode>(i), false);
     for (int b = 0; b < 3; ++b) FeedMouseButton(b, false);
     horizontal_.stick = vertical_.stick = 0.f;
+    pad_axes_ = {};
     horizontal_.control = vertical_.control = 0.f;
     for (const Touch& t : touches_) pending_touches_.push_back({t.fingerId, t.position, {}, TouchPhase::Canceled});
 }
 
 float Input::RawKeys(const SmoothAxis& axis) const {
+    auto held = [this](KeyCode key) { return key != KeyCode::None && GetKey(key); };
     float v = 0.f;
-    if (GetKey(axis.positive) || GetKey(axis.alt_positive)) v += 1.f;
-    if (GetKey(axis.negative) || GetKey(axis.alt_negative)) v -= 1.f;
+    if (held(axis.positive) || held(axis.alt_positive)) v += 1.f;
+    if (held(axis.negative) || held(axis.alt_negative)) v -= 1.f;
     return v;
 }
 
@@ -124,6 +233,11 @@ void Input::BeginFrame(float delta_time) {
             it->phase = e.phase;
     }
     pending_touches_.clear();
+
+    pad_axes_last_ = pad_axes_frame_;
+    pad_axes_frame_ = pad_axes_;
+    horizontal_.pad = BoundPad(horizontal_);
+    vertical_.pad = BoundPad(vertical_);
 
     for (SmoothAxis* axis : {&horizontal_, &vertical_}) {
         float target = RawKeys(*axis);

@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/input/control_bindings.h"
 #include "platform/input/key_code.h"
 
 namespace ts {
@@ -31,6 +32,8 @@ struct Touch {
 
 class Input {
 public:
+    Input();
+
     // --- read by components -------------------------------------------------------------------
     bool GetKey(KeyCode key) const { return held_[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return down_[Index(key)]; }
@@ -40,6 +43,25 @@ public:
     void UseKeyDown(KeyCode key) { down_.reset(Index(key)); }
     bool anyKey() const { return held_.any(); }
     bool anyKeyDown() const { return down_.any(); }
+
+    // The player's controls (control_bindings.h): an action is held while its key or its gamepad
+    // input is (an axis past half way), pressed or released on the frame either starts or ends.
+    bool GetAction(Action action) const;
+    bool GetActionDown(Action action) const;
+    bool GetActionUp(Action action) const;
+    // 0..1: 1 for a held key or button, an axis's travel.
+    float GetActionValue(Action action) const;
+    // Something has acted on this frame's press of `action`: GetActionDown reads false until it is
+    // pressed again (as UseKeyDown does for a key).
+    void UseActionDown(Action action);
+    const Binding& binding(Action action) const { return bindings_[static_cast<size_t>(action)]; }
+    const Bindings& bindings() const { return bindings_; }
+    // "Horizontal" and "Vertical" follow the steering and pedal bindings from the next frame on.
+    void SetBindings(const Bindings& bindings);
+
+    // A gamepad axis direction this frame, 0..1 past the dead zone; Down when it crossed half way.
+    float GetPadAxis(PadAxis axis) const;
+    bool GetPadAxisDown(PadAxis axis) const;
 
     // "Horizontal", "Vertical" (smoothed, -1..1), "Mouse X", "Mouse Y" (pointer movement this frame,
     // positive right and up), "Mouse ScrollWheel" (0.1 per wheel notch, positive away from the player).
@@ -81,6 +103,10 @@ public:
     void FeedText(std::string_view utf8) { text_ += utf8; }
     // A gamepad stick value for "Horizontal" or "Vertical"; it wins over keys while outside the dead zone.
     void FeedStick(std::string_view axis, float value);
+    // One direction of a gamepad stick or trigger, 0..1. The bound ones drive "Horizontal" and
+    // "Vertical" (steering and pedals), and the left stick's up and down drive "Vertical" too while no
+    // action is bound to them, so walking and boats answer the stick.
+    void FeedPadAxis(PadAxis axis, float value);
     // An on-screen control's value for "Horizontal" or "Vertical" (touch pedals, a steering wheel);
     // it wins over keys while not 0, and a gamepad stick wins over it. Kept until fed again.
     void FeedControlAxis(std::string_view axis, float value);
@@ -95,13 +121,21 @@ private:
     static bool ValidButton(int b) { return b >= 0 && b < 3; }
     struct SmoothAxis {
         KeyCode negative, positive, alt_negative, alt_positive;
+        Action pad_negative, pad_positive;
+        PadAxis alt_pad_negative = PadAxis::None, alt_pad_positive = PadAxis::None;
         float value = 0.f;
-        float stick = 0.f;
+        float stick = 0.f;  // fed directly
+        float pad = 0.f;    // from the bound gamepad inputs, this frame
         float control = 0.f;
         // The gamepad first, then an on-screen control.
-        float Override() const { return stick != 0.f ? stick : control; }
+        float Override() const { return stick != 0.f ? stick : pad != 0.f ? pad : control; }
     };
     float RawKeys(const SmoothAxis& axis) const;
+    float PadValue(PadInput pad) const;
+    bool PadHeld(PadInput pad) const;
+    float BoundPad(const SmoothAxis& axis) const;
+    bool KeyBound(KeyCode key) const;
+    bool PadAxisBound(PadAxis axis) const;
     const SmoothAxis* FindAxis(std::string_view name) const;
 
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
@@ -113,8 +147,14 @@ private:
     std::vector<Touch> pending_touches_;
     glm::vec3 acceleration_{0.f, -1.f, 0.f};
     std::string text_;
-    SmoothAxis horizontal_{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D};
-    SmoothAxis vertical_{KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W};
+    Bindings bindings_ = DefaultBindings();
+    // Fed, at this frame's start, at the last frame's start.
+    std::array<float, kPadAxisCount> pad_axes_{}, pad_axes_frame_{}, pad_axes_last_{};
+    SmoothAxis horizontal_{KeyCode::None, KeyCode::None, KeyCode::None, KeyCode::None, Action::SteerLeft,
+                           Action::SteerRight};
+    SmoothAxis vertical_{KeyCode::None, KeyCode::None, KeyCode::None, KeyCode::None, Action::Brake,
+                         Action::Throttle};
+
     std::bitset<kKeys> pending_down_, pending_up_;
     std::array<bool, 3> pending_buttons_down_{}, pending_buttons_up_{};
 };

@@ -22,14 +22,6 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     "JoystickDpadRight",
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 struct Alias {
     std::string_view name;
     KeyCode key;
@@ -42,6 +34,14 @@ constexpr Alias kAliases[] = {
 };
 }  // namespace
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 std::string_view KeyName(KeyCode key) {
     auto i = static_cast<size_t>(key);
     return i < kNames.size() ? kNames[i] : "None";
@@ -51,9 +51,9 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
     for (size_t i = 1; i < kNames.size(); ++i)
-        if (SameIgnoringCase(kNames[i], name)) return static_cast<KeyCode>(i);
+        if (SameNameIgnoringCase(kNames[i], name)) return static_cast<KeyCode>(i);
     for (const Alias& alias : kAliases)
-        if (SameIgnoringCase(alias.name, name)) return alias.key;
+        if (SameNameIgnoringCase(alias.name, name)) return alias.key;
     return std::nullopt;
 }
 

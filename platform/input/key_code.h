@@ -25,5 +25,7 @@ enum class KeyCode : int {
 std::string_view KeyName(KeyCode key);
 // Accepts the names of KeyName plus common aliases ("Enter", "Left", "Up", "Esc", "0".."9").
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// Input names match whatever their letters' case ("leftarrow", "RIGHTTRIGGER").
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace ts

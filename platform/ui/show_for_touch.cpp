@@ -7,13 +7,37 @@
 
 namespace ts {
 
+TouchControlsMode ReadTouchControlsMode(const PersistentStore& store, std::string_view key) {
+    const int stored = store.ReadInt(key, 0);
+    if (stored == static_cast<int>(TouchControlsMode::On)) return TouchControlsMode::On;
+    if (stored == static_cast<int>(TouchControlsMode::Off)) return TouchControlsMode::Off;
+    return TouchControlsMode::Auto;
+}
+
+std::string_view TouchControlsModeLabel(TouchControlsMode mode) {
+    switch (mode) {
+        case TouchControlsMode::On:
+            return "On";
+        case TouchControlsMode::Off:
+            return "Off";
+        default:
+            return "Auto";
+    }
+}
+
 void ShowForTouch::Awake() {
-    engine().System<UiSystem>();
-    Apply(engine().store().ReadInt(alwaysKey, 0) == 1 || engine().System<UiSystem>().touchDriving());
+    LateUpdate();
 }
 
 void ShowForTouch::LateUpdate() {
-    Apply(engine().store().ReadInt(alwaysKey, 0) == 1 || engine().System<UiSystem>().touchDriving());
+    switch (ReadTouchControlsMode(engine().store(), alwaysKey)) {
+        case TouchControlsMode::On:
+            return Apply(true);
+        case TouchControlsMode::Off:
+            return Apply(false);
+        default:
+            return Apply(engine().System<UiSystem>().touchDriving());
+    }
 }
 
 void ShowForTouch::Apply(bool shown) {

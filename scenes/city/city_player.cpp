@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/action_button.h"
 #include "platform/ui/hud_layout.h"
 #include "scenes/city/drive_car.h"
 #include "scenes/common/ui_builder.h"
@@ -51,12 +52,14 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
                                    if (engine_ref) engine_ref->EngineOn();
                                });
     start.GetComponent<Image>()->color = {0.1f, 0.5f, 0.18f, 1.f};
+    start.gameObject().AddComponent<ActionButton>().action = Action::Engine;
     if (layout) layout->AddPlaceButton(start.gameObject());
     // In the top-right corner, left of the way back to the garage.
     Button& stop = MakeButton(scene, canvas, "EngineStopButton", "Stop", {1.f, 1.f}, {-186.f, -32.f},
                               {130.f, 56.f}, [engine_ref] {
                                   if (engine_ref) engine_ref->EngineKill();
                               });
+    stop.gameObject().AddComponent<ActionButton>().action = Action::Engine;
     stop.gameObject().SetActive(false);
     setup.EngineStart = &start.gameObject();
     setup.EngineOff = &stop.gameObject();
@@ -68,11 +71,12 @@ GameObject& BuildCityCar(Scene& scene, int car_index, Transform* parent) {
     horn.CLip = LoadSound(engine, SoundId::Horn);
     Ref<Horn> horn_ref = &horn;
     // Above the steering, in the bottom-left corner.
-    MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {16.f, 16.f + 244.f}, {120.f, 56.f},
-               [horn_ref] {
-                   if (horn_ref) horn_ref->Horny();
-               })
-        .ownSound = true;
+    Button& horn_button = MakeButton(scene, canvas, "HornButton", "Horn", {0.f, 0.f}, {16.f, 16.f + 244.f},
+                                     {120.f, 56.f}, [horn_ref] {
+                                         if (horn_ref) horn_ref->Horny();
+                                     });
+    horn_button.ownSound = true;
+    horn_button.gameObject().AddComponent<ActionButton>().action = Action::Horn;
     if (DriveController* controller = car.GetComponent<DriveController>()) {
         GameObject& controls = BuildDriveControls(scene, *controller);
         // The package draws its wheel as a plain disc; ours has a rim, spokes and a mark on top.
@@ -175,7 +179,10 @@ DrivingHud BuildCityPlayer(Scene& scene, glm::vec3 start, float yaw) {
                {160.f, 52.f},
                [overhead_ref] {
                    if (overhead_ref) overhead_ref->SetActive(!overhead_ref->activeSelf());
-               });
+               })
+        .gameObject()
+        .AddComponent<ActionButton>()
+        .action = Action::Camera;
     // The way home without pausing first.
     MakeButton(scene, layout.Region(HudRegion::TopRight), "BackToGarageButton", "Garage", {1.f, 1.f},
                {0.f, -24.f}, {150.f, 56.f}, [hud] { hud.Go(kGarageScene); });

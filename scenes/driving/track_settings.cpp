@@ -15,6 +15,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/modal_panel.h"
+#include "scenes/common/controls_panel.h"
 #include "scenes/common/ui_builder.h"
 #include "settings/aspect_ratio.h"
 #include "settings/camera_load_options.h"
@@ -109,10 +110,14 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     wide.SetIsOnWithoutNotify(engine->store().ReadInt(keys::kLetterbox, 0) == 1);
 
     Ref<GameObject> panel_ref = &panel;
-    MakeButton(scene, box, "SettingsBackButton", "Back", {0.5f, 0.f}, {0.f, 30.f}, {240.f, kTouch},
+    MakeButton(scene, box, "SettingsBackButton", "Back", {0.5f, 0.f}, {130.f, 30.f}, {240.f, kTouch},
                [panel_ref] {
                    if (panel_ref) panel_ref->SetActive(false);
                });
+    // Opened over the settings, which stay open beneath it.
+    const ControlsPanel controls = BuildControlsPanel(scene, canvas);
+    MakeButton(scene, box, "SettingsControlsButton", "Controls", {0.5f, 0.f}, {-130.f, 30.f}, {240.f, kTouch},
+               controls.Open);
     panel.SetActive(false);
 
     // One more row in the pause menu for the button.

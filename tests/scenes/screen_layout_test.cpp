@@ -14,6 +14,7 @@
 
 #include <imgui.h>
 
+#include "core/stored_controls.h"
 #include "garage/car_selector.h"
 #include "vehicles/drive_pedals.h"
 #include "kits/drive/drive_controls.h"
@@ -286,7 +287,14 @@ struct SceneCase {
 
 const std::vector<SceneCase>& Cases() {
     static const std::vector<SceneCase> cases = {
-        {"Menu", {}},
+        {"Menu",
+         {{"controls with a conflict, waiting for a gamepad input",
+           [](Screen& s) {
+               s.Press("OptionsButton");
+               s.Press("ControlsButton");
+               StoreBinding(s.engine.store(), s.engine.input(), Action::Brake, {KeyCode::W, {}});
+               s.Press("ControlsEnginePadButton");
+           }}}},
         {"Garage",
          {{"body kit", [](Screen& s) { s.Press("MenuBodyKitButton"); }},
           {"paint", [](Screen& s) { s.Press("MenuPaintButton"); }},

@@ -65,16 +65,16 @@ void InputSystem::KeyboardStep() {
     motorInput = vertical > 0.f ? (reversing ? -1.f : 1.f) : 0.f;
     steerInput = input.GetAxis("Horizontal");
     // Pulling back brakes; it never drives backwards (reverse is the R toggle).
-    handBrake = input.GetKey(KeyCode::Space) || vertical < 0.f;
+    handBrake = input.GetAction(Action::Handbrake) || vertical < 0.f;
     if (input.GetKeyDown(KeyCode::R)) {
         reversing = !reversing;
         ShowReverse();
     }
     if (hornComponent) {
-        if (input.GetKey(KeyCode::H)) hornComponent->On();
-        if (input.GetKeyUp(KeyCode::H) || input.GetKeyUp(KeyCode::Space)) hornComponent->Off();
+        if (input.GetAction(Action::Horn)) hornComponent->On();
+        if (input.GetActionUp(Action::Horn) || input.GetActionUp(Action::Handbrake)) hornComponent->Off();
     }
-    if (input.GetKeyDown(KeyCode::C) && camManager) camManager->NextCamera();
+    if (input.GetActionDown(Action::Camera) && camManager) camManager->NextCamera();
 }
 
 void InputSystem::ShowReverse() {

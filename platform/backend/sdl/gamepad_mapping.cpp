@@ -42,14 +42,4 @@ float PadAxisValue(int16_t raw) {
     return std::max(static_cast<float>(raw) / 32767.f, -1.f);
 }
 
-float PadHorizontal(float stick_x) {
-    return std::clamp(stick_x, -1.f, 1.f);
-}
-
-float PadVertical(float stick_y, float left_trigger, float right_trigger) {
-    float stick = std::clamp(-stick_y, -1.f, 1.f);
-    float triggers = std::clamp(right_trigger, 0.f, 1.f) - std::clamp(left_trigger, 0.f, 1.f);
-    return std::abs(stick) >= std::abs(triggers) ? stick : triggers;
-}
-
 }  // namespace ts

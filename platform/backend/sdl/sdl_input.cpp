@@ -67,8 +67,6 @@ void SdlInput::ReleaseSource(Source source) {
 
 void SdlInput::ReleaseAll() {
     key_sources_.fill(0);
-    for (Pad& pad : pads_) pad.stick_x = pad.stick_y = pad.left_trigger = pad.right_trigger = 0.f;
-    stray_pad_ = {};
     fingers_.clear();
     input_.ReleaseAll();
 }
@@ -187,12 +185,6 @@ void SdlInput::OnFinger(const SDL_TouchFingerEvent& e) {
     }
 }
 
-SdlInput::Pad& SdlInput::PadFor(SDL_JoystickID id) {
-    for (Pad& pad : pads_)
-        if (pad.id == id) return pad;
-    return stray_pad_;
-}
-
 void SdlInput::OnControllerAdded(int device_index) {
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
     for (const Pad& pad : pads_)
@@ -216,31 +208,32 @@ void SdlInput::OnControllerRemoved(SDL_JoystickID id) {
     pads_.erase(it);
     // An unplugged controller must not leave the car accelerating.
     ReleaseSource(kPad);
-    input_.FeedStick("Horizontal", 0.f);
-    input_.FeedStick("Vertical", 0.f);
+    for (size_t i = 1; i < kPadAxisCount; ++i) input_.FeedPadAxis(static_cast<PadAxis>(i), 0.f);
 }
 
 void SdlInput::OnControllerAxis(const SDL_ControllerAxisEvent& e) {
-    Pad& pad = PadFor(e.which);
-    float v = PadAxisValue(e.value);
+    // Each stick feeds both of its directions, so a binding reads one of them 0..1.
+    const float v = PadAxisValue(e.value);
+    auto both = [this, v](PadAxis negative, PadAxis positive) {
+        input_.FeedPadAxis(negative, std::max(-v, 0.f));
+        input_.FeedPadAxis(positive, std::max(v, 0.f));
+    };
     switch (e.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-            pad.stick_x = v;
-            input_.FeedStick("Horizontal", PadHorizontal(pad.stick_x));
-            return;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            pad.stick_y = v;
-            break;
+            return both(PadAxis::LeftStickLeft, PadAxis::LeftStickRight);
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
+            return both(PadAxis::LeftStickUp, PadAxis::LeftStickDown);
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return both(PadAxis::RightStickLeft, PadAxis::RightStickRight);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return both(PadAxis::RightStickUp, PadAxis::RightStickDown);
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            pad.left_trigger = std::max(v, 0.f);
-            break;
+            return input_.FeedPadAxis(PadAxis::LeftTrigger, std::max(v, 0.f));
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            pad.right_trigger = std::max(v, 0.f);
-            break;
+            return input_.FeedPadAxis(PadAxis::RightTrigger, std::max(v, 0.f));
         default:
             return;
     }
-    input_.FeedStick("Vertical", PadVertical(pad.stick_y, pad.left_trigger, pad.right_trigger));
 }
 
 void SdlInput::OnControllerButton(const SDL_ControllerButtonEvent& e) {

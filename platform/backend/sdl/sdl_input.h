@@ -50,7 +50,6 @@ class SdlInput {
     struct Pad {
         SDL_JoystickID id = -1;
         SDL_GameController* controller = nullptr;
-        float stick_x = 0.f, stick_y = 0.f, left_trigger = 0.f, right_trigger = 0.f;
     };
     struct FingerSlot {
         bool used = false;
@@ -67,7 +66,6 @@ class SdlInput {
     void OnFinger(const SDL_TouchFingerEvent& e);
     void OnMouseButton(const SDL_MouseButtonEvent& e);
     void OnMouseMotion(const SDL_MouseMotionEvent& e);
-    Pad& PadFor(SDL_JoystickID id);
     int TakeSlot(bool mouse, SDL_FingerID id);
     int FindSlot(bool mouse, SDL_FingerID id) const;
     glm::vec2 PointToPixels(float x, float y) const;
@@ -78,7 +76,6 @@ class SdlInput {
     std::array<uint8_t, static_cast<size_t>(KeyCode::Count)> key_sources_{};
     std::vector<Pad> pads_;
     // Events from a controller SDL has not announced (or one already closed) still count.
-    Pad stray_pad_;
     std::vector<FingerSlot> fingers_;
     SDL_Sensor* accelerometer_ = nullptr;
 };

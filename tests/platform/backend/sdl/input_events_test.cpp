@@ -56,26 +56,6 @@ TEST(SdlKeyMap, EveryLetterDigitAndFunctionKeyIsReachable) {
     }
 }
 
-struct PadCase {
-    float stick_y, left_trigger, right_trigger, vertical;
-};
-
-TEST(GamepadMapping, StickUpAndRightTriggerDriveForward) {
-    const PadCase cases[] = {
-        {-1.f, 0.f, 0.f, 1.f},     // stick pushed up: SDL's y is negative
-        {1.f, 0.f, 0.f, -1.f},     // pulled back
-        {0.f, 0.f, 0.8f, 0.8f},    // throttle
-        {0.f, 0.6f, 0.f, -0.6f},   // brake
-        {-0.3f, 0.f, 0.9f, 0.9f},  // the trigger pushed further wins
-        {-0.9f, 0.5f, 0.f, 0.9f},  // the stick pushed further wins
-    };
-    for (const PadCase& c : cases)
-        EXPECT_FLOAT_EQ(PadVertical(c.stick_y, c.left_trigger, c.right_trigger), c.vertical)
-            << c.stick_y << " " << c.left_trigger << " " << c.right_trigger;
-    EXPECT_FLOAT_EQ(PadAxisValue(-32768), -1.f);
-    EXPECT_FLOAT_EQ(PadAxisValue(32767), 1.f);
-}
-
 class SdlInputTest : public ::testing::Test {
   protected:
     void Send(SDL_Event e) { EXPECT_TRUE(feeder.Handle(e)); }
@@ -146,6 +126,32 @@ TEST_F(SdlInputTest, LeftStickFeedsAxesWithUpPositive) {
     Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Frame();
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), -1.f);
+}
+
+struct PadCase {
+    int16_t stick_y, left_trigger, right_trigger;
+    float vertical;
+};
+
+TEST_F(SdlInputTest, StickUpAndRightTriggerDriveForward) {
+    const PadCase cases[] = {
+        {-32767, 0, 0, 1.f},         // stick pushed up: SDL's y is negative
+        {32767, 0, 0, -1.f},         // pulled back
+        {0, 0, 26214, 0.8f},         // throttle
+        {0, 19661, 0, -0.6f},        // brake
+        {-9830, 0, 29491, 0.9f},     // the trigger pushed further wins
+        {-29491, 16384, 0, 0.9f},    // the stick pushed further wins
+    };
+    for (const PadCase& c : cases) {
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, c.stick_y);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, c.left_trigger);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, c.right_trigger);
+        Frame();
+        EXPECT_NEAR(input.GetAxisRaw("Vertical"), c.vertical, 1e-3f)
+            << c.stick_y << " " << c.left_trigger << " " << c.right_trigger;
+    }
+    EXPECT_FLOAT_EQ(PadAxisValue(-32768), -1.f);
+    EXPECT_FLOAT_EQ(PadAxisValue(32767), 1.f);
 }
 
 TEST_F(SdlInputTest, DpadPressesArrowKeysAndSharesThemWithTheKeyboard) {
