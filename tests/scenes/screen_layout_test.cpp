@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/stored_controls.h"
 #include "garage/car_selector.h"
@@ -47,10 +48,31 @@ struct Fonts {
     ImGuiContext* context;
     UiFonts fonts;
 };
-const UiPainter& Painter() {
+Fonts& BakedFonts() {
     static Fonts fonts;
-    static UiPainter painter(fonts.fonts);
+    return fonts;
+}
+const UiPainter& Painter() {
+    static UiPainter painter(BakedFonts().fonts);
     return painter;
+}
+
+// The characters of `text` the face has no glyph for (they would show as a box or "?").
+std::string MissingGlyphs(const std::string& text, bool bold) {
+    const ImFont* font = BakedFonts().fonts.Pick(22.f, bold);
+    std::string missing;
+    if (!font || BakedFonts().fonts.usingBuiltIn()) return missing;
+    const char* at = text.c_str();
+    const char* end = at + text.size();
+    while (at < end) {
+        unsigned int c = 0;
+        const int used = ImTextCharFromUtf8(&c, at, end);
+        if (used <= 0) break;
+        if (c >= 0x20 && !const_cast<ImFont*>(font)->FindGlyphNoFallback(static_cast<ImWchar>(c)))
+            missing.append(at, static_cast<size_t>(used));
+        at += used;
+    }
+    return missing;
 }
 
 struct Size {
@@ -181,6 +203,8 @@ std::vector<std::string> LayoutFaults(Engine& engine) {
             const float size = text.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
             // Text broken into lines by hand must not wrap any further: each line reads as written.
             const bool own_lines = text.text.find('\n') != std::string::npos;
+            if (const std::string missing = MissingGlyphs(text.text, text.bold); !missing.empty())
+                faults.push_back(Path(o) + " \"" + text.text + "\" has no glyph for \"" + missing + "\"");
             const glm::vec2 block = Painter().MeasureText(text.text, e.rect.width, size, text.bold, !own_lines);
             if (block.x > e.rect.width + kSlack || block.y > e.rect.height + kSlack)
                 faults.push_back(Path(o) + " \"" + text.text + "\" needs " + std::to_string(block.x) + "x" +
