@@ -22,6 +22,7 @@ RULES = [
     (r"BM_Compose50Stamps(QuarterTurns)?", "BM_PlainCopyBaseline", None),
     (r"BM_AdvanceAndMix/(\d+)", r"BM_BaselineAddBuffers/\1", None),
     (r"Sound/(.+)", r"SineBaseline/\1", None),
+    (r"MusicMainThreadFrame/Streamed", "MusicMainThreadFrame/Rendered", None),
     (r"SongFirstTenSeconds/.+", "SineBaseline/TenSecondsStereo", None),
     (r"BM_BuildAllSixCars", "BM_CopySameVertexCount", ("ms", 100.0, "six cars built < 100 ms")),
     (r"BM_GenerateEveryPicture", "BM_FillSamePixelCount", None),
