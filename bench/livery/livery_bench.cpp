@@ -101,6 +101,22 @@ void BM_BakeThousandStamps(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeThousandStamps)->Unit(benchmark::kMillisecond);
 
+// The same bake and the same stamp through the one-pixel-at-a-time path only (no vector
+// insides): what the painter paid before, measured in the same run.
+void BM_BakeThousandStampsOnePixelPath(benchmark::State& state) {
+    ts::SetComposeSimd(false);
+    BM_BakeThousandStamps(state);
+    ts::SetComposeSimd(true);
+}
+BENCHMARK(BM_BakeThousandStampsOnePixelPath)->Unit(benchmark::kMillisecond);
+
+void BM_OneStampOnePixelPath(benchmark::State& state) {
+    ts::SetComposeSimd(false);
+    BM_OneStamp(state);
+    ts::SetComposeSimd(true);
+}
+BENCHMARK(BM_OneStampOnePixelPath);
+
 // The floor under the bake: the same stamps' boxes blended onto the canvas with one texel per
 // pixel, no rotation and no filtering.
 void BM_BaselineBlendThousandStamps(benchmark::State& state) {
