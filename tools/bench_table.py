@@ -45,7 +45,7 @@ RULES = [
     (r"BM_BakeThousandStamps", "BM_BaselineBlendThousandStamps",
      [("ms", 10.0, "recompose of 1,000 stamps <= 10 ms"), ("ratio", 1.5, "<= 1.5x a plain blend")]),
     (r"BM_PngEncode", "BM_BaselineZlibLevel1", ("ms", 15.0, "livery PNG encode <= 15 ms")),
-    (r"BM_PngSaveHandOff", "BM_PngEncode", None),
+    (r"BM_PngSaveHandOff", "BM_BaselineZlibLevel1", None),
     (r"BM_PngDecode", None, None),
     (r"SceneStep", "BareBullet", None),
 ]
