@@ -548,26 +548,50 @@ Sequence TexturePainter::SaveTextureToFile(std::shared_ptr<Texture> savedTexture
                         "). The painting stays on the car until you leave.");
         co_return;
     }
+    // One file write at a time: a second save waits for the first to be on disk and stored.
+    while (pending_save_) co_await NextFrame();
     const std::filesystem::path file = paint::LiveryFile(folder, CarIndex, _slot);
-    std::string error;
-    if (!SavePngFileAtomic(file, *savedTexture, &error)) {
-        Log::Error(Str("livery painter: cannot write ", file.string(), " (", error,
-                       "); the painting stays on the canvas, unsaved"));
-        engine().Notify("Your livery could not be saved (" + error +
-                        "). The painting stays on the car until you leave.");
-        co_return;
-    }
-    Log::Info(Str("<color=orange>Saved Successfully!</color>", file.string()));
-    if (choice == _slot) {
-        const int value = keys::PaintedLiveryValue(_slot);
-        if (carColorManager) carColorManager->SelectedLivery = value;
-        engine().store().WriteInt(keys::Livery(LiveryCar()), value);
-    }
+    pending_save_ = PendingSave{SavePngFileAtomicAsync(file, savedTexture), file, _slot, choice};
+    // The encode and the flush take about a frame's time on the worker; the outcome is taken after
+    // a set number of frames whatever the machine (waiting there if the disk is slow), so a run
+    // with a fixed frame time stores the choice at the same frame every time.
+    for (int frame = 0; frame < kSaveFrames && pending_save_; ++frame) co_await NextFrame();
+    // Disabled meanwhile: OnDisable has finished the save already.
+    if (!pending_save_ || !FinishSave()) co_return;
     ShowCursorObject(true);
     co_await Seconds(0.5);
     LoadLivery(_slot);
     if (MessageText) StartSequence(SavedTextAnimation("SAVED!", 2.f));
     co_await NextFrame();
+}
+
+bool TexturePainter::FinishSave() {
+    if (!pending_save_) return false;
+    PendingSave save = std::move(*pending_save_);
+    pending_save_.reset();
+    const std::string error = save.error.get();
+    if (!error.empty()) {
+        Log::Error(Str("livery painter: cannot write ", save.file.string(), " (", error,
+                       "); the painting stays on the canvas, unsaved"));
+        engine().Notify("Your livery could not be saved (" + error +
+                        "). The painting stays on the car until you leave.");
+        return false;
+    }
+    Log::Info(Str("<color=orange>Saved Successfully!</color>", save.file.string()));
+    if (save.choice == save.slot) {
+        const int value = keys::PaintedLiveryValue(save.slot);
+        if (carColorManager) carColorManager->SelectedLivery = value;
+        engine().store().WriteInt(keys::Livery(LiveryCar()), value);
+    }
+    return true;
+}
+
+void TexturePainter::OnDisable() {
+    FinishSave();
+}
+
+void TexturePainter::OnDestroy() {
+    FinishSave();
 }
 
 void TexturePainter::LoadLivery(int slot) {

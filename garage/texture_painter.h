@@ -19,6 +19,7 @@
 //   - the cursor blinks in one rhythm however often painting starts.
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,9 @@ class TexturePainter : public Component, public CarEditListener {
 
     void Start() override;
     void Update() override;
+    // A save still being written finishes first: its file and the car's choice are kept.
+    void OnDisable() override;
+    void OnDestroy() override;
     // Composes the canvas after everything that frame changed it.
     void LateUpdate() override;
 
@@ -169,6 +173,18 @@ class TexturePainter : public Component, public CarEditListener {
   private:
     // The slot a save button asked for, stored as the car's choice once its file is written.
     std::optional<int> choice_pending_;
+    // A livery file being encoded and written on a worker thread.
+    struct PendingSave {
+        std::future<std::string> error;  // empty text: written
+        std::filesystem::path file;
+        int slot = 0;
+        std::optional<int> choice;
+    };
+    std::optional<PendingSave> pending_save_;
+    static constexpr int kSaveFrames = 2;  // frames the worker has before its outcome is taken
+    // Takes the pending save's outcome (waiting for it if need be): logs it, tells the player of a
+    // failure, stores the car's choice after a success. True when the file was written.
+    bool FinishSave();
     void DoAction();
     void UpdateBrushCursor();
     bool HitTestUVPosition(glm::vec3& out);

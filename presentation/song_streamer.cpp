@@ -1,7 +1,5 @@
 #include "presentation/song_streamer.h"
 
-#include <algorithm>
-
 #include "assets/audio/music_library.h"
 #include "platform/core/log.h"
 
@@ -11,53 +9,41 @@ SongStreamer::SongStreamer() = default;
 SongStreamer::~SongStreamer() = default;
 
 float SongStreamer::renderedSeconds() const {
-    if (!renderer_ || !renderer_->clip()) return 0.f;
-    return static_cast<float>(renderer_->renderedFrames()) /
-           static_cast<float>(renderer_->clip()->sampleRate());
+    if (!stream_) return 0.f;
+    return static_cast<float>(stream_->writtenFrames()) / static_cast<float>(stream_->clip()->sampleRate());
 }
 
+
 void SongStreamer::Start() {
-    if (renderer_ || Song.empty()) return;  // already streaming, or driven through Stream
-    renderer_ = MakeSongRenderer(Song);
-    if (!renderer_) return;
-    int rate = renderer_->clip()->sampleRate();
-    renderer_->RenderSome(static_cast<int>(StartAhead * static_cast<float>(rate)));
+    if (stream_ || Song.empty()) return;  // already streaming, or driven through Stream
+    stream_ = MakeSongStream(Song, StartAhead);
 }
 
 bool SongStreamer::Stream(const std::string& song) {
-    std::unique_ptr<SongRenderer> next = MakeSongRenderer(song);
+    std::unique_ptr<SongStream> next = MakeSongStream(song, StartAhead);
     if (!next) return false;
     Song = song;
-    renderer_ = std::move(next);
-    const int rate = renderer_->clip()->sampleRate();
-    renderer_->RenderSome(static_cast<int>(StartAhead * static_cast<float>(rate)));
+    stream_ = std::move(next);
     started_playback_ = false;
-    if (Source) {
-        Source->clip = renderer_->clip();
-        Source->loop = Loop;
-        Source->Play();
-        started_playback_ = true;
-    }
+    if (Source) Play();
     return true;
 }
 
+void SongStreamer::Play() {
+    Source->clip = stream_->clip();
+    // A stream is made once, front to back: looping is a fresh stream of the song (Update).
+    Source->loop = false;
+    Source->Play();
+    started_playback_ = true;
+}
+
 void SongStreamer::Update() {
-    if (!renderer_ || !Source) return;
-    int rate = renderer_->clip()->sampleRate();
+    if (!stream_ || !Source) return;
     if (!started_playback_) {
-        Source->clip = renderer_->clip();
-        Source->loop = Loop;
-        Source->Play();
-        started_playback_ = true;
+        Play();
+        return;
     }
-    if (renderer_->done()) return;
-    // Render up to KeepAhead seconds past the playhead, in slices of at most a tenth of a second
-    // so that catching up after a stall is spread over several frames.
-    int playhead = static_cast<int>(Source->time() * static_cast<float>(rate));
-    int wanted =
-        std::min(renderer_->totalFrames(), playhead + static_cast<int>(KeepAhead * static_cast<float>(rate)));
-    int missing = wanted - renderer_->renderedFrames();
-    if (missing > 0) renderer_->RenderSome(std::min(missing, rate / 10));
+    if (Loop && !Source->isPlaying() && Source->clip == stream_->clip()) Stream(Song);
 }
 
 }  // namespace ts

@@ -1,7 +1,7 @@
 #pragma once
-// Plays a generated song while it is still being rendered: the clip exists at its full length
-// from the start, and each frame renders a little more ahead of the playhead, so no frame pays
-// for the whole song.
+// Plays a generated song while it is being made: the song is synthesised on its own thread into
+// a streamed clip a couple of seconds ahead of the playhead (SongStream), so the main thread only
+// starts it and memory holds only those seconds.
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace ts {
 
-class SongRenderer;
+class SongStream;
 
 class SongStreamer : public Component {
   public:
@@ -20,14 +20,13 @@ class SongStreamer : public Component {
 
     Ref<AudioSource> Source;
     std::string Song;         // a name from the music library
-    float StartAhead = 1.5f;  // seconds rendered before playback starts
-    float KeepAhead = 4.f;    // seconds kept rendered ahead of the playhead
-    bool Loop = true;
+    float StartAhead = 0.1f;  // seconds made on the main thread before playback starts
+    bool Loop = true;         // the song starts again when it ends
 
     void Start() override;
     void Update() override;
 
-    // Switches to another song now: renders StartAhead seconds of it and starts playback in the
+    // Switches to another song now: makes StartAhead seconds of it and starts playback in the
     // same call, so the source reads as playing right away (a player watching for a song's end
     // does not see a gap). False, with nothing changed, for an unknown name.
     bool Stream(const std::string& song);
@@ -36,7 +35,9 @@ class SongStreamer : public Component {
     float renderedSeconds() const;
 
   private:
-    std::unique_ptr<SongRenderer> renderer_;
+    void Play();
+
+    std::unique_ptr<SongStream> stream_;
     bool started_playback_ = false;
 };
 

@@ -42,11 +42,13 @@ namespace {
 
 // The pictures the interface draws by name; the drawer only finds what Resources already holds.
 void RegisterInterfacePictures(Resources& resources) {
+    std::vector<std::string> wanted;
     for (const std::string& name : AssetTextureNames()) {
         const std::string_view n = name;
         if (n.starts_with("Icon/") || n.starts_with("Category/") || n.starts_with("Livery/"))
-            AssetTexture(resources, name);
+            wanted.push_back(name);
     }
+    PrepareTextures(resources, wanted);
 }
 
 std::shared_ptr<Material> FirstMaterial(Transform& car, std::string_view path) {

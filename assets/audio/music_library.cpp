@@ -47,6 +47,15 @@ std::unique_ptr<SongRenderer> MakeSongRenderer(std::string_view name) {
     return std::make_unique<SongRenderer>(entry->compose());
 }
 
+std::unique_ptr<SongStream> MakeSongStream(std::string_view name, double prefill_seconds) {
+    const SongEntry* entry = FindSong(name);
+    if (!entry) {
+        Log::Error(Str("Music: no song named '", name, "'"));
+        return nullptr;
+    }
+    return std::make_unique<SongStream>(entry->compose(), prefill_seconds);
+}
+
 std::shared_ptr<AudioClip> MakeSong(std::string_view name) {
     auto renderer = MakeSongRenderer(name);
     if (!renderer) return nullptr;

@@ -1,8 +1,7 @@
 #pragma once
-// The game's songs, by section. Songs are composed in code and rendered on demand: nothing is
-// generated at start-up. A player that wants a song soon makes a SongRenderer a little ahead
-// and calls RenderSome each frame (a few milliseconds' worth), starting playback once the
-// rendered part is ahead of the playhead; MakeSong renders a whole song in one go.
+// The game's songs, by section. Songs are composed in code and made on demand: nothing is
+// generated at start-up. The game streams them (MakeSongStream: synthesised on the stream's own
+// thread a little ahead of the playhead); MakeSong renders a whole song in one go (tools, tests).
 
 #include <memory>
 #include <span>
@@ -10,6 +9,7 @@
 
 #include "assets/audio/song.h"
 #include "assets/audio/song_renderer.h"
+#include "assets/audio/song_stream.h"
 #include "platform/audio/audio_clip.h"
 
 namespace ts {
@@ -32,5 +32,7 @@ const SongEntry* FindSong(std::string_view name);
 // Null, with a log line, for an unknown name.
 std::unique_ptr<SongRenderer> MakeSongRenderer(std::string_view name);
 std::shared_ptr<AudioClip> MakeSong(std::string_view name);
+// The song made on its own thread while it plays (see SongStream); null, logged, for an unknown name.
+std::unique_ptr<SongStream> MakeSongStream(std::string_view name, double prefill_seconds);
 
 }  // namespace ts

@@ -23,8 +23,6 @@ SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
     frames_per_beat_ = rate * static_cast<float>(song_.SecondsPerBeat());
     const double seconds = song_.beats * song_.SecondsPerBeat() + std::max(song_.tail, 0.1f);
     total_frames_ = static_cast<int>(std::ceil(seconds * song_.sample_rate));
-    clip_ = AudioClip::CreateSilent(song_.name, song_.sample_rate, 2, total_frames_);
-    assert(clip_ && "songs are written with a valid sample rate");
     fade_frames_ = std::min(total_frames_ / 4, static_cast<int>(1.5f * rate));
 
     schedule_.reserve(song_.notes.size());
@@ -72,6 +70,14 @@ SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
     kicks_.reserve(8);
 }
 
+const std::shared_ptr<AudioClip>& SongRenderer::clip() const {
+    if (!clip_) {
+        clip_ = AudioClip::CreateSilent(song_.name, song_.sample_rate, 2, total_frames_);
+        assert(clip_ && "songs are written with a valid sample rate");
+    }
+    return clip_;
+}
+
 int SongRenderer::FrameOfBeat(double beat) const {
     return static_cast<int>(std::min<int64_t>(total_frames_, std::llround(beat * frames_per_beat_)));
 }
@@ -89,11 +95,20 @@ bool SongRenderer::RenderSome(int frames) {
             RenderBlock(n, interleaved_.data() + static_cast<size_t>(gathered) * 2);
             gathered += n;
         }
-        clip_->SetData(std::span<const float>(interleaved_.data(), static_cast<size_t>(gathered) * 2),
-                       rendered_);
+        clip()->SetData(std::span<const float>(interleaved_.data(), static_cast<size_t>(gathered) * 2),
+                        rendered_);
         rendered_ += gathered;
     }
     return done();
+}
+
+int SongRenderer::RenderTo(float* interleaved, int max_frames) {
+    const int left = total_frames_ - rendered_;
+    const int frames = left <= max_frames ? left : std::max(max_frames, 0) / kBlock * kBlock;
+    for (int done = 0; done < frames; done += kBlock)
+        RenderBlock(std::min(kBlock, frames - done), interleaved + static_cast<size_t>(done) * 2);
+    rendered_ += frames;
+    return frames;
 }
 
 void SongRenderer::RenderAll() {

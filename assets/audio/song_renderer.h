@@ -1,7 +1,9 @@
 #pragma once
-// Turns a Song into a stereo clip, a slice at a time. The clip exists at its final length from
-// the start (silent where not yet rendered), so a player can start it once the first seconds are
-// in and keep rendering ahead of the playhead, spreading the cost over many frames.
+// Turns a Song into stereo sound, a slice at a time, either into a clip of the song's full length
+// (RenderSome: silent where not yet rendered, so a player can start it early) or into the
+// caller's buffer (RenderTo, for a stream that holds only a few seconds). Use one or the other on
+// one renderer. Either way the song is made in the same whole blocks, so the samples never depend
+// on how the work was sliced.
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +24,8 @@ class SongRenderer {
     explicit SongRenderer(Song song);
 
     const Song& song() const { return song_; }
-    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    // The whole song's clip, made (silent, at full length) on first use.
+    const std::shared_ptr<AudioClip>& clip() const;
     int totalFrames() const { return total_frames_; }
     int renderedFrames() const { return rendered_; }
     bool done() const { return rendered_ >= total_frames_; }
@@ -32,9 +35,13 @@ class SongRenderer {
     // Renders up to `frames` more frames into the clip; true once the whole song is in.
     bool RenderSome(int frames);
     void RenderAll();
+    // Renders the next frames into `interleaved` (stereo): as many whole blocks as fit in
+    // `max_frames`, or the song's last frames. Returns the frames written, 0 once done.
+    int RenderTo(float* interleaved, int max_frames);
+    static constexpr int kBlockFrames = 256;
 
   private:
-    static constexpr int kBlock = 256;
+    static constexpr int kBlock = kBlockFrames;
     struct Scheduled {
         int64_t start;
         int64_t gate;
@@ -54,7 +61,7 @@ class SongRenderer {
     void Trigger(const Scheduled& event, int offset);
 
     Song song_;
-    std::shared_ptr<AudioClip> clip_;
+    mutable std::shared_ptr<AudioClip> clip_;
     int total_frames_ = 0;
     int rendered_ = 0;      // frames copied into the clip
     int64_t position_ = 0;  // frames rendered, a little ahead of rendered_ within a chunk

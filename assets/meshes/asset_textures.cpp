@@ -1,6 +1,9 @@
 #include "assets/meshes/asset_textures.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "assets/meshes/cursor_textures.h"
 #include "assets/meshes/decal_textures.h"
@@ -97,8 +100,40 @@ std::vector<std::string> AssetTextureNames() {
     return names;
 }
 
+void PrepareTextures(Resources& resources, const std::vector<std::string>& names) {
+    struct Job {
+        const std::string* name;
+        std::function<Texture()> make;
+        std::shared_ptr<Texture> made;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : names) {
+        if (resources.Load<Texture>(name)) continue;
+        std::function<Texture()> make = MakerFor(name);
+        if (!make) {
+            Log::Warn(Str("no generated texture named '", name, "'"));
+            continue;
+        }
+        jobs.push_back({&name, std::move(make), nullptr});
+    }
+    // A few workers take the next picture until none is left; the calling thread is one of them.
+    constexpr unsigned kMostWorkers = 4;
+    const unsigned workers =
+        std::min<unsigned>({kMostWorkers, std::max(1u, std::thread::hardware_concurrency()),
+                            static_cast<unsigned>(jobs.size())});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].made = std::make_shared<Texture>(jobs[i].make());
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    for (Job& job : jobs) resources.GetOrAdd<Texture>(*job.name, [&] { return std::move(job.made); });
+}
+
 void RegisterTextures(Resources& resources) {
-    for (const auto& name : AssetTextureNames()) AssetTexture(resources, name);
+    PrepareTextures(resources, AssetTextureNames());
     AssetCubemap(resources, "Env/DayCube");
     AssetCubemap(resources, "Env/DuskCube");
 }

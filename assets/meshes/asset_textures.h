@@ -35,6 +35,10 @@ std::shared_ptr<Cubemap> AssetCubemap(Resources& resources, std::string_view nam
 std::vector<std::string> AssetTextureNames();
 // Makes every picture now (a loading step, or tests).
 void RegisterTextures(Resources& resources);
+// Makes those of `names` that `resources` does not hold yet, several at once on worker threads
+// (each picture is drawn by a pure function), and adds them in the order given. Unknown names
+// are skipped with a log line, as AssetTexture does.
+void PrepareTextures(Resources& resources, const std::vector<std::string>& names);
 
 // Ordered lists for the garage screens' picture arrays.
 std::vector<std::shared_ptr<Texture>> LiveryTextures(Resources& resources);

@@ -21,6 +21,17 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::distance(p, a + ab * t);
 }
 
+// Coverage reaches half a pixel beyond an edge; a segment whose box lies farther than this from a
+// pixel cannot change the pixel, so its exact distance is not worked out (with room for rounding).
+constexpr float kReach = 1.f;
+
+// True when `p` lies more than `margin` outside the box of segment a-b on either axis, so the
+// segment is farther than `margin` from it.
+inline bool Beyond(glm::vec2 p, glm::vec2 a, glm::vec2 b, float margin) {
+    return p.x < std::min(a.x, b.x) - margin || p.x > std::max(a.x, b.x) + margin ||
+           p.y < std::min(a.y, b.y) - margin || p.y > std::max(a.y, b.y) + margin;
+}
+
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -81,7 +92,7 @@ float PaintCanvas::PolygonDistance(const std::vector<glm::vec2>& points, glm::ve
     int winding = 0;
     for (size_t i = 0; i < n; ++i) {
         const glm::vec2 a = points[i], b = points[(i + 1) % n];
-        d = std::min(d, SegmentDistance(p, a, b));
+        if (!Beyond(p, a, b, kReach)) d = std::min(d, SegmentDistance(p, a, b));
         const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
         if (a.y <= p.y) {
             if (b.y > p.y && side > 0.f) ++winding;
@@ -169,8 +180,10 @@ void PaintCanvas::StrokePolyline(const std::vector<glm::vec2>& points, float wid
     // One pass over the union, so joints are not drawn twice.
     FillByDistance(lo - glm::vec2(r), hi + glm::vec2(r), c, [&](glm::vec2 p) {
         float d = 1e30f;
-        for (size_t i = 0; i < segments; ++i)
-            d = std::min(d, SegmentDistance(p, points[i], points[(i + 1) % points.size()]));
+        for (size_t i = 0; i < segments; ++i) {
+            const glm::vec2 a = points[i], b = points[(i + 1) % points.size()];
+            if (!Beyond(p, a, b, r + kReach)) d = std::min(d, SegmentDistance(p, a, b));
+        }
         return d - r;
     });
 }

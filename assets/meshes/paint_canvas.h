@@ -56,6 +56,8 @@ class PaintCanvas {
     void FillByDistance(glm::vec2 min, glm::vec2 max, const Color& c, Distance&& distance);
     template <typename Distance, typename Apply>
     void ForCoverage(glm::vec2 min, glm::vec2 max, Distance&& distance, Apply&& apply);
+    // Signed distance to the polygon's outline, negative inside; exact within a pixel or so of the
+    // outline, where coverage depends on it, and only somewhere beyond that farther out.
     static float PolygonDistance(const std::vector<glm::vec2>& points, glm::vec2 p);
 
     int width_;

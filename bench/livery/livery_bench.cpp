@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,22 @@ void BM_BakeThousandStamps(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeThousandStamps)->Unit(benchmark::kMillisecond);
 
+// The same bake and the same stamp through the one-pixel-at-a-time path only (no vector
+// insides): what the painter paid before, measured in the same run.
+void BM_BakeThousandStampsOnePixelPath(benchmark::State& state) {
+    ts::SetComposeSimd(false);
+    BM_BakeThousandStamps(state);
+    ts::SetComposeSimd(true);
+}
+BENCHMARK(BM_BakeThousandStampsOnePixelPath)->Unit(benchmark::kMillisecond);
+
+void BM_OneStampOnePixelPath(benchmark::State& state) {
+    ts::SetComposeSimd(false);
+    BM_OneStamp(state);
+    ts::SetComposeSimd(true);
+}
+BENCHMARK(BM_OneStampOnePixelPath);
+
 // The floor under the bake: the same stamps' boxes blended onto the canvas with one texel per
 // pixel, no rotation and no filtering.
 void BM_BaselineBlendThousandStamps(benchmark::State& state) {
@@ -150,6 +167,22 @@ void BM_PngEncode(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond);
+
+// What a save costs the main thread now: handing the baked picture to the worker that encodes and
+// writes it (the file itself is waited for outside the timing).
+void BM_PngSaveHandOff(benchmark::State& state) {
+    const auto livery = std::make_shared<const ts::Texture>(Livery());
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ts_livery_bench";
+    std::filesystem::create_directories(folder);
+    for (auto _ : state) {
+        auto done = ts::SavePngFileAtomicAsync(folder / "Livery_00.png", livery);
+        state.PauseTiming();
+        if (!done.get().empty()) state.SkipWithError("the livery could not be written");
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PngSaveHandOff)->Unit(benchmark::kMillisecond);
 
 void BM_PngDecode(benchmark::State& state) {
     const std::vector<uint8_t> png = ts::EncodePng(Livery());

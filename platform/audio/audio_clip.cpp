@@ -67,8 +67,25 @@ std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, int sample_
     return std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels, std::move(data));
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateStreamed(std::string name, int sample_rate, int channels,
+                                                     int frames, int capacity_frames) {
+    if (frames < 0) {
+        Log::Error(Str("Audio clip '", name, "': ", frames, " frames is negative"));
+        return nullptr;
+    }
+    if (!ValidFormat(name, sample_rate, channels)) return nullptr;
+    auto clip = std::make_shared<AudioClip>(Checked{}, std::move(name), sample_rate, channels, std::vector<float>{});
+    clip->frames_ = frames;
+    clip->stream_ = std::make_unique<AudioStream>(channels, capacity_frames);
+    return clip;
+}
+
 bool AudioClip::SetData(std::span<const float> interleaved, int offset_frames) {
     const size_t ch = static_cast<size_t>(channels_);
+    if (stream_) {
+        Log::Error(Str("Audio clip '", name, "' is streamed: its samples come from its stream, not SetData"));
+        return false;
+    }
     if (offset_frames < 0 || interleaved.size() % ch != 0 ||
         static_cast<size_t>(offset_frames) + interleaved.size() / ch > static_cast<size_t>(frames_)) {
         Log::Error(Str("Audio clip '", name, "': ", interleaved.size(), " samples at frame ", offset_frames,

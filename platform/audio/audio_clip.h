@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_stream.h"
+
 namespace ts {
 
 class AudioClip {
@@ -22,13 +24,21 @@ class AudioClip {
     static std::shared_ptr<AudioClip> CreateSilent(std::string name, int sample_rate, int channels,
                                                    int frames);
 
+    // `frames` long, its samples made while it plays into a ring of about `capacity_frames`
+    // (see AudioStream): data() stays empty and the mixer reads stream().
+    static std::shared_ptr<AudioClip> CreateStreamed(std::string name, int sample_rate, int channels,
+                                                     int frames, int capacity_frames);
+
     int sampleRate() const { return sample_rate_; }
     int channels() const { return channels_; }
     // Frames (one sample per channel each).
     int samples() const { return frames_; }
     // Seconds.
     float length() const { return static_cast<float>(frames_) / static_cast<float>(sample_rate_); }
+    // Every sample, for a clip held whole; empty for a streamed one.
     const std::vector<float>& data() const { return data_; }
+    // The ring of a streamed clip, else null.
+    AudioStream* stream() const { return stream_.get(); }
 
     // Copies interleaved samples in from frame `offset_frames`. False, logged and unchanged when they
     // would not fit or do not make whole frames.
@@ -45,6 +55,7 @@ class AudioClip {
     int channels_;
     int frames_;
     std::vector<float> data_;
+    std::unique_ptr<AudioStream> stream_;
 };
 
 }  // namespace ts

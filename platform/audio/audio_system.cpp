@@ -17,6 +17,9 @@ namespace ts {
 
 namespace {
 
+// Clip frames before a streamed voice's position that its next mix may still read.
+constexpr int64_t kStreamReadMargin = 16;
+
 float Unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
 }
@@ -139,6 +142,10 @@ void AudioSystem::Advance(AudioSource& source, double seconds, const Ears& ears)
         if (source.delay_ <= 0.0) {
             const double start = source.position_;
             const double speed = pitch * clip.sampleRate();
+            // This frame's mix reads from a little before `start` (the carried fraction of a
+            // frame); everything older may now be overwritten by the clip's producer.
+            if (AudioStream* stream = clip.stream())
+                stream->SetReadPosition(static_cast<int64_t>(start) - kStreamReadMargin);
             if (run > 0.0) {
                 if (gain > 0.f)
                     Record(source, source.voice_clip_, start, speed, lead_in, gain, pan, source.loop,

@@ -85,6 +85,37 @@ void Render(const VoiceSpan& span, float* out, int count, double pos, double ste
     }
 }
 
+// A streamed clip: only the frames its ring holds now are heard; one not yet made or already
+// overwritten (the producer fell behind, or the game stalled) is silence rather than stale sound.
+// Streams do not loop: a stream is made once, front to back.
+template <int Channels>
+void RenderStreamed(const VoiceSpan& span, float* out, int count, double pos, double step) {
+    const AudioStream& stream = *span.clip->stream();
+    const int64_t written = stream.written();
+    const int64_t lowest = stream.lowest();
+    const int64_t frames = span.clip->samples();
+    constexpr double kOne = 4294967296.0;
+    uint64_t p = static_cast<uint64_t>(pos * kOne);
+    const uint64_t dp = static_cast<uint64_t>(step * kOne);
+    for (int k = 0; k < count; ++k, p += dp, out += 2) {
+        const int64_t i0 = static_cast<int64_t>(p >> 32);
+        if (i0 >= frames) return;
+        const int64_t i1 = std::min(i0 + 1, frames - 1);
+        if (i0 < lowest || i1 >= written) continue;
+        const float t = static_cast<float>(static_cast<uint32_t>(p)) * static_cast<float>(1.0 / kOne);
+        const float* a = stream.frame(i0);
+        const float* b = stream.frame(i1);
+        if constexpr (Channels == 1) {
+            const float v = a[0] + (b[0] - a[0]) * t;
+            out[0] += v * span.gain.left;
+            out[1] += v * span.gain.right;
+        } else {
+            out[0] += (a[0] + (b[0] - a[0]) * t) * span.gain.left;
+            out[1] += (a[1] + (b[1] - a[1]) * t) * span.gain.right;
+        }
+    }
+}
+
 }  // namespace
 
 void MixVoice(const VoiceSpan& span, float* stereo_out, int frames, int sample_rate, double lag_frames) {
@@ -104,6 +135,13 @@ void MixVoice(const VoiceSpan& span, float* stereo_out, int frames, int sample_r
     }
     if (first >= frames) return;
     float* out = stereo_out + 2 * static_cast<size_t>(first);
+    if (span.clip->stream()) {
+        if (span.clip->channels() == 1)
+            RenderStreamed<1>(span, out, frames - first, pos, step);
+        else
+            RenderStreamed<2>(span, out, frames - first, pos, step);
+        return;
+    }
     if (span.clip->channels() == 1)
         Render<1>(span, out, frames - first, pos, step);
     else

@@ -5,7 +5,29 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TS_COMPOSE_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace ts {
+
+namespace {
+bool g_simd_allowed = true;
+}  // namespace
+
+void SetComposeSimd(bool allowed) {
+    g_simd_allowed = allowed;
+}
+
+bool ComposeSimdActive() {
+#ifdef TS_COMPOSE_AVX2
+    static const bool has_avx2 = __builtin_cpu_supports("avx2");
+    return g_simd_allowed && has_avx2;
+#else
+    return false;
+#endif
+}
 
 namespace {
 
@@ -130,6 +152,201 @@ inline uint32_t MulByte(uint32_t a, uint32_t b) {
     return (a * b + 127) / 255;
 }
 
+// The pixels of a row whose four texels all lie inside the texture: k in [first, last) for
+// f + a * k in [lo, hi), k in [0, n). Exact integer arithmetic, as the per-pixel test would find.
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+void KeepInside(int64_t f, int64_t a, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+    if (a == 0) {
+        if (f < lo || f >= hi) last = first;
+        return;
+    }
+    int64_t from, to;
+    if (a > 0) {
+        from = -FloorDiv(f - lo, a);  // ceil((lo - f) / a)
+        to = -FloorDiv(f - hi, a);    // ceil((hi - f) / a)
+    } else {
+        from = FloorDiv(f - hi, -a) + 1;
+        to = FloorDiv(f - lo, -a) + 1;
+    }
+    first = std::max(first, from);
+    last = std::min(last, to);
+}
+
+#ifdef TS_COMPOSE_AVX2
+// Eight pixels at a time of a row's inside run: the same integer results as Sample, MulByte and
+// Over give one by one, without a branch or a division per pixel. Each quotient comes from a
+// reciprocal estimate (within one of the true one for these magnitudes) and is made exact by its
+// remainder; a pixel whose source alpha comes out 0 keeps its old value, as Over's early return.
+__attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
+    // Exact for x < 65280: (x + 1 + (x >> 8)) >> 8.
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_set1_epi32(1)), _mm256_srli_epi32(x, 8)),
+                             8);
+}
+
+// floor(n / d) for n < 2^32 (unsigned) and 1 <= d < 2^25 with a quotient below 2^9.
+__attribute__((target("avx2"))) inline __m256i DivExact(__m256i n, __m256i d) {
+    const __m256 nf = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(n, 1)), _mm256_set1_ps(2.f));
+    const __m256 df = _mm256_cvtepi32_ps(d);
+    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(nf, _mm256_rcp_ps(df)));
+    const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, d));
+    q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), r));                   // r < 0: one less
+    q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(d, _mm256_set1_epi32(1))));  // r >= d: one more
+    return q;
+}
+
+inline long long Pair(const uint8_t* texels, int32_t index) {
+    long long v;
+    std::memcpy(&v, texels + static_cast<size_t>(index) * 4, sizeof v);
+    return v;
+}
+
+// From two vectors of (first, second) texel pairs of pixels 0-3 and 4-7: the firsts (or seconds)
+// of pixels 0-7 in order.
+__attribute__((target("avx2"))) inline __m256i Evens(__m256i a, __m256i b) {
+    const __m256 e = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(e), _MM_SHUFFLE(3, 1, 2, 0));
+}
+__attribute__((target("avx2"))) inline __m256i Odds(__m256i a, __m256i b) {
+    const __m256 o = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(o), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendSum(__m256i sc, __m256i sw, __m256i dc, __m256i dw,
+                                                        __m256i half) {
+    return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(sc, sw), _mm256_mullo_epi32(dc, dw)), half);
+}
+
+__attribute__((target("avx2"))) int DrawInsideAvx2(const uint8_t* src, int tw, int64_t fx0, int64_t fy0,
+                                                   int64_t ax, int64_t ay, uint8_t* out, int count, Rgba8 tint,
+                                                   int64_t& touched) {
+    const bool plain_tint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i step_x = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(ax)));
+    const __m256i step_y = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(ay)));
+    const __m256i byte = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
+    const __m256i round = _mm256_set1_epi32(127), half16 = _mm256_set1_epi32(32768);
+    const __m256i tint_r = _mm256_set1_epi32(tint.r), tint_g = _mm256_set1_epi32(tint.g);
+    const __m256i tint_b = _mm256_set1_epi32(tint.b), tint_a = _mm256_set1_epi32(tint.a);
+    const __m256i stride = _mm256_set1_epi32(tw);
+    const size_t row_bytes = static_cast<size_t>(tw) * 4;
+    int done = 0;
+    for (; done + 8 <= count; done += 8) {
+        const __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(fx0 + ax * done)), step_x);
+        const __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(fy0 + ay * done)), step_y);
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
+        const __m256i idx =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(fy, 16), stride), _mm256_srai_epi32(fx, 16));
+        // Each pixel's two texel pairs as two 8-byte loads (gathers are slow on many processors),
+        // then split into the four corner texels of all eight pixels.
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), idx);
+        const __m256i top_a = _mm256_setr_epi64x(Pair(src, at[0]), Pair(src, at[1]), Pair(src, at[2]), Pair(src, at[3]));
+        const __m256i top_b = _mm256_setr_epi64x(Pair(src, at[4]), Pair(src, at[5]), Pair(src, at[6]), Pair(src, at[7]));
+        const uint8_t* below = src + row_bytes;
+        const __m256i bottom_a =
+            _mm256_setr_epi64x(Pair(below, at[0]), Pair(below, at[1]), Pair(below, at[2]), Pair(below, at[3]));
+        const __m256i bottom_b =
+            _mm256_setr_epi64x(Pair(below, at[4]), Pair(below, at[5]), Pair(below, at[6]), Pair(below, at[7]));
+        const __m256i t[4] = {Evens(top_a, top_b), Odds(top_a, top_b), Evens(bottom_a, bottom_b),
+                              Odds(bottom_a, bottom_b)};
+        // Eight pixels whose texels are all see-through leave the canvas as it is.
+        const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(t[0], t[1]), _mm256_or_si256(t[2], t[3]));
+        if (_mm256_testz_si256(any, alpha_bits)) continue;
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(t[0], t[1]), _mm256_and_si256(t[2], t[3]));
+        const bool texels_opaque = _mm256_testc_si256(all, alpha_bits);
+
+        const __m256i iwx = _mm256_sub_epi32(w256, wx), iwy = _mm256_sub_epi32(w256, wy);
+        const __m256i w[4] = {_mm256_mullo_epi32(iwx, iwy), _mm256_mullo_epi32(wx, iwy),
+                              _mm256_mullo_epi32(iwx, wy), _mm256_mullo_epi32(wx, wy)};
+        __m256i r, g, b, a;
+        if (texels_opaque) {
+            // Equal alphas cancel out of the weighted average (Sample's shortcut): no division.
+            __m256i sr = _mm256_setzero_si256(), sg = sr, sb = sr;
+            for (int i = 0; i < 4; ++i) {
+                sr = _mm256_add_epi32(sr, _mm256_mullo_epi32(w[i], _mm256_and_si256(t[i], byte)));
+                sg = _mm256_add_epi32(sg, _mm256_mullo_epi32(w[i], _mm256_and_si256(_mm256_srli_epi32(t[i], 8), byte)));
+                sb = _mm256_add_epi32(sb, _mm256_mullo_epi32(w[i], _mm256_and_si256(_mm256_srli_epi32(t[i], 16), byte)));
+            }
+            r = _mm256_srli_epi32(_mm256_add_epi32(sr, half16), 16);
+            g = _mm256_srli_epi32(_mm256_add_epi32(sg, half16), 16);
+            b = _mm256_srli_epi32(_mm256_add_epi32(sb, half16), 16);
+            a = byte;
+        } else {
+            __m256i sa = _mm256_setzero_si256(), sr = sa, sg = sa, sb = sa;
+            for (int i = 0; i < 4; ++i) {
+                const __m256i wa = _mm256_mullo_epi32(w[i], _mm256_srli_epi32(t[i], 24));
+                sa = _mm256_add_epi32(sa, wa);
+                sr = _mm256_add_epi32(sr, _mm256_mullo_epi32(wa, _mm256_and_si256(t[i], byte)));
+                sg = _mm256_add_epi32(sg, _mm256_mullo_epi32(wa, _mm256_and_si256(_mm256_srli_epi32(t[i], 8), byte)));
+                sb = _mm256_add_epi32(sb, _mm256_mullo_epi32(wa, _mm256_and_si256(_mm256_srli_epi32(t[i], 16), byte)));
+            }
+            // The alpha-weighted average (Sample), rounded as it rounds; nothing covered gives zeros.
+            const __m256i den = _mm256_max_epi32(sa, one);
+            const __m256i half = _mm256_srli_epi32(sa, 1);
+            r = DivExact(_mm256_add_epi32(sr, half), den);
+            g = DivExact(_mm256_add_epi32(sg, half), den);
+            b = DivExact(_mm256_add_epi32(sb, half), den);
+            a = _mm256_srli_epi32(_mm256_add_epi32(sa, half16), 16);
+        }
+        if (!plain_tint) {
+            // The tint (MulByte).
+            r = Div255(_mm256_add_epi32(_mm256_mullo_epi32(r, tint_r), round));
+            g = Div255(_mm256_add_epi32(_mm256_mullo_epi32(g, tint_g), round));
+            b = Div255(_mm256_add_epi32(_mm256_mullo_epi32(b, tint_b), round));
+            a = Div255(_mm256_add_epi32(_mm256_mullo_epi32(a, tint_a), round));
+        }
+        uint8_t* d = out + static_cast<size_t>(done) * 4;
+        const __m256i colour = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)), _mm256_slli_epi32(b, 16));
+        if (_mm256_testc_si256(_mm256_cmpeq_epi32(a, byte), _mm256_cmpeq_epi32(a, a))) {
+            // Opaque over anything is the source itself (Over's first shortcut).
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(colour, alpha_bits));
+            touched += 8;
+            continue;
+        }
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i dr = _mm256_and_si256(dst, byte);
+        const __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
+        const __m256i db = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
+        __m256i pixel;
+        if (_mm256_testc_si256(dst, alpha_bits)) {
+            // Over an opaque canvas (Over's second shortcut): a division by the constant 255.
+            const __m256i keep = _mm256_sub_epi32(byte, a);
+            const __m256i out_r = Div255(BlendSum(r, a, dr, keep, round));
+            const __m256i out_g = Div255(BlendSum(g, a, dg, keep, round));
+            const __m256i out_b = Div255(BlendSum(b, a, db, keep, round));
+            pixel = _mm256_or_si256(_mm256_or_si256(out_r, _mm256_slli_epi32(out_g, 8)),
+                                    _mm256_or_si256(_mm256_slli_epi32(out_b, 16), alpha_bits));
+        } else {
+            // Straight-alpha "over" (Over's general formula, which its shortcuts equal).
+            const __m256i da = _mm256_srli_epi32(dst, 24);
+            const __m256i dw = _mm256_mullo_epi32(da, _mm256_sub_epi32(byte, a));
+            const __m256i sw = _mm256_mullo_epi32(a, byte);
+            const __m256i total = _mm256_add_epi32(sw, dw);
+            const __m256i total_half = _mm256_srli_epi32(total, 1);
+            const __m256i tden = _mm256_max_epi32(total, one);
+            const __m256i out_a = Div255(_mm256_add_epi32(total, round));
+            const __m256i out_r = DivExact(BlendSum(r, sw, dr, dw, total_half), tden);
+            const __m256i out_g = DivExact(BlendSum(g, sw, dg, dw, total_half), tden);
+            const __m256i out_b = DivExact(BlendSum(b, sw, db, dw, total_half), tden);
+            pixel = _mm256_or_si256(_mm256_or_si256(out_r, _mm256_slli_epi32(out_g, 8)),
+                                    _mm256_or_si256(_mm256_slli_epi32(out_b, 16), _mm256_slli_epi32(out_a, 24)));
+        }
+        const __m256i keep = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+        pixel = _mm256_blendv_epi8(pixel, dst, keep);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), pixel);
+        touched += 8 - __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(keep))));
+    }
+    return done;
+}
+#endif
+
 void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& view, ComposeStats& stats) {
     const Texture& tex = *sprite.texture;
     const int W = target.width(), H = target.height();
@@ -189,25 +406,55 @@ void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& v
     uint8_t* dst = target.MutablePixels().data();
     const bool plain_tint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     int64_t touched = 0;
+    auto pixel = [&](uint8_t* row, int px, int64_t fx, int64_t fy) {
+        const int64_t ix = fx >> kFracBits, iy = fy >> kFracBits;
+        if (ix < -1 || iy < -1 || ix >= tw || iy >= th) return;
+        Sampled smp = Sample(src, tw, th, fx, fy, true);
+        if (!plain_tint) {
+            smp.r = MulByte(smp.r, tint.r);
+            smp.g = MulByte(smp.g, tint.g);
+            smp.b = MulByte(smp.b, tint.b);
+            smp.a = MulByte(smp.a, tint.a);
+        }
+        if (smp.a == 0) return;
+        Over(row + static_cast<size_t>(px) * 4, smp.r, smp.g, smp.b, smp.a);
+        ++touched;
+    };
+    // The vector path keeps its texel coordinates and indices in 32 bits.
+    const bool simd = ComposeSimdActive() && tw >= 2 && th >= 2 && tw <= 8192 && th <= 8192;
     for (int py = y_begin; py < y_end; ++py) {
         uint8_t* row = dst + static_cast<size_t>(py) * W * 4;
         // Stepping by whole integers gives exactly a * px + b * py + c at every pixel.
-        int64_t fx = m.ax * x_begin + m.bx * py + m.cx;
-        int64_t fy = m.ay * x_begin + m.by * py + m.cy;
-        for (int px = x_begin; px < x_end; ++px, fx += m.ax, fy += m.ay) {
-            const int64_t ix = fx >> kFracBits, iy = fy >> kFracBits;
-            if (ix < -1 || iy < -1 || ix >= tw || iy >= th) continue;
-            Sampled smp = Sample(src, tw, th, fx, fy, true);
-            if (!plain_tint) {
-                smp.r = MulByte(smp.r, tint.r);
-                smp.g = MulByte(smp.g, tint.g);
-                smp.b = MulByte(smp.b, tint.b);
-                smp.a = MulByte(smp.a, tint.a);
-            }
-            if (smp.a == 0) continue;
-            Over(row + static_cast<size_t>(px) * 4, smp.r, smp.g, smp.b, smp.a);
-            ++touched;
+        const int64_t fx_row = m.ax * x_begin + m.bx * py + m.cx;
+        const int64_t fy_row = m.ay * x_begin + m.by * py + m.cy;
+        // Only where some texel of the sprite can be reached (its rotated corners' box holds more).
+        int64_t touch_begin = 0, touch_end = x_end - x_begin;
+        KeepInside(fx_row, m.ax, -kOne, static_cast<int64_t>(tw) << kFracBits, touch_begin, touch_end);
+        KeepInside(fy_row, m.ay, -kOne, static_cast<int64_t>(th) << kFracBits, touch_begin, touch_end);
+        if (touch_end <= touch_begin) continue;
+        int64_t inside_begin = touch_begin, inside_end = touch_begin;
+        if (simd) {
+            // Where all four texels lie inside the texture: no edge handling there.
+            inside_end = touch_end;
+            KeepInside(fx_row, m.ax, 0, static_cast<int64_t>(tw - 1) << kFracBits, inside_begin, inside_end);
+            KeepInside(fy_row, m.ay, 0, static_cast<int64_t>(th - 1) << kFracBits, inside_begin, inside_end);
+            if (inside_end < inside_begin + 8) inside_begin = inside_end = touch_begin;
         }
+        int64_t fx = fx_row + m.ax * touch_begin, fy = fy_row + m.ay * touch_begin;
+        int px = x_begin + static_cast<int>(touch_begin);
+        for (const int stop = x_begin + static_cast<int>(inside_begin); px < stop; ++px, fx += m.ax, fy += m.ay)
+            pixel(row, px, fx, fy);
+#ifdef TS_COMPOSE_AVX2
+        if (inside_end > inside_begin) {
+            const int done = DrawInsideAvx2(src, tw, fx, fy, m.ax, m.ay, row + static_cast<size_t>(px) * 4,
+                                            static_cast<int>(inside_end - inside_begin), tint, touched);
+            px += done;
+            fx += m.ax * done;
+            fy += m.ay * done;
+        }
+#endif
+        for (const int stop = x_begin + static_cast<int>(touch_end); px < stop; ++px, fx += m.ax, fy += m.ay)
+            pixel(row, px, fx, fy);
     }
     stats.pixelsTouched += touched;
     ++stats.spritesDrawn;

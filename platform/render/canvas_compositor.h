@@ -58,6 +58,12 @@ int64_t ReadPixels(const Texture& source, int x, int y, int width, int height, T
 // The whole source as a new texture.
 Texture ReadPixels(const Texture& source);
 
+// The compositor runs the inside of each sprite eight pixels at a time where the processor can
+// (AVX2), with results equal to the one-pixel-at-a-time path bit for bit. Off: always that path
+// (the tests and benchmarks compare the two).
+void SetComposeSimd(bool allowed);
+bool ComposeSimdActive();
+
 // One straight-alpha "over" of `src` onto `dst`, exactly as the compositor blends.
 Rgba8 BlendOver(Rgba8 dst, Rgba8 src);
 

@@ -23,7 +23,9 @@ struct Rgba8 {
 inline uint8_t UnitToByte(float v) {
     if (!(v > 0.f)) return 0;  // also NaN
     if (v >= 1.f) return 255;
-    return static_cast<uint8_t>(std::lround(v * 255.f));
+    // std::lround's rounding (halves away from zero) without its call: the float product plus one
+    // half is exact in double, and truncating a positive value floors it.
+    return static_cast<uint8_t>(static_cast<double>(v * 255.f) + 0.5);
 }
 inline float ByteToUnit(uint8_t v) {
     return static_cast<float>(v) * (1.f / 255.f);

@@ -214,6 +214,16 @@ bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture
     return true;
 }
 
+std::future<std::string> SavePngFileAtomicAsync(std::filesystem::path path,
+                                                std::shared_ptr<const Texture> texture) {
+    return std::async(std::launch::async, [path = std::move(path), texture = std::move(texture)] {
+        std::string error;
+        if (!texture) return std::string("no picture to save");
+        if (!SavePngFileAtomic(path, *texture, &error) && error.empty()) error = path.string() + ": not written";
+        return error;
+    });
+}
+
 int RemoveAbandonedTempFiles(const std::filesystem::path& folder) {
     int removed = 0;
     std::error_code ec;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <climits>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +47,11 @@ PngResult LoadPngFile(const std::filesystem::path& path, size_t max_bytes = kMax
 // set on failure; the old file is then untouched.
 bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture,
                        std::string* error = nullptr);
+// The same on a worker thread, so the encode and the flush to disk cost the frame nothing. The
+// future gives the error text, empty when the file is written. `texture` must not change until
+// then (a baked picture never does); dropping the future waits for the save to finish.
+std::future<std::string> SavePngFileAtomicAsync(std::filesystem::path path,
+                                                std::shared_ptr<const Texture> texture);
 // Removes the temporary files SavePngFileAtomic leaves in `folder` when the process is killed
 // mid-save (only those: hidden, named after a PNG, with the six-character unique tail). Returns how
 // many went. Call it only while no save can be running, such as at start-up under the save lock.

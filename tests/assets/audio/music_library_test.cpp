@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/audio/clip_analysis.h"
@@ -57,6 +59,43 @@ TEST(MusicLibraryTest, TheSameSongRendersToTheSameSamples) {
         b->RenderSome(frames);
         EXPECT_EQ(a->clip()->data(), b->clip()->data()) << name;
     }
+}
+
+// What the game plays, made on the stream's thread into a ring that wraps many times, is the
+// same music as the song rendered whole: sample for sample over its first seconds.
+TEST(MusicLibraryTest, AStreamedSongIsTheWholeRenderSampleForSample) {
+    for (const char* name : {"Sunday Tune-Up", "Redline Run"}) {
+        auto whole = MakeSongRenderer(name);
+        const int rate = whole->song().sample_rate;
+        const int frames = 6 * rate;
+        whole->RenderSome(frames);
+        const std::vector<float>& want = whole->clip()->data();
+
+        const SongEntry* entry = FindSong(name);
+        ASSERT_TRUE(entry);
+        SongStream stream(entry->compose(), 0.05, 8192);
+        AudioStream& ring = *stream.clip()->stream();
+        EXPECT_EQ(stream.clip()->samples(), whole->totalFrames()) << name;
+        EXPECT_GE(stream.writtenFrames(), rate / 20) << name << ": the start is made before playback";
+        int64_t read = 0;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (read < frames) {
+            const int64_t written = std::min<int64_t>(ring.written(), frames);
+            ASSERT_GE(read, ring.lowest());
+            for (; read < written; ++read) {
+                const float* got = ring.frame(read);
+                ASSERT_EQ(got[0], want[2 * read]) << name << " frame " << read;
+                ASSERT_EQ(got[1], want[2 * read + 1]) << name << " frame " << read;
+            }
+            ring.SetReadPosition(read);
+            ASSERT_LT(std::chrono::steady_clock::now(), give_up) << name << ": the stream stopped at " << read;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+TEST(MusicLibraryTest, AStreamOfAnUnknownSongIsRefused) {
+    EXPECT_EQ(MakeSongStream("No Such Song", 0.1), nullptr);
 }
 
 // Each song rendered whole and measured as a listener's ears would judge it.

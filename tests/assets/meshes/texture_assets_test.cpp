@@ -133,6 +133,18 @@ TEST(TextureAssets, GenerationIsDeterministic) {
     EXPECT_TRUE(MakeCategoryPicture(3).SamePixels(MakeCategoryPicture(3)));
 }
 
+// Every generated picture keeps the pixels it has always had (a digest taken before the painter's
+// distance tests were bounded): a saved livery or a screenshot comparison relies on them.
+TEST(TextureAssets, EveryPictureKeepsItsPixels) {
+    uint64_t digest = 1469598103934665603ull;  // FNV-1a over every picture, in name order
+    for (const std::string& name : AssetTextureNames()) {
+        auto texture = AssetTexture(Shared(), name);
+        ASSERT_TRUE(texture) << name;
+        for (uint8_t v : texture->pixels()) digest = (digest ^ v) * 1099511628211ull;
+    }
+    EXPECT_EQ(digest, 4188996281218355863ull);
+}
+
 TEST(PaintCanvas, ShapesCoverWhatTheySayAndEdgesAreSmooth) {
     PaintCanvas c(64, 64);
     c.FillCircle({32.f, 32.f}, 10.3f, colors::kWhite);

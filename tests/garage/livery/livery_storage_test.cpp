@@ -74,6 +74,27 @@ TEST_F(PainterScene, SaveToASlotStoresItBakesWritesAndShowsTheSavedLivery) {
     EXPECT_FALSE(message->gameObject().activeSelf());
 }
 
+// The file is written on a worker while frames go on; leaving the painter before its outcome is
+// taken (the garage closed mid-save) still finishes the file and stores the car's choice.
+TEST_F(PainterScene, LeavingWhileASaveIsBeingWrittenKeepsTheFileAndTheChoice) {
+    Boot();
+    painter->CarBodies[0]->SetActive(false);
+    painter->CarBodies[1]->SetActive(true);
+    painter->SetCarSelected(1);
+    Seconds(0.5f);
+    Tap({0.3f, 0.3f});
+    painter->SaveLivery(3);
+    Seconds(0.2f);  // the bake: the file is now being written
+    Frame();
+    EXPECT_EQ(engine.store().ReadInt("1Livery"), 0) << "stored only once the file is written";
+    engine.activeScene().Destroy(painter->gameObject());
+    Frame();
+    const std::filesystem::path file = folder / "Livery_13.png";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(LoadPngFile(file));
+    EXPECT_EQ(engine.store().ReadInt("1Livery"), 102);
+}
+
 TEST_F(PainterScene, BackReloadsTheWornSlotAndKeepsStampsPlacedSince) {
     Boot();
     std::filesystem::create_directories(folder);

@@ -331,5 +331,50 @@ TEST_F(AudioMixTest, AWarmFrameAllocatesNothing) {
     EXPECT_EQ(g_allocations.load(), 0);
 }
 
+// A streamed clip through a real source: heard where its ring holds frames, silent where the
+// producer has not got to yet, and the source's progress gives the producer room again.
+TEST_F(AudioMixTest, AStreamedClipPlaysWhatItsRingHoldsAndFreesRoomBehindThePlayhead) {
+    constexpr int kClipFrames = 2 * kRate, kRing = 4096;
+    auto clip = AudioClip::CreateStreamed("ramp", kRate, 1, kClipFrames, kRing);
+    ASSERT_TRUE(clip && clip->stream());
+    AudioStream& ring = *clip->stream();
+    EXPECT_TRUE(clip->data().empty());
+    EXPECT_EQ(clip->samples(), kClipFrames);
+    EXPECT_EQ(ring.Writable(), kRing);
+    std::vector<float> ramp(kClipFrames);
+    for (int i = 0; i < kClipFrames; ++i) ramp[i] = static_cast<float>(i) / kClipFrames;
+    ring.Write(ramp.data(), kRing);
+    EXPECT_EQ(ring.Writable(), 0) << "the ring is full until the playhead moves";
+
+    AudioSource& source = AddSource(clip);
+    int64_t heard = 0;  // output frames so far = clip frames at the same rate
+    int silent_after_ring = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Run(1);
+        const auto out = MixLastFrame();
+        for (size_t i = 0; i < out.size(); i += 2, ++heard) {
+            if (heard < kRing - 1) {
+                ASSERT_NEAR(out[i], ramp[heard] * kHalf, 2e-5f) << "clip frame " << heard;
+            } else if (heard >= kRing) {
+                ASSERT_EQ(out[i], 0.f) << "clip frame " << heard << " was never made";
+                ++silent_after_ring;
+            }
+        }
+    }
+    EXPECT_GT(silent_after_ring, 0);
+    // The frames behind the playhead may be made again; the ring never gives more than it has.
+    const int room = ring.Writable();
+    EXPECT_GT(room, kRing / 2);
+    EXPECT_LE(room, kRing);
+    EXPECT_LE(ring.lowest(), static_cast<int64_t>(source.timeSamples()));
+    ring.Write(ramp.data() + kRing, room);
+    Run(1);
+    const auto out = MixLastFrame();
+    const int64_t at = source.timeSamples() - static_cast<int64_t>(out.size() / 2);
+    for (size_t i = 0; i < out.size(); i += 2)
+        if (at + static_cast<int64_t>(i / 2) < ring.written() - 1)
+            ASSERT_NEAR(out[i], ramp[at + i / 2] * kHalf, 2e-5f) << "clip frame " << at + i / 2;
+}
+
 }  // namespace
 }  // namespace ts::audio_test

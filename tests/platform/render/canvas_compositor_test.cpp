@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/render/canvas_compositor.h"
 
 namespace ts {
@@ -164,6 +166,80 @@ TEST(CanvasReadPixels, CopiesTheOverlapOfAClippedBlock) {
     EXPECT_EQ(dest.GetPixel32(2, 2), kRed);
     EXPECT_EQ(ReadPixels(source, -10, 0, 5, 5, dest), 0);
     EXPECT_TRUE(ReadPixels(source).SamePixels(source));
+}
+
+// The eight-pixels-at-a-time path gives the one-pixel-at-a-time path's bytes exactly, and both
+// give the bytes saved liveries have always had (a digest taken before either changed): decals of
+// random colour and partial alpha (so the alpha-weighted average divides), enlarged and shrunk,
+// turned by quarter and odd angles, mirrored, tinted and see-through, over opaque, see-through and
+// fully transparent coloured backgrounds (so "over" divides by a varying alpha too).
+TEST(CanvasSimd, MatchesTheOnePixelPathBitForBit) {
+    std::mt19937 rng(1234);
+    auto byte = [&] { return static_cast<uint8_t>(rng() & 0xff); };
+    auto unit = [&] { return static_cast<float>(rng() % 10000) / 10000.f; };
+    auto noise = [&](int w, int h, bool opaque) {
+        auto t = std::make_shared<Texture>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int pick = static_cast<int>(rng() % 4);
+                const uint8_t a = opaque ? 255 : pick == 0 ? 0 : pick == 1 ? 255 : byte();
+                t->SetPixel32(x, y, {byte(), byte(), byte(), a});
+            }
+        return t;
+    };
+    const std::shared_ptr<Texture> decals[] = {noise(64, 64, false), noise(17, 5, false), noise(3, 3, false),
+                                               noise(128, 96, true), Solid(2, 2, colors::kWhite)};
+    struct Backdrop {
+        const char* what;
+        uint8_t alpha_low, alpha_high;
+        uint64_t digest;  // of the pixels as composed before the vector path existed
+    };
+    for (const Backdrop& backdrop : {Backdrop{"opaque", 255, 255, 1203645859169538357ull},
+                                     Backdrop{"see-through", 0, 255, 5456575904805783390ull},
+                                     Backdrop{"transparent", 0, 0, 18258822484018754350ull}}) {
+        Texture start(97, 64);
+        for (int y = 0; y < start.height(); ++y)
+            for (int x = 0; x < start.width(); ++x) {
+                const int span = backdrop.alpha_high - backdrop.alpha_low + 1;
+                start.SetPixel32(x, y, {byte(), byte(), byte(),
+                                        static_cast<uint8_t>(backdrop.alpha_low + static_cast<int>(rng() % span))});
+            }
+        std::vector<CanvasSprite> sprites;
+        for (int i = 0; i < 60; ++i) {
+            CanvasSprite sprite;
+            sprite.texture = decals[i % std::size(decals)];
+            sprite.position = {unit() * 1.6f - 0.8f, unit() * 1.2f - 0.6f};
+            sprite.size = {0.05f + unit() * 0.9f, 0.05f + unit() * 0.9f};
+            sprite.scale = {i % 7 == 0 ? -1.f : 1.f, 1.f};
+            sprite.rotation = i % 3 == 0 ? 90.f * static_cast<float>(i % 4) : unit() * 360.f;
+            sprite.flipX = i % 5 == 0;
+            sprite.flipY = i % 6 == 0;
+            sprite.tint = i % 4 == 0 ? colors::kWhite : Color{unit(), unit(), unit(), i % 8 == 1 ? 0.f : unit()};
+            sprite.sortingOrder = i;
+            sprites.push_back(sprite);
+        }
+        const CanvasView view{{0.05f, -0.02f}, 0.66f};
+        Texture one = start, eight = start;
+        SetComposeSimd(false);
+        const ComposeStats slow = ComposeOnto(one, sprites, view);
+        SetComposeSimd(true);
+        uint64_t digest = 1469598103934665603ull;  // FNV-1a of the one-pixel path's bytes
+        for (uint8_t v : one.pixels()) digest = (digest ^ v) * 1099511628211ull;
+        EXPECT_EQ(digest, backdrop.digest) << backdrop.what << ": not the pixels the compositor has always made";
+        EXPECT_GT(slow.pixelsTouched, 10000) << backdrop.what;
+        if (!ComposeSimdActive()) continue;  // this processor runs the one-pixel path only
+        const ComposeStats fast = ComposeOnto(eight, sprites, view);
+        EXPECT_EQ(fast.pixelsTouched, slow.pixelsTouched) << backdrop.what;
+        const auto a = one.pixels(), b = eight.pixels();
+        size_t differ = 0, first = a.size();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differ, 0u) << backdrop.what << ": first differing byte " << first << " (pixel " << first / 4
+                              << ", channel " << first % 4 << ")";
+    }
 }
 
 }  // namespace
