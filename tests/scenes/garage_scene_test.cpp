@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/key_code.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -367,6 +368,27 @@ TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {
     Press("RepairBackButton");
     EXPECT_FALSE(Active("DamageNotice"));
     EXPECT_TRUE(Active("GarageMenuBar"));
+}
+
+// The spray is a moment's mist: it shows while the paint goes on and has cleared from round the car
+// within a second after the spraying stops.
+TEST_F(GarageScene, PaintSprayClearsWithinASecondOfStopping) {
+    Boot();
+    Press("MenuPaintButton");
+    auto& spray = Get<ParticleSystem>("PaintSpray");
+    Press("PaintConfirmButton");
+    Frames(6);
+    EXPECT_GT(spray.particleCount(), 0) << "the confirmed paint is sprayed on";
+    int frames_to_stop = 0;
+    while (spray.isEmitting() && frames_to_stop < 600) {
+        Frames(1);
+        ++frames_to_stop;
+    }
+    ASSERT_FALSE(spray.isEmitting()) << "the spray never stopped";
+    EXPECT_LE(frames_to_stop, 60) << "spraying lasts a moment";
+    Frames(60);
+    EXPECT_EQ(spray.particleCount(), 0) << "puffs still hang round the car a second after spraying";
+    EXPECT_FALSE(spray.isAlive());
 }
 
 TEST_F(GarageScene, BackButtonLoadsTheMenu) {
