@@ -8,6 +8,16 @@
 
 namespace ts {
 
+int CarSelector::ConfirmedCar(const PersistentStore& store, int car_count) {
+    if (car_count <= 0) return 0;
+    const int selected = IndexOrFirst(store.ReadInt(keys::kCarSelected, 0), static_cast<size_t>(car_count));
+    auto owned = [&store](int car) { return store.ReadInt(keys::CarUnlocked(car), 0) == 1; };
+    if (owned(selected)) return selected;
+    for (int car = 0; car < car_count; ++car)
+        if (owned(car)) return car;
+    return selected;
+}
+
 void CarSelector::Awake() {
     // Loaded here as well as at start, so the tuning screens on this object read the stored car
     // when they start, whichever of the components starts first.

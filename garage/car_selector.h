@@ -61,6 +61,10 @@ class CarSelector : public Component {
     bool AutoBuyCar = true;   // a purchase also confirms the bought car
     float LatencyTime = 0.f;  // seconds between the hand-over's steps; 0 tells every screen at once
 
+    // The player's confirmed car among `car_count`: the stored selection when the player owns it,
+    // else the first car owned, else the selection as the catalogue first shows it (a fresh save
+    // owns none).
+    static int ConfirmedCar(const PersistentStore& store, int car_count);
     // Puts the process-wide state back as a fresh process has it (tests).
     static void ResetStatics() { ToLevelCar = 0; }
 

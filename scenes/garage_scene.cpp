@@ -144,28 +144,6 @@ glm::vec3 CloseUpWheel(const std::vector<GameObject*>& cars) {
     return count > 0 ? sum / static_cast<float>(count) : glm::vec3(-0.8f, 0.35f, 1.3f);
 }
 
-// Key and rim lights over the stand, so dark paint still shows its shape.
-void AddGarageLights(Scene& scene) {
-    struct Lamp {
-        const char* name;
-        Color color;
-        float intensity;
-        glm::vec3 position;
-    };
-    const Lamp lamps[] = {{"KeyLight", {1.f, 0.97f, 0.92f, 1.f}, 2.6f, {0.f, 4.2f, -3.5f}},
-                          {"RimLight", {0.55f, 0.7f, 1.f, 1.f}, 2.2f, {0.f, 3.2f, 4.5f}},
-                          {"FillLight", {1.f, 0.85f, 0.7f, 1.f}, 1.4f, {-4.5f, 1.6f, -1.f}}};
-    for (const Lamp& lamp : lamps) {
-        GameObject& object = scene.CreateObject(lamp.name);
-        object.transform().SetPosition(lamp.position);
-        Light& light = object.AddComponent<Light>();
-        light.type = LightType::Point;
-        light.color = lamp.color;
-        light.intensity = lamp.intensity;
-        light.range = 14.f;
-    }
-}
-
 template <typename Screen>
 void GiveShopSounds(Screen& screen, Engine& engine) {
     screen.ButtonSound = LoadSound(engine, "ButtonClick");
@@ -194,7 +172,6 @@ void BuildGarageScene(Scene& scene) {
     std::vector<int> models;
     for (int i = 0; i < std::min(static_cast<int>(content.cars.size()), CarCount()); ++i) models.push_back(i);
     Showroom room = BuildShowroom(scene, models);
-    AddGarageLights(scene);
     std::vector<GameObject*> damage_looks;
     for (GameObject* car : room.cars) damage_looks.push_back(&BuildDamageLook(scene, *car));
 
@@ -263,24 +240,30 @@ void BuildGarageScene(Scene& scene) {
     details.ButtonSound = LoadSound(engine, "ButtonClick");
     FillPaint(paint, engine, room.cars);
 
-    // Spray paint puffs over the car when a colour or livery goes on.
+    // A short mist of the paint's colour over the car when a colour or livery goes on. Every puff
+    // thins out over its life and is gone within a second after the spraying stops, so nothing
+    // hangs round the freshly painted car.
     GameObject& spray = scene.CreateObject("PaintSpray");
     spray.transform().SetPosition({0.f, 2.2f, 0.f});
     spray.transform().SetEulerAngles({90.f, 0.f, 0.f});
     ParticleSystem& puffs = spray.AddComponent<ParticleSystem>();
     puffs.playOnAwake = false;
     puffs.looping = false;
-    puffs.duration = 0.6f;
-    puffs.rateOverTime = 90.f;
-    puffs.startLifetime = {1.2f};
-    puffs.startSpeed = {2.2f};
-    puffs.startSize = {0.35f};
-    puffs.endSize = 2.2f;
+    puffs.duration = 0.45f;
+    puffs.rateOverTime = 110.f;
+    puffs.startLifetime = {0.35f, 0.7f};
+    puffs.startSpeed = {2.f, 2.8f};
+    puffs.startSize = {0.3f, 0.45f};
+    puffs.endSize = 2.f;
     puffs.endColor = {1.f, 1.f, 1.f, 0.f};
     puffs.angle = 40.f;
     puffs.radius = 1.2f;
     puffs.maxParticles = 200;
-    puffs.texture = AssetTexture(res, "Env/NeonGlow");
+    // A thin mist rather than solid blobs: the material halves each puff's cover.
+    auto mist = std::make_shared<Material>(shaders::kParticle, "PaintSpray");
+    mist->SetColor({1.f, 1.f, 1.f, 0.5f});
+    mist->SetMainTexture(AssetTexture(res, "Env/NeonGlow"));
+    puffs.material = mist;
     paint.PaintParticles = &puffs;
 
     // --- Interface sounds for plain clicks, on a source of their own.

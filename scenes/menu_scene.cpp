@@ -18,6 +18,10 @@
 #include "scenes/music_panel.h"
 #include "scenes/presentation_scene.h"
 #include "scenes/showroom.h"
+#include "scenes/driving/drivable_car.h"
+#include "assets/meshes/car_model.h"
+#include "garage/car_selector.h"
+#include "platform/render/camera.h"
 #include "scenes/driving/track_catalogue.h"
 #include "platform/ui/modal_panel.h"
 
@@ -25,21 +29,34 @@ namespace ts {
 
 using namespace ui_builder;
 
+namespace {
+
+// The stand seen from a little higher and further than the showroom's own view, and aimed above it,
+// so the turning car sits in the band between the subtitle and the buttons at every window shape:
+// the title reads on the studio's backdrop, never on the car.
+void FrameMenuCar(Showroom& room) {
+    if (!room.camera) return;
+    Transform& camera = room.camera->transform();
+    camera.SetPosition({7.6f, 3.1f, 8.8f});
+    camera.LookAt({0.f, 1.05f, 0.f});
+}
+
+}  // namespace
+
 void BuildMenuScene(Scene& scene) {
     GameObject& root = scene.CreateObject("MenuRoot");
     MainMenu& menu = root.AddComponent<MainMenu>();
     root.AddComponent<Quit>().esc = KeyCode::Escape;
 
-    // A car on show behind the menu, the one the player last confirmed.
-    BuildShowroom(scene, scene.engine().store().ReadInt(keys::kCarSelected, 0));
+    // The player's own car on show behind the menu, as the garage and the road show it.
+    const int car = CarSelector::ConfirmedCar(scene.engine().store(), CarCount());
+    Showroom room = BuildShowroom(scene, car);
+    if (room.car) ShowStoredLooks(*room.car, car);
+    FrameMenuCar(room);
 
     AddSceneMusic(scene, "Tuning");
 
     GameObject& canvas = MakeCanvas(scene, "Canvas");
-    // Darkens the top and bottom of the picture so the title and buttons read over the car.
-    GameObject& top_shade = MakePanel(scene, canvas, "TopShade", {0.02f, 0.02f, 0.03f, 0.3f});
-    Place(top_shade, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {4000.f, 300.f});
-    top_shade.GetComponent<Image>()->raycastTarget = false;
     MakeLabel(scene, canvas, "Title", "TORQUE STREET", 72.f, {0.5f, 1.f}, {0.f, -110.f}, {1000.f, 100.f})
         .bold = true;
     Text& subtitle = MakeLabel(scene, canvas, "Subtitle", "Buy it. Tune it. Paint it. Drive it.", 24.f,

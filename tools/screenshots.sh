@@ -30,6 +30,7 @@ run $dir/menu_extras.script
 echo "garage and menu screenshots in $out"
 run $dir/tracks.script
 run $dir/track2_snow.script --scene Track2
+run $dir/world_edge.script --scene Track2
 run $dir/driving.script
 echo "track screenshots in $out"
 run $dir/world.script

@@ -8,7 +8,7 @@
 //   NeonGlow       a soft white disc fading out (128 x 128, clear edges): the underglow projector
 //   SkyDay, SkyDusk    16 x 256 vertical gradients, zenith at the top
 // Cubemaps DayCube and DuskCube: 64 pixels a face, sky above the horizon with the sun's glow, ground
-// below.
+// below; StudioCube: the showroom's walls, floor and soft-box lights.
 
 #include "platform/render/cubemap.h"
 #include "platform/render/texture.h"
@@ -33,5 +33,7 @@ const char* SurfaceTextureName(SurfaceTexture which);
 Texture MakeSurfaceTexture(SurfaceTexture which);
 // dusk = false: midday sky; true: low orange sun.
 Cubemap MakeSkyCubemap(bool dusk, int face_size = 64);
+// The showroom's studio: dark walls, a pale floor, soft boxes overhead and on either side.
+Cubemap MakeStudioCubemap(int face_size = 64);
 
 }  // namespace ts

@@ -1,5 +1,6 @@
 #include "assets/meshes/world_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -189,22 +190,91 @@ GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent) {
     return go;
 }
 
+float TerrainHeight(uint32_t seed, float size, float x, float z) {
+    const float s = static_cast<float>(seed % 97u) * 0.37f;
+    const float r = std::sqrt(x * x + z * z) / (size * 0.5f);
+    const float rise = std::clamp((r - 0.5f) / 0.5f, 0.f, 1.f);
+    const float h = 2.2f * std::sin(x * 0.08f + s) * std::cos(z * 0.06f - s) +
+                    0.8f * std::sin(x * 0.21f + z * 0.17f + 2.f * s);
+    return rise * rise * (3.f - 2.f * rise) * (h + 1.5f) - 0.05f;
+}
+
 GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float size) {
     const std::string key = "Terrain" + std::to_string(seed) + "_" + std::to_string(static_cast<int>(size));
     GameObject& go = Piece(scene, parent, "Terrain", key,
                  [seed, size] {
-                     const float s = static_cast<float>(seed % 97u) * 0.37f;
-                     auto height = [=](float x, float z) {
-                         float r = std::sqrt(x * x + z * z) / (size * 0.5f);
-                         float rise = std::clamp((r - 0.5f) / 0.5f, 0.f, 1.f);
-                         float h = 2.2f * std::sin(x * 0.08f + s) * std::cos(z * 0.06f - s) +
-                                   0.8f * std::sin(x * 0.21f + z * 0.17f + 2.f * s);
-                         return rise * rise * (3.f - 2.f * rise) * (h + 1.5f) - 0.05f;
-                     };
+                     auto height = [=](float x, float z) { return TerrainHeight(seed, size, x, z); };
                      return Parts{MakeGrid({size, size}, 40, 40, 0.1f, height)};
                  },
                  {WorldPaint::Grass});
     // The lowest surface of all: the sun's map only costs a draw for it (its far hills face the sun).
+    go.GetComponent<MeshRenderer>()->castShadows = false;
+    return go;
+}
+
+GameObject& BuildForestLine(Scene& scene, Transform* parent, const std::string& key,
+                            const std::vector<glm::vec4>& trees) {
+    GameObject& go = Piece(scene, parent, "ForestLine", "ForestLine/" + key,
+                           [&trees] {
+                               // Two stacked cones a tree, as the pines by the road but coarser: seen
+                               // from far off, and hundreds of them in one mesh.
+                               const MeshData lower = MakeCone(2.2f, 0.4f, 5.f, 7, false);
+                               const MeshData upper = MakeCone(1.5f, 0.f, 5.5f, 7, false);
+                               MeshData needles;
+                               needles.Reserve(trees.size() * 2 * (lower.VertexCount() + 1),
+                                               trees.size() * 2 * lower.indices.size());
+                               for (const glm::vec4& t : trees) {
+                                   const glm::vec3 at{t.x, t.y, t.z};
+                                   const float yaw = std::fmod(t.x * 7.3f + t.z * 3.1f, 360.f);
+                                   needles.Append(lower, TranslateRotateScale(at + glm::vec3(0.f, 3.f * t.w, 0.f),
+                                                                              {0.f, yaw, 0.f}, glm::vec3(t.w)));
+                                   needles.Append(upper, TranslateRotateScale(at + glm::vec3(0.f, 6.6f * t.w, 0.f),
+                                                                              {0.f, yaw, 0.f}, glm::vec3(t.w)));
+                               }
+                               return Parts{needles};
+                           },
+                           {WorldPaint::Pine});
+    // Far from any road, and a wall of them would only darken the sun's map.
+    go.GetComponent<MeshRenderer>()->castShadows = false;
+    return go;
+}
+
+GameObject& BuildDistantHills(Scene& scene, Transform* parent, uint32_t seed, float inner_half, float depth) {
+    const std::string key = "DistantHills" + std::to_string(seed) + "_" + std::to_string(static_cast<int>(inner_half)) +
+                            "_" + std::to_string(static_cast<int>(depth));
+    GameObject& go = Piece(scene, parent, "DistantHills", key,
+                           [seed, inner_half, depth] {
+                               constexpr int kAround = 128, kOut = 8;
+                               const float s = static_cast<float>(seed % 97u) * 0.61f;
+                               MeshData hills;
+                               for (int i = 0; i <= kAround; ++i) {
+                                   const float a = static_cast<float>(i) / kAround * glm::two_pi<float>();
+                                   const glm::vec2 way{std::sin(a), std::cos(a)};
+                                   // The square's edge along this heading: the hills hug the fence on
+                                   // every side and in the corners.
+                                   const float edge = inner_half / std::max(std::abs(way.x), std::abs(way.y));
+                                   const float crest = 44.f + 10.f * std::sin(3.f * a + s) +
+                                                       6.f * std::sin(7.f * a + 2.f * s) + 3.f * std::sin(17.f * a - s);
+                                   for (int j = 0; j <= kOut; ++j) {
+                                       const float f = static_cast<float>(j) / kOut;
+                                       // Starts under the ground's rim and climbs to its crest, so the
+                                       // terrain never shows an edge.
+                                       const float up = std::sin(std::min(f * 1.35f, 1.f) * glm::half_pi<float>());
+                                       const float y = -4.f + (crest + 4.f) * up;
+                                       const glm::vec2 p = way * (edge + depth * f);
+                                       hills.AddVertex({p.x, y, p.y}, {0.f, 1.f, 0.f}, p * 0.05f);
+                                   }
+                               }
+                               for (int i = 0; i < kAround; ++i)
+                                   for (int j = 0; j < kOut; ++j) {
+                                       const uint32_t a = static_cast<uint32_t>(i * (kOut + 1) + j);
+                                       const uint32_t b = a + kOut + 1;
+                                       hills.AddQuad(a, a + 1, b + 1, b);
+                                   }
+                               hills.ComputeSmoothNormals();
+                               return Parts{hills};
+                           },
+                           {WorldPaint::Grass});
     go.GetComponent<MeshRenderer>()->castShadows = false;
     return go;
 }

@@ -4,6 +4,10 @@
 // metres; every piece stands on y = 0 at its root's origin unless said otherwise.
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "platform/engine/scene.h"
 
@@ -25,6 +29,16 @@ GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent = nullptr
 
 // Rolling grass, `size` metres square, flat within a quarter of its size of the centre.
 GameObject& BuildTerrain(Scene& scene, Transform* parent = nullptr, uint32_t seed = 1, float size = 100.f);
+// The terrain's height at (x, z), for scenery that stands on it.
+float TerrainHeight(uint32_t seed, float size, float x, float z);
+// A band of pines seen from afar as one mesh: each tree is x, y, z (its foot) and w (its scale).
+// `key` names the cached mesh (one per world and side).
+GameObject& BuildForestLine(Scene& scene, Transform* parent, const std::string& key,
+                            const std::vector<glm::vec4>& trees);
+// Hills round the world: from the square `inner_half` metres either side of its centre (starting
+// below the ground) they climb over `depth` metres to crests 25 to 65 m high, the horizon that
+// closes every outdoor world.
+GameObject& BuildDistantHills(Scene& scene, Transform* parent, uint32_t seed, float inner_half, float depth);
 // A flat water surface, tagged "Water".
 GameObject& BuildWater(Scene& scene, float size, Transform* parent = nullptr);
 

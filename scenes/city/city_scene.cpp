@@ -48,6 +48,7 @@ using ui_builder::Place;
 namespace {
 
 constexpr float kGroundSize = 900.f;
+constexpr uint32_t kTerrainSeed = 5;
 
 // The fortune lies in a clearing among the park's trees, away from every lane, where only a
 // player who leaves the streets finds it.
@@ -190,9 +191,10 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     look.fog = {0.64f, 0.72f, 0.8f, 1.f};
     look.sunAngles = {48.f, -30.f, 0.f};
     SetOutdoorLook(scene, look);
-    GameObject& ground = BuildTerrain(scene, nullptr, 5, kGroundSize);
+    GameObject& ground = BuildTerrain(scene, nullptr, kTerrainSeed, kGroundSize);
     MakeSolid(ground);
     AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
+    AddWorldEdge(scene, kTerrainSeed, kGroundSize, kGroundSize * 0.5f - 15.f);
     BuildStreets(scene);
     BuildBlocks(scene);
     BuildTraffic(scene, traffic_density);

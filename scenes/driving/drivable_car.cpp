@@ -221,14 +221,6 @@ void FitSkidMarks(Scene& scene, const std::array<WheelCollider*, 4>& wheels) {
     }
 }
 
-void FitGarageWork(GameObject& car, int car_index) {
-    TuningLoader::SetUpFromBuiltCar(car, car_index);
-    PaintLoader::SetUpFromBuiltCar(car, car_index);
-    LoadNeon& neon = car.AddComponent<LoadNeon>();
-    neon.CarNumber = car_index;
-    neon.Neon = Child(car, "NeonProjector");
-}
-
 void FitRideHeight(GameObject& car, const CarContent& def, const std::array<WheelCollider*, 4>& wheels) {
     DetailsLoader& details = car.AddComponent<DetailsLoader>();
     details.CarName = def.name;
@@ -238,6 +230,14 @@ void FitRideHeight(GameObject& car, const CarContent& def, const std::array<Whee
 }
 
 }  // namespace
+
+void ShowStoredLooks(GameObject& car, int car_index) {
+    TuningLoader::SetUpFromBuiltCar(car, car_index);
+    PaintLoader::SetUpFromBuiltCar(car, car_index);
+    LoadNeon& neon = car.AddComponent<LoadNeon>();
+    neon.CarNumber = car_index;
+    neon.Neon = Child(car, "NeonProjector");
+}
 
 void DressAtRandom(GameObject& car) {
     RandomTuning::SetUpFromBuiltCar(car);
@@ -286,7 +286,7 @@ CarBody BuildCarBody(Scene& scene, int car_index, CarRole role, Transform* paren
     // the wheels move onto their colliders.
     if (player) {
         car.SetTag("Player");
-        FitGarageWork(car, index);
+        ShowStoredLooks(car, index);
     } else {
         DressAtRandom(car);
     }

@@ -52,6 +52,10 @@ bool DrivenWheel(const CarContent& car, size_t wheel);
 GameObject& BuildDrivableCar(Scene& scene, int car_index, CarRole role, Transform* parent = nullptr);
 // A random body kit, paint, livery and neon on a built car model, rolled when the scene starts.
 void DressAtRandom(GameObject& car);
+// The garage's work on a built car model of catalogue car `car_index`, put on when the scene starts:
+// body kit and plate, paint and livery, neon and its pulse (the player's car on the road, the car
+// on the menu's stand).
+void ShowStoredLooks(GameObject& car, int car_index);
 
 // "PlayerCar0" .. one template per catalogue car, for the car spawner.
 std::string PlayerCarTemplate(int car_index);

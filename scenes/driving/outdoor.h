@@ -2,6 +2,8 @@
 // What every outdoor scene sets up the same way: its sky, fog, ambient light and sun, and solid
 // ground and scenery for the cars to drive on and bump into.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -39,5 +41,12 @@ BoxCollider& AddBoxCollider(GameObject& object, glm::vec3 size, glm::vec3 centre
 // `half_size` from the centre, four walls ("WorldFenceNorth", "...South", "...East", "...West", the
 // way the ground ends) keep a car from driving off it.
 void AddWorldFence(Scene& scene, float half_size);
+// What the player sees where the world ends, on the terrain BuildTerrain(seed, ground_size) made: a
+// forest line of pines on the rim's hills round the fence at `fence_half_size`, and beyond it a ring
+// of hills that meets the sky all round, so no view from the drivable ground finds the world's edge.
+// `keep_clear` says where no tree may stand (water, a runway). One draw for the hills and one a side
+// for the forest.
+void AddWorldEdge(Scene& scene, uint32_t seed, float ground_size, float fence_half_size,
+                  const std::function<bool(glm::vec3)>& keep_clear = {});
 
 }  // namespace ts

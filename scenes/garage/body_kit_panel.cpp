@@ -149,11 +149,8 @@ GameObject& BuildBodyKitPanel(GarageUi& ui) {
             if (screens) screens->Show(GarageScreen::Catalogue);
         },
         true);
-
-    // The picture of the current category, kept up to date by the component, beside the title.
-    Image& picture = MakeImage(ui.scene, root, "KitCategoryPicture", kCategories[0].picture, {0.f, 1.f},
-                               {kEdge + kSidePanelWidth + 16.f + 50.f, -150.f}, {100.f, 100.f});
-    kit.CategoryImageUI = &picture;
+    // The category shows in the side panel (its title and the chosen button); nothing stands over
+    // the car's view.
     return root;
 }
 

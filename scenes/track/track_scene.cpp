@@ -152,8 +152,13 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
             // The sea along the east side, quays and warehouses on the land.
             float east = std::numeric_limits<float>::lowest();
             for (const glm::vec3& p : course.line) east = std::max(east, p.x);
-            GameObject& sea = BuildWater(scene, 400.f, parent);
-            sea.transform().SetPosition({east + 30.f + 200.f, 0.04f, 0.f});
+            // Wide enough to reach the hills round the world, which rise out of it as its far
+            // shore; the rim's own hills make the bay's curved shores north and south.
+            constexpr float kSea = 1200.f;
+            GameObject& sea = BuildWater(scene, kSea, parent);
+            sea.transform().SetPosition({east + 30.f + kSea * 0.5f, 0.04f, 0.f});
+            AddWorldEdge(scene, info.seed, kGroundSize, kGroundSize * 0.5f - 15.f,
+                         [east](glm::vec3 p) { return p.x > east + 20.f && p.y < 1.f; });
             AddBuildings(scene, parent, course, random, 14.f, 1);
             AddStreetLights(scene, parent, course, 2);
             AddTrees(scene, parent, course, random, 30, 150.f, TreeKind::Round);
@@ -161,6 +166,7 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
             break;
         }
         case TrackScenery::Forest:
+            AddWorldEdge(scene, info.seed, kGroundSize, kGroundSize * 0.5f - 15.f);
             AddTrees(scene, parent, course, random, 160, 190.f, TreeKind::Pine);
             AddCurveBarriers(scene, parent, course, BarrierKind::Striped);
             for (const LaidPiece& piece : course.laid)
@@ -174,6 +180,7 @@ void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
             AddSnowField(scene, parent, course.laid);
             break;
         case TrackScenery::Downtown:
+            AddWorldEdge(scene, info.seed, kGroundSize, kGroundSize * 0.5f - 15.f);
             AddBuildings(scene, parent, course, random, 9.f, 2);
             AddStreetLights(scene, parent, course, 1);
             AddCurveBarriers(scene, parent, course, BarrierKind::Concrete);

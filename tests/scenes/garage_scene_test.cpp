@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/meshes/asset_textures.h"
+#include "assets/meshes/car_builder.h"
+#include "assets/meshes/car_model.h"
 #include "cameras/camera_move.h"
 #include "core/scene_names.h"
 #include "garage/car_repair_system.h"
@@ -15,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/key_code.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -369,11 +373,88 @@ TEST_F(GarageScene, DamageNoticeHidesTheMenuBarUntilClosed) {
     EXPECT_TRUE(Active("GarageMenuBar"));
 }
 
+// The spray is a moment's mist: it shows while the paint goes on and has cleared from round the car
+// within a second after the spraying stops.
+TEST_F(GarageScene, PaintSprayClearsWithinASecondOfStopping) {
+    Boot();
+    Press("MenuPaintButton");
+    auto& spray = Get<ParticleSystem>("PaintSpray");
+    Press("PaintConfirmButton");
+    Frames(6);
+    EXPECT_GT(spray.particleCount(), 0) << "the confirmed paint is sprayed on";
+    int frames_to_stop = 0;
+    while (spray.isEmitting() && frames_to_stop < 600) {
+        Frames(1);
+        ++frames_to_stop;
+    }
+    ASSERT_FALSE(spray.isEmitting()) << "the spray never stopped";
+    EXPECT_LE(frames_to_stop, 60) << "spraying lasts a moment";
+    Frames(60);
+    EXPECT_EQ(spray.particleCount(), 0) << "puffs still hang round the car a second after spraying";
+    EXPECT_FALSE(spray.isAlive());
+}
+
 TEST_F(GarageScene, BackButtonLoadsTheMenu) {
     Boot();
     Press("BackButton");
     Frames(2);
     EXPECT_EQ(engine.scenes().activeSceneName(), kMenuScene);
+}
+
+// The menu's stand turns the player's confirmed car, dressed as the garage left it.
+struct MenuCar : ::testing::Test {
+    Engine engine{EngineConfig{7}};
+    void SetUp() override { CarSelector::ResetStatics(); }
+    GameObject* StandCar() {
+        RegisterGameScenes(engine);
+        EXPECT_TRUE(engine.Boot(kMenuScene));
+        for (int i = 0; i < 2; ++i) engine.Frame(1.f / 60);
+        GameObject* stand = engine.activeScene().Find("Stand");
+        if (!stand || stand->transform().children().empty()) return nullptr;
+        return &stand->transform().children().front()->gameObject();
+    }
+};
+
+TEST_F(MenuCar, TheStandShowsTheConfirmedCarOrElseTheFirstOwned) {
+    struct Case {
+        const char* what;
+        int selected;
+        std::vector<int> owned;
+        int shown;
+    };
+    const Case cases[] = {{"a fresh save: the catalogue's first car", -1, {}, 0},
+                          {"the selection, owned", 3, {1, 3}, 3},
+                          {"a selection not owned: the first car owned", 4, {2, 5}, 2},
+                          {"a selection outside the catalogue", 99, {}, 0}};
+    for (const Case& c : cases) {
+        engine.store().DeleteAll();
+        if (c.selected >= 0) engine.store().WriteInt("CarSelected", c.selected);
+        for (int car : c.owned) engine.store().WriteInt(std::to_string(car) + "CarUnlocked", 1);
+        EXPECT_EQ(CarSelector::ConfirmedCar(engine.store(), CarCount()), c.shown) << c.what;
+    }
+}
+
+TEST_F(MenuCar, WearsItsStoredPaintKitAndLivery) {
+    engine.store().WriteInt("CarSelected", 2);
+    engine.store().WriteInt("2CarUnlocked", 1);
+    engine.store().WriteFloat("2RedMat", 0.2f);
+    engine.store().WriteFloat("2GreenMat", 0.4f);
+    engine.store().WriteFloat("2BlueMat", 0.9f);
+    engine.store().WriteInt("2Livery", 2);
+    engine.store().WriteInt("2HoodSelected", 1);
+    GameObject* car = StandCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), CarModelAt(2).name);
+    auto* body = car->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
+    const Color paint = body->material()->GetColor(props::kColor);
+    EXPECT_FLOAT_EQ(paint.r, 0.2f);
+    EXPECT_FLOAT_EQ(paint.b, 0.9f);
+    EXPECT_EQ(body->material()->mainTexture(), LiveryTextures(engine.resources())[2]);
+    // The body-kit's hood 1 shows, the stock hood does not.
+    const std::vector<GameObject*> hoods = BodyKitOptions(*car, KitSlot::Hood, "WheelFL");
+    ASSERT_GT(hoods.size(), 1u);
+    EXPECT_FALSE(hoods[0]->activeSelf());
+    EXPECT_TRUE(hoods[1]->activeSelf());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "platform/backend/imgui/ui_painter.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/modal_panel.h"
@@ -371,6 +373,50 @@ TEST_P(ScreenLayout, NothingOverlapsLeavesTheScreenOrOverflowsItsBox) {
             ExpectTidy(s, state, size);
             ExpectEveryPanelTidy(s, size);
         }
+    }
+}
+
+// Where the menu's car covers the screen, over a whole turn of its stand.
+PixelRect CarOnScreen(Screen& s) {
+    const Camera* camera = nullptr;
+    for (Camera* c : s.scene().Tracked<Camera>()) camera = camera ? camera : c;
+    GameObject* stand = s.Find("Stand");
+    if (!camera || !stand || stand->transform().children().empty()) return {};
+    GameObject& car = stand->transform().children().front()->gameObject();
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (int step = 0; step < 24; ++step) {
+        stand->transform().SetEulerAngles({0.f, step * 15.f, 0.f});
+        for (const MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>()) {
+            const std::string& name = r->gameObject().name();
+            if (name == "MergedParts" || name == "ContactShadow" || !r->enabled()) continue;
+            const Bounds b = r->WorldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 p = b.center + b.extents * glm::vec3(corner & 1 ? 1.f : -1.f,
+                                                                     corner & 2 ? 1.f : -1.f,
+                                                                     corner & 4 ? 1.f : -1.f);
+                const glm::vec2 at = glm::vec2(camera->WorldToScreenPoint(p));
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The menu's title and buttons frame the turning car: none of them lies across it.
+TEST_P(ScreenLayout, TheMenuCarTurnsClearOfTheTitleAndButtons) {
+    const Size size = GetParam();
+    Screen s("Menu", size);
+    const PixelRect car = CarOnScreen(s);
+    ASSERT_GT(car.width, 50.f) << "no car on the menu's stand";
+    ASSERT_GT(car.height, 30.f);
+    EXPECT_GT(car.width, size.width * 0.2f) << "the car is lost in the picture " << Show(car);
+    for (const Element& e : VisibleElements(s.engine.System<UiSystem>())) {
+        const std::string& name = e.owner->name();
+        if (name != "Title" && name != "Subtitle" && name.find("Button") == std::string::npos) continue;
+        const float w = std::min(car.xMax(), e.rect.xMax()) - std::max(car.x, e.rect.x);
+        const float h = std::min(car.yMax(), e.rect.yMax()) - std::max(car.y, e.rect.y);
+        EXPECT_FALSE(w > 0.f && h > 0.f) << name << " " << Show(e.rect) << " lies on the car " << Show(car);
     }
 }
 
