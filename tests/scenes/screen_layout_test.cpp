@@ -411,7 +411,7 @@ TEST_P(ScreenLayout, TheMenuCarTurnsClearOfTheTitleAndButtons) {
     ASSERT_GT(car.width, 50.f) << "no car on the menu's stand";
     ASSERT_GT(car.height, 30.f);
     EXPECT_GT(car.width, size.width * 0.2f) << "the car is lost in the picture " << Show(car);
-    for (const Element& e : VisibleElements(s.engine.System<UiSystem>())) {
+    for (const Element& e : VisibleElements(s.engine)) {
         const std::string& name = e.owner->name();
         if (name != "Title" && name != "Subtitle" && name.find("Button") == std::string::npos) continue;
         const float w = std::min(car.xMax(), e.rect.xMax()) - std::max(car.x, e.rect.x);
