@@ -14,6 +14,7 @@
 
 #include "garage/car_selector.h"
 #include "vehicles/drive_pedals.h"
+#include "vehicles/fall_recovery.h"
 #include "kits/drive/drive_controls.h"
 #include "kits/drive/drive_steering_wheel.h"
 #include "kits/joystick/joystick.h"
@@ -220,6 +221,13 @@ struct Screen {
         }
         Frames(30);
     }
+    // Shows a label (and what holds it) with a text.
+    void Text(const std::string& name, const std::string& text) {
+        Show(name);
+        GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<ts::Text>()->text = text;
+    }
     // Shows an object and everything above it, as the game does when it opens a panel.
     void Show(const std::string& name) {
         GameObject* o = Find(name);
@@ -276,7 +284,15 @@ const std::vector<SceneCase>& Cases() {
           {"suspension", [](Screen& s) { s.Press("MenuSuspensionButton"); }},
           {"performance", [](Screen& s) { s.Press("MenuPerformanceButton"); }},
           {"livery", [](Screen& s) { s.Press("MenuLiveryButton"); }}}},
-        {"Track1", {}},
+        {"Track1",
+         {{"counting down", [](Screen& s) { s.Frames(200); }},  // past the 3 s of tips: "3"
+          {"split and recovery with GO!", [](Screen& s) {
+               // All the race's notices at once: the start's last word, a split and a recovery.
+               s.Text("CountdownText", "GO!");
+               s.Text("SplitText", "+1.05");
+               s.Find("FallRecovery")->GetComponent<FallRecovery>()->Recover();
+               s.Frames(2);
+           }}}},
         {"Track2", {}},
         {"Track3", {}},
         {"City",
