@@ -53,8 +53,10 @@ const UiPainter& Painter() {
 
 struct Size {
     int width, height;
+    float scale = 1.f;  // the player's interface scale
 };
-constexpr Size kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
+constexpr Size kSizes[] = {{800, 600},  {1280, 720},       {1920, 1080},      {1024, 768},
+                           {2560, 1080}, {1280, 720, 1.5f}, {1920, 1080, 1.5f}, {1280, 720, 0.75f}};
 
 struct Element {
     const Widget* widget;
@@ -192,6 +194,8 @@ struct Screen {
         engine.store().WriteInt("TouchControls", 1);
         RegisterGameScenes(engine);
         EXPECT_TRUE(engine.Boot(scene));
+        // The player's interface scale, above and below 1.
+        for (Canvas* c : engine.activeScene().Tracked<Canvas>()) c->scaleMultiplier = size.scale;
         Frames(3);
     }
     void Frames(int n) {
@@ -332,7 +336,10 @@ TEST_P(ScreenLayout, NothingOverlapsLeavesTheScreenOrOverflowsItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenLayout, ::testing::ValuesIn(kSizes),
                          [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             if (info.param.scale != 1.f)
+                                 name += "_scale" + std::to_string(static_cast<int>(info.param.scale * 10.f));
+                             return name;
                          });
 
 }  // namespace
