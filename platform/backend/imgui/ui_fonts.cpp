@@ -15,9 +15,10 @@ constexpr float kBakeSizes[] = {15.f, 22.f, 32.f, 48.f, 72.f};
 constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 
 // Latin with its accents, typographic punctuation, currency signs, arrows, the minus sign of split
-// times and U+FFFD (what broken UTF-8 is shown as).
-const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20CF,
-                                0x2190, 0x2193, 0x2212, 0x2212, 0xFFFD, 0xFFFD, 0};
+// times, the check mark of the "Your car" and "Fitted" badges and U+FFFD (what broken UTF-8 is
+// shown as).
+const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20CF, 0x2190, 0x2193,
+                                0x2212, 0x2212, 0x2713, 0x2713, 0xFFFD, 0xFFFD, 0};
 
 struct Face {
     const char* name;
