@@ -45,7 +45,7 @@ ScreenArea FreeArea(PixelRect screen, const std::vector<PixelRect>& covers) {
 // tighter axis sets the depth, and across each axis the camera takes the middle of what is allowed.
 std::optional<CameraFraming> FramePoints(const std::vector<glm::vec3>& points, glm::vec3 pivot,
                                          glm::quat rotation, float fov_degrees, float aspect, ScreenArea area,
-                                         float margin) {
+                                         float margin, float min_distance) {
     if (points.empty() || !(fov_degrees > 0.f) || !(aspect > 0.f)) return std::nullopt;
     const float w = area.right - area.left, h = area.top - area.bottom;
     const float lo_x = area.left + w * margin, hi_x = area.right - w * margin;
@@ -76,7 +76,8 @@ std::optional<CameraFraming> FramePoints(const std::vector<glm::vec3>& points, g
         y.Take(p.y, p.z);
         nearest = std::min(nearest, p.z);
     }
-    const float z = std::min(x.Depth(), y.Depth());
+    // Further back the allowed positions only widen, so the middle still fits.
+    const float z = std::min({x.Depth(), y.Depth(), -min_distance});
     if (!std::isfinite(z)) return std::nullopt;
     const glm::vec3 camera{x.Across(z), y.Across(z), z};
     // The target lies in the plane through the pivot that faces the camera.

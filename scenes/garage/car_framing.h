@@ -35,11 +35,12 @@ struct CameraFraming {
 // The nearest camera, turned by `rotation` (vertical field of view `fov_degrees`, width over height
 // `aspect`), that shows every point inside `area` shrunk by `margin` (a share of its size on each
 // side), the points centred in it along the loose direction. `pivot` is the point the answer's
-// target is taken level with (a plane through it, facing the camera). Nothing when there are no
-// points or no room.
+// target is taken level with (a plane through it, facing the camera). The camera keeps at least
+// `min_distance` from that plane, so a view along the car's length does not crowd it with
+// perspective. Nothing when there are no points or no room.
 std::optional<CameraFraming> FramePoints(const std::vector<glm::vec3>& points, glm::vec3 pivot,
                                          glm::quat rotation, float fov_degrees, float aspect, ScreenArea area,
-                                         float margin);
+                                         float margin, float min_distance = 0.f);
 
 // The corners of the box round every mesh shown under `object`, in the space of `frame` (the stand
 // the car stands on). Nothing when no mesh is shown.

@@ -131,8 +131,10 @@ std::optional<CameraFraming> GarageScreens::Framing() const {
     const float aspect = ViewCamera ? ViewCamera->aspect() : whole.width / std::max(whole.height, 1.f);
     // The rotation the orbit gives the camera this frame.
     const glm::quat rotation = EulerToQuat({Orbit->pitch(), Orbit->yaw(), 0.f});
+    // Far enough that the box's nearest corner is not much bigger on screen than its farthest.
+    const float least = MinDistance * glm::length(high - low) * 0.5f;
     return FramePoints(points, (low + high) * 0.5f, rotation, FieldOfView, aspect, FreeArea(whole, covers),
-                       Margin);
+                       Margin, least);
 }
 
 void GarageScreens::Update() {

@@ -63,6 +63,8 @@ class GarageScreens : public Component {
     Ref<Camera> ViewCamera;
     float FieldOfView = 45.f;
     float Margin = 0.05f;
+    // The nearest the camera comes, in radii of the sphere round the framed box.
+    float MinDistance = 1.8f;
 
     GarageScreen current() const { return current_; }
 

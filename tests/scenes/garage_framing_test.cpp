@@ -153,7 +153,7 @@ struct GarageFraming : ::testing::TestWithParam<Size> {
         // Not lost in the middle either: it spans most of the room one way or the other.
         const float fill = std::max((framed.right - framed.left) / (room.right - room.left),
                                     (framed.bottom - framed.top) / (room.bottom - room.top));
-        EXPECT_GT(fill, screen.wheel ? 0.35f : 0.6f) << what << ": too small" << numbers;
+        EXPECT_GT(fill, screen.wheel ? 0.35f : 0.4f) << what << ": too small" << numbers;
     }
 };
 
