@@ -313,6 +313,9 @@ void BuildGarageScene(Scene& scene) {
     screens.Orbit = &orbit;
     screens.Stand = room.stand;
     screens.StandTurn = room.stand->GetComponent<CarContainerAnimation>();
+    for (GameObject* car : room.cars) screens.Cars.push_back(car);
+    screens.ViewCamera = room.camera;
+    screens.FieldOfView = CameraZoom::kNormalFieldOfView;
 
     // --- Music.
     AddSceneMusic(scene, "Tuning");

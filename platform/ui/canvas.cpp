@@ -33,10 +33,13 @@ float Canvas::scaleFactor() const {
         multiplier = 1.f;
     }
     const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-    const float fit = expand ? std::min(ScreenScale(w, h, referenceWidth, referenceHeight, 0.f),
-                                        ScreenScale(w, h, referenceWidth, referenceHeight, 1.f))
-                             : ScreenScale(w, h, referenceWidth, referenceHeight, matchWidthOrHeight);
-    return fit * multiplier;
+    // The largest scale at which the reference screen still fits inside the window.
+    const float whole = std::min(ScreenScale(w, h, referenceWidth, referenceHeight, 0.f),
+                                 ScreenScale(w, h, referenceWidth, referenceHeight, 1.f));
+    if (!expand) return ScreenScale(w, h, referenceWidth, referenceHeight, matchWidthOrHeight) * multiplier;
+    // A layout is made for the whole reference screen: a larger interface would push its corners into
+    // each other, so the factor only ever shrinks it.
+    return whole * std::min(multiplier, 1.f);
 }
 
 PixelRect Canvas::ScreenRect() const {

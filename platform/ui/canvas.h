@@ -25,7 +25,9 @@ class Canvas : public Component {
     // 0 follows the width ratio, 1 the height ratio, in between a log-space blend of the two.
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
-    // The player's interface size (the settings screen's DPI factor).
+    // The player's interface size (the settings screen's DPI factor). With `expand` it can only
+    // shrink the interface: above 1 the reference screen would no longer fit the window, and pieces
+    // anchored to opposite edges would run into each other.
     float scaleMultiplier = 1.f;
 
     // Screen pixels per reference pixel.

@@ -120,8 +120,12 @@ void BuildJobDepot(Scene& scene, Transform* parent, glm::vec3 origin, float yaw,
     delivery.destination = &drop;
 
     AssetTexture(scene.engine().resources(), "Icon/Arrow");
-    Image& arrow = ub::MakeImage(scene, canvas, "JobArrow", "Icon/Arrow", {0.5f, 1.f}, {0.f, -130.f}, {76.f, 76.f},
-                                 {1.f, 0.78f, 0.2f, 0.95f});
+    // Under the speed in the top bar, clear of the notices (the job's own among them).
+    const HudLayout* layout = HudLayout::Of(scene);
+    Image& arrow = layout ? ub::MakeImage(scene, layout->Region(HudRegion::TopBar), "JobArrow", "Icon/Arrow",
+                                          {0.5f, 0.f}, {0.f, 2.f}, {42.f, 42.f}, {1.f, 0.78f, 0.2f, 0.95f})
+                          : ub::MakeImage(scene, canvas, "JobArrow", "Icon/Arrow", {0.5f, 1.f}, {0.f, -130.f},
+                                          {76.f, 76.f}, {1.f, 0.78f, 0.2f, 0.95f});
     arrow.raycastTarget = false;
     delivery.arrow = arrow.GetComponent<UiRect>();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_rect.h"
 #include "scenes/city/city_layout.h"
 #include "scenes/common/ui_builder.h"
+#include "activities/delivery_job.h"
 #include "vehicles/city/trailer_hitch.h"
 
 namespace ts {
@@ -58,28 +59,30 @@ void CityMap::LateUpdate() {
         Mark(*playerArrow, player->transform().position());
         Turn(*playerArrow, Heading(player->transform().forward()));
     }
-    const std::optional<glm::vec3> goal = destination ? destination() : std::nullopt;
-    if (destinationMarker) {
-        if (destinationMarker->activeSelf() != goal.has_value()) destinationMarker->SetActive(goal.has_value());
-        if (goal) Mark(*destinationMarker, *goal);
-    }
-    if (guideArrow) {
-        const bool guiding = goal && player;
-        if (guideArrow->activeSelf() != guiding) guideArrow->SetActive(guiding);
-        if (guiding) {
-            const glm::vec3 from = player->transform().position();
-            glm::vec3 to = *goal - from;
-            to.y = 0.f;
-            if (glm::length(to) > 0.1f) {
-                const float heading = Heading(to);
-                const float t = glm::radians(heading);
-                UiRect* rect = guideArrow->GetComponent<UiRect>();
-                const glm::vec2 at = Clamped(from) + kGuideRadius * glm::vec2(std::sin(t), std::cos(t));
-                if (rect) rect->SetAnchoredRect(kMiddle, kMiddle, at, rect->offsetMax - rect->offsetMin);
-                Turn(*guideArrow, heading);
-            }
+    for (const Destination& d : destinations) {
+        const std::optional<glm::vec3> goal = d.where ? d.where() : std::nullopt;
+        if (d.marker) {
+            if (d.marker->activeSelf() != goal.has_value()) d.marker->SetActive(goal.has_value());
+            if (goal) Mark(*d.marker, *goal);
+        }
+        if (d.guide) {
+            const bool guiding = goal && player;
+            if (d.guide->activeSelf() != guiding) d.guide->SetActive(guiding);
+            if (guiding) Guide(*d.guide, player->transform().position(), *goal);
         }
     }
+}
+
+void CityMap::Guide(GameObject& arrow, glm::vec3 from, glm::vec3 goal) const {
+    glm::vec3 to = goal - from;
+    to.y = 0.f;
+    if (glm::length(to) <= 0.1f) return;
+    const float heading = Heading(to);
+    const float t = glm::radians(heading);
+    const glm::vec2 at = Clamped(from) + kGuideRadius * glm::vec2(std::sin(t), std::cos(t));
+    if (UiRect* rect = arrow.GetComponent<UiRect>())
+        rect->SetAnchoredRect(kMiddle, kMiddle, at, rect->offsetMax - rect->offsetMin);
+    Turn(arrow, heading);
 }
 
 CityMap& BuildCityMap(Scene& scene, GameObject& canvas) {
@@ -136,21 +139,33 @@ CityMap& BuildCityMap(Scene& scene, GameObject& canvas) {
         map.followers.push_back({&dot, ferry});
     }
 
-    // The active job's destination: the trailer's delivery point while one is hitched.
-    GameObject& goal = marker("MapDestination", "!", {1.f, 0.25f, 0.3f});
-    goal.SetActive(false);
-    map.destinationMarker = &goal;
-    Image& guide = MakeImage(scene, map_object, "MapGuideArrow", "Icon/Arrow", kMiddle, {0.f, 0.f}, {13.f, 13.f},
-                             {1.f, 0.3f, 0.35f, 1.f});
-    guide.gameObject().SetActive(false);
-    map.guideArrow = &guide.gameObject();
+    // Each job's destination, shown while that job is under way.
+    auto destination = [&](const std::string& name, glm::vec3 colour,
+                           std::function<std::optional<glm::vec3>()> where) {
+        GameObject& goal = marker("MapDestination" + name, "!", colour);
+        goal.SetActive(false);
+        Image& guide = MakeImage(scene, map_object, "MapGuideArrow" + name, "Icon/Arrow", kMiddle, {0.f, 0.f},
+                                 {13.f, 13.f}, {colour, 1.f});
+        guide.raycastTarget = false;
+        guide.gameObject().SetActive(false);
+        map.destinations.push_back({&goal, &guide.gameObject(), std::move(where)});
+    };
+    // The depot's load, in the colour of the depot's own on-screen arrow.
+    Ref<DeliveryJob> delivery;
+    if (GameObject* bay = scene.Find("JobCloseTrigger")) delivery = bay->GetComponent<DeliveryJob>();
+    destination("Job", {1.f, 0.78f, 0.2f}, [delivery]() -> std::optional<glm::vec3> {
+        if (delivery && delivery->loaded() && delivery->destination)
+            return delivery->destination->transform().position();
+        return std::nullopt;
+    });
+    // A hitched trailer's delivery point.
     Ref<TrailerHitch> hitch;
     if (GameObject* job = scene.Find("TrailerJob")) hitch = job->GetComponent<TrailerHitch>();
     Ref<GameObject> drop = scene.Find("TrailerDeliveryPoint");
-    map.destination = [hitch, drop]() -> std::optional<glm::vec3> {
+    destination("Trailer", {1.f, 0.25f, 0.3f}, [hitch, drop]() -> std::optional<glm::vec3> {
         if (hitch && drop && hitch->hitched()) return drop->transform().position();
         return std::nullopt;
-    };
+    });
 
     Image& arrow = MakeImage(scene, map_object, "MapPlayerArrow", "Icon/Arrow", kMiddle,
                              map.projection.ToMap(city::PlayerStart()), {16.f, 16.f}, {1.f, 1.f, 1.f, 1.f});

@@ -1,8 +1,9 @@
 #pragma once
 // The city map: a small north-up map in a corner of the city's HUD, drawn from the city's layout
 // (its streets, its places) rather than from a picture, so it stays true when the city changes.
-// The player's arrow turns with the car; the ferry's marker sails with the ferry; the active job's
-// destination gets a marker and a guide arrow beside the player's, pointing at it.
+// The player's arrow turns with the car; the ferry's marker sails with the ferry; each job under way
+// (the depot's load, a hitched trailer) has its destination marked and a guide arrow beside the
+// player's, pointing at it.
 
 #include <functional>
 #include <optional>
@@ -31,16 +32,19 @@ class CityMap : public Component {
     MapProjection projection;
     glm::vec2 size{142.f, 142.f};  // reference pixels
     Ref<GameObject> playerArrow;
-    Ref<GameObject> destinationMarker;
-    Ref<GameObject> guideArrow;  // beside the player's arrow, turned towards the destination
     // Markers that stay on a moving object (the ferry).
     struct Follower {
         Ref<GameObject> marker;
         Ref<GameObject> target;
     };
     std::vector<Follower> followers;
-    // Where the active job leads, or nothing while no job is under way.
-    std::function<std::optional<glm::vec3>()> destination;
+    // A job's destination: shown with its guide arrow while `where` answers, hidden otherwise.
+    struct Destination {
+        Ref<GameObject> marker;
+        Ref<GameObject> guide;  // beside the player's arrow, turned towards the destination
+        std::function<std::optional<glm::vec3>()> where;
+    };
+    std::vector<Destination> destinations;
 
     // Puts a marker (a child of the map, anchored at its middle) over a world point; a point beyond
     // the map's edge is held at the edge.
@@ -49,6 +53,10 @@ class CityMap : public Component {
     glm::vec2 Clamped(glm::vec3 world) const;
 
     void LateUpdate() override;
+
+  private:
+    // Puts a guide arrow beside the player's arrow, on the side of the goal, pointing at it.
+    void Guide(GameObject& arrow, glm::vec3 from, glm::vec3 goal) const;
 };
 
 // Builds the map on the city's HUD canvas.

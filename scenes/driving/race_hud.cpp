@@ -105,7 +105,9 @@ DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner) {
     GameObject& pause = *menu.menu;
     GameObject& pause_box = *menu.box;
 
-    Text& notice = Label(scene, canvas, "RecoveryText", "", 34.f, {0.5f, 0.5f}, {0.f, 210.f}, {600.f, 56.f});
+    // Stacked with the tips, the countdown and the splits under the top bar.
+    Text& notice = Label(scene, layout.Region(HudRegion::Notices), "RecoveryText", "", 34.f, {0.5f, 1.f},
+                         {0.f, 0.f}, {540.f, 56.f});
     notice.color = {1.f, 0.85f, 0.3f, 1.f};
     notice.gameObject().SetActive(false);
     hud.notice = &notice;
@@ -172,8 +174,11 @@ Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, 
 }
 
 DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                        Notification* tips) {
+                        std::string tips_title, std::string tips_text) {
     const DrivingHud hud = BuildDrivingHud(scene, spawner);
+    // Made after the HUD, so they join its notices.
+    Notification* tips =
+        tips_text.empty() ? nullptr : &AddDrivingTips(scene, std::move(tips_title), std::move(tips_text), false);
     GameObject& canvas = *hud.canvas;
     GameObject& controls = *hud.controls;
     GameObject& pause = *hud.pause;
@@ -190,11 +195,10 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     Timer& timer = timer_object.AddComponent<Timer>();
     timer.timerLabel = &clock;
 
-    // The split against the best run, for two seconds at each checkpoint, just under the clock where
-    // the race's notices go; drawn over them (the start's driving tips), so a split is never hidden.
-    GameObject& split_canvas = MakeCanvas(scene, "SplitCanvas", 55);
-    GameObject& notice = scene.CreateObject("SplitNotice", &split_canvas.transform());
-    Place(notice, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -84.f}, {200.f, 52.f});
+    // The split against the best run, for two seconds at each checkpoint, stacked with the race's
+    // other notices under the clock.
+    GameObject& notice = scene.CreateObject("SplitNotice", &layout.Region(HudRegion::Notices).transform());
+    Place(notice, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {200.f, 52.f});
     notice.AddComponent<Image>().color = {0.02f, 0.02f, 0.03f, 0.6f};
     Text& split_text = Label(scene, notice, "SplitText", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f}, {190.f, 50.f});
     SplitTimes& splits = timer_object.AddComponent<SplitTimes>();
@@ -263,8 +267,9 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     finisher.bestBonus = NewBestBonus(info.price);
     finisher.hideOnFinish = {&controls, &pause, &notice};
     finish.SetActive(false);
-    // --- The start: tips, then 3-2-1-GO! in the middle of the screen; the car waits for it.
-    Text& count = Label(scene, canvas, "CountdownText", "", 150.f, {0.5f, 0.5f}, {0.f, 60.f}, {420.f, 190.f});
+    // --- The start: tips, then 3-2-1-GO! under the clock, where the tips were; the car waits for it.
+    Text& count = Label(scene, layout.Region(HudRegion::Notices), "CountdownText", "", 150.f, {0.5f, 1.f},
+                        {0.f, 0.f}, {420.f, 190.f});
     count.color = kButtonColor;
     count.raycastTarget = false;
     RaceCountdown& countdown = timer_object.AddComponent<RaceCountdown>();

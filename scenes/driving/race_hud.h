@@ -27,7 +27,7 @@ struct DrivingHud {
     Ref<GameObject> pauseBox;  // where more pause-menu buttons go
     Ref<LoadingScreen> loading;
     Ref<ButtonSound> clicks;  // the scene's click sounds (every button is bound to them)
-    Ref<Text> notice;         // a short message in the middle of the screen ("RecoveryText"), hidden
+    Ref<Text> notice;         // a short message among the notices ("RecoveryText"), hidden
     // Leaves for `scene_name` through the loading overlay.
     void Go(const std::string& scene_name) const;
 };
@@ -47,9 +47,10 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
 // A pop-up with the keys ("DrivingTips"), shown for a few seconds when the scene starts unless
 // `openAtStart` is off (a race start shows it before its countdown).
 Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart = true);
-// The race's clock, progress, finish panel and start: `tips` show before the 3-2-1 countdown,
-// which holds the car and starts the clock on "GO!".
+// The race's clock, progress, finish panel and start: the driving tips (`tips_title`, `tips_text`;
+// none when the text is empty) show among the HUD's notices before the 3-2-1 countdown, which holds
+// the car and starts the clock on "GO!".
 DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                        Notification* tips = nullptr);
+                        std::string tips_title = {}, std::string tips_text = {});
 
 }  // namespace ts

@@ -29,6 +29,7 @@ GameObject& SidePanel(GarageUi& ui, GameObject& parent, std::string name, bool l
     rect.offsetMin = {x0, above_menu_bar ? kMenuBar : kEdge};
     rect.offsetMax = {x0 + width, -kTopBar};
     panel.AddComponent<Image>().color = kPanelColor;
+    ui.screens.Covers.push_back(&panel);  // the camera frames the car beside it
     // An accent strip along the inner edge ties the panels to the buttons' colour.
     Image& strip = MakeImage(ui.scene, panel, "Accent", "", {left ? 1.f : 0.f, 0.5f}, {0.f, 0.f},
                              {4.f, 4000.f}, kButtonColor);
@@ -100,6 +101,7 @@ Text& BuildGarageTopBar(GarageUi& ui) {
     Image& shade = bar.AddComponent<Image>();
     shade.color = {0.02f, 0.02f, 0.03f, 0.55f};
     shade.raycastTarget = false;
+    ui.screens.Covers.push_back(&bar);
 
     Text& title = MakeLabel(ui.scene, ui.canvas, "GarageTitle", "GARAGE", 40.f, {0.5f, 1.f}, {0.f, -14.f},
                             {640.f, 56.f});
@@ -173,6 +175,7 @@ GameObject& BuildGarageMenuBar(GarageUi& ui) {
     const float width = kCount * kButtonWidth + (kCount + 1) * kGap;
     Place(bar, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kEdge}, {width, kButtonHeight + 2 * kGap});
     bar.AddComponent<Image>().color = kPanelColor;
+    ui.screens.Covers.push_back(&bar);
     Ref<GarageScreens> screens = &ui.screens;
     Ref<ButtonSound> clicks = &ui.clicks;
     Ref<ChangeColor> paint = &ui.paint;

@@ -28,7 +28,7 @@ glm::vec3 ShowcasePivot() {
 }
 
 // Shares of the orbit distance that put the car in the middle of the room a panel leaves (a 45
-// degree view on a 16:9 screen).
+// degree view on a 16:9 screen), for when nothing is shown to frame.
 float SideShift(PanelSide side) {
     switch (side) {
         case PanelSide::Left:
@@ -40,6 +40,13 @@ float SideShift(PanelSide side) {
     }
     return 0.f;
 }
+
+namespace {
+// The wheel close-up frames its wheel; every other view the whole car.
+GarageScreens::View::Frame FrameOf(CarView view) {
+    return view == CarView::Wheel ? GarageScreens::View::Frame::Wheel : GarageScreens::View::Frame::Car;
+}
+}  // namespace
 
 std::vector<glm::vec3> CarViewPivotPresets(glm::vec3 wheel) {
     std::vector<glm::vec3> presets;
@@ -58,12 +65,13 @@ GarageScreens::View ViewOf(CarView view, PanelSide side, Ref<GameObject> panel, 
     out.standAngle = s.standAngle;
     out.standTurns = view == CarView::Showcase;
     out.sideShift = SideShift(side);
+    out.frame = FrameOf(view);
     return out;
 }
 
 void AimAt(GarageScreens& screens, CarView view, PanelSide side) {
     const ViewSetting& s = kSettings[static_cast<size_t>(view)];
-    screens.Aim(static_cast<int>(view) - 1, s.distance, s.standAngle, SideShift(side));
+    screens.Aim(static_cast<int>(view) - 1, s.distance, s.standAngle, SideShift(side), FrameOf(view));
 }
 
 }  // namespace ts

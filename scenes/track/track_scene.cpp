@@ -334,11 +334,10 @@ void BuildTrackScene(Scene& scene, int track_index) {
     for (int i = 0; i < CarCount(); ++i) spawner.ObjSelected.push_back(PlayerCarTemplate(i));
 
     AddCamera(scene, start);
-    Notification& tips = AddDrivingTips(scene, TrackCatalogue()[static_cast<size_t>(index)].name,
+    const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index,
+                                        TrackCatalogue()[static_cast<size_t>(index)].name,
                                         "W S / Up Down: gas, brake    A D / Left Right: steer\n"
-                                        "Esc: pause    The arrow points to the next glowing gate.",
-                                        false);
-    const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index, &tips);
+                                        "Esc: pause    The arrow points to the next glowing gate.");
     AddRecovery(scene, hud, checkpoints, start);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);

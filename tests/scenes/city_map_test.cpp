@@ -1,12 +1,13 @@
 // The city map on the real city scene: each marker, read back from where it is drawn, stands over its
 // object in the world; the player's arrow follows the car and turns with it; a hitched trailer shows
-// its delivery point and a guide arrow towards it.
+// its delivery point and the depot's load its drop-off, each with a guide arrow towards it.
 
 #include "scenes/city/city_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/ui_rect.h"
 #include "scenes/city/city_layout.h"
 #include "scenes/game_scenes.h"
+#include "activities/delivery_job.h"
 #include "vehicles/city/trailer_hitch.h"
 
 namespace ts {
@@ -90,19 +92,29 @@ TEST_F(CityMapScene, ThePlayersArrowFollowsTheCarAndTurnsWithIt) {
     EXPECT_NEAR(std::remainder(arrow.transform().localEulerAngles().z + 90.f, 360.f), 0.f, 3.f);
 }
 
-TEST_F(CityMapScene, AHitchedTrailerShowsItsDeliveryPointAndAGuideArrow) {
-    GameObject& goal = Get("MapDestination");
-    GameObject& guide = Get("MapGuideArrow");
+// A job the city hands out, started on the map's scene.
+struct JobCase {
+    const char* name;   // the map's marker is "MapDestination" + name, its guide "MapGuideArrow" + name
+    const char* goal;   // the object the job leads to
+    const char* other;  // the other job, not under way
+    void (*start)(CityMapScene&);
+};
+
+struct CityMapJobs : CityMapScene, ::testing::WithParamInterface<JobCase> {};
+
+// A job under way shows its destination and a guide arrow; the other job's stay hidden.
+TEST_P(CityMapJobs, AJobUnderWayShowsItsDestinationAndAGuideArrow) {
+    const JobCase& job = GetParam();
+    GameObject& goal = Get(std::string("MapDestination") + job.name);
+    GameObject& guide = Get(std::string("MapGuideArrow") + job.name);
     EXPECT_FALSE(goal.activeSelf()) << "no job under way";
     EXPECT_FALSE(guide.activeSelf());
-    TrailerHitch* hitch = Get("TrailerJob").GetComponent<TrailerHitch>();
-    ASSERT_NE(hitch, nullptr);
-    ASSERT_NE(hitch->trailer.get(), nullptr);
-    hitch->trailer->isActive = true;  // hitched
-    Frames(1);
+    job.start(*this);
     ASSERT_TRUE(goal.activeSelf());
     ASSERT_TRUE(guide.activeSelf());
-    const glm::vec3 drop = Get("TrailerDeliveryPoint").transform().position();
+    EXPECT_FALSE(Get(std::string("MapDestination") + job.other).activeSelf());
+    EXPECT_FALSE(Get(std::string("MapGuideArrow") + job.other).activeSelf());
+    const glm::vec3 drop = Get(job.goal).transform().position();
     EXPECT_LT(glm::distance(WorldUnder(goal), glm::vec2(drop.x, drop.z)), 7.f * map->projection.metresPerPixel);
     // The guide sits beside the player's arrow on the side of the destination.
     const glm::vec2 player = WorldUnder(Get("MapPlayerArrow"));
@@ -110,6 +122,30 @@ TEST_F(CityMapScene, AHitchedTrailerShowsItsDeliveryPointAndAGuideArrow) {
     const glm::vec2 wanted = glm::vec2(drop.x, drop.z) - player;
     EXPECT_GT(glm::dot(glm::normalize(toward), glm::normalize(wanted)), 0.95f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, CityMapJobs,
+    ::testing::Values(
+        JobCase{"Job", "JobDropOff", "Trailer",
+                [](CityMapScene& t) {
+                    // The car in the depot's bay takes the load on its roof.
+                    GameObject* car = t.engine.activeScene().FindWithTag("Player");
+                    ASSERT_NE(car, nullptr);
+                    car->transform().SetPosition(t.Get("JobCloseTrigger").transform().position() +
+                                                 glm::vec3(0.f, 0.5f, 0.f));
+                    if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->SetVelocity({0.f, 0.f, 0.f});
+                    t.Frames(5);
+                    ASSERT_TRUE(t.Get("JobCloseTrigger").GetComponent<DeliveryJob>()->loaded());
+                }},
+        JobCase{"Trailer", "TrailerDeliveryPoint", "Job",
+                [](CityMapScene& t) {
+                    TrailerHitch* hitch = t.Get("TrailerJob").GetComponent<TrailerHitch>();
+                    ASSERT_NE(hitch, nullptr);
+                    ASSERT_NE(hitch->trailer.get(), nullptr);
+                    hitch->trailer->isActive = true;  // hitched
+                    t.Frames(1);
+                }}),
+    [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ts

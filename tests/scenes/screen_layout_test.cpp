@@ -18,6 +18,7 @@
 #include "core/stored_controls.h"
 #include "garage/car_selector.h"
 #include "vehicles/drive_pedals.h"
+#include "vehicles/fall_recovery.h"
 #include "kits/drive/drive_controls.h"
 #include "kits/drive/drive_steering_wheel.h"
 #include "kits/joystick/joystick.h"
@@ -79,8 +80,10 @@ std::string MissingGlyphs(const std::string& text, bool bold) {
 
 struct Size {
     int width, height;
+    float scale = 1.f;  // the player's interface scale
 };
-constexpr Size kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
+constexpr Size kSizes[] = {{800, 600},  {1280, 720},       {1920, 1080},      {1024, 768},
+                           {2560, 1080}, {1280, 720, 1.5f}, {1920, 1080, 1.5f}, {1280, 720, 0.75f}};
 
 struct Element {
     const Widget* widget;
@@ -246,6 +249,8 @@ struct Screen {
         engine.store().WriteInt("TouchControls", 1);
         RegisterGameScenes(engine);
         EXPECT_TRUE(engine.Boot(scene));
+        // The player's interface scale, above and below 1.
+        for (Canvas* c : engine.activeScene().Tracked<Canvas>()) c->scaleMultiplier = size.scale;
         Frames(3);
     }
     void Frames(int n) {
@@ -274,6 +279,13 @@ struct Screen {
             body->SetAngularVelocity(glm::vec3(0.f));
         }
         Frames(30);
+    }
+    // Shows a label (and what holds it) with a text.
+    void Text(const std::string& name, const std::string& text) {
+        Show(name);
+        GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<ts::Text>()->text = text;
     }
     // Shows an object and everything above it, as the game does when it opens a panel.
     void Show(const std::string& name) {
@@ -338,7 +350,15 @@ const std::vector<SceneCase>& Cases() {
           {"suspension", [](Screen& s) { s.Press("MenuSuspensionButton"); }},
           {"performance", [](Screen& s) { s.Press("MenuPerformanceButton"); }},
           {"livery", [](Screen& s) { s.Press("MenuLiveryButton"); }}}},
-        {"Track1", {}},
+        {"Track1",
+         {{"counting down", [](Screen& s) { s.Frames(200); }},  // past the 3 s of tips: "3"
+          {"split and recovery with GO!", [](Screen& s) {
+               // All the race's notices at once: the start's last word, a split and a recovery.
+               s.Text("CountdownText", "GO!");
+               s.Text("SplitText", "+1.05");
+               s.Find("FallRecovery")->GetComponent<FallRecovery>()->Recover();
+               s.Frames(2);
+           }}}},
         {"Track2", {}},
         {"Track3", {}},
         {"City",
@@ -422,7 +442,10 @@ TEST_P(ScreenLayout, TheMenuCarTurnsClearOfTheTitleAndButtons) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenLayout, ::testing::ValuesIn(kSizes),
                          [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             if (info.param.scale != 1.f)
+                                 name += "_scale" + std::to_string(static_cast<int>(info.param.scale * 10.f));
+                             return name;
                          });
 
 }  // namespace

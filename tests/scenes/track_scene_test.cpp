@@ -283,7 +283,7 @@ TEST_F(TrackScene, ACarDrivenOffTheWorldIsBackOnTheRoadWithinFiveSeconds) {
             ASSERT_EQ(recovery->recoveries, 1) << "not back within 5 s";
             EXPECT_LT(std::abs(car->transform().position().x), 300.f) << "never left through the fence";
             EXPECT_LT(glm::length(body->velocity()), 0.01f) << "at rest";
-            EXPECT_TRUE(s.Find("DrivingCanvas/RecoveryText")) << "the notice shows";
+            EXPECT_TRUE(s.Find("DrivingCanvas/HudNotices/RecoveryText")) << "the notice shows";
             const glm::vec3 at = car->transform().position();
             if (manager) {
                 const Transform& gate = manager->checkpoints[0]->transform();

@@ -43,8 +43,11 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheScreenAndTheInterfaceFactor) {
     engine.screen().width = 3840;
     engine.screen().height = 2160;
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), 3.f);
+    canvas.scaleMultiplier = 0.75f;
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.25f);
+    // The reference screen always fits: a factor above 1 would push the layout's corners together.
     canvas.scaleMultiplier = 1.5f;
-    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 4.5f);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 3.f);
     // A corrupt factor from the settings falls back to 1 with a log line, never a broken layout.
     LogCapture log;
     canvas.scaleMultiplier = std::numeric_limits<float>::quiet_NaN();
