@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "assets/meshes/car_builder.h"
-#include "assets/meshes/environment_textures.h"
 #include "assets/meshes/mesh_convert.h"
 #include "assets/meshes/mesh_shapes.h"
 #include "platform/engine/engine.h"
@@ -66,8 +65,8 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     look.fogColor = {0.07f, 0.08f, 0.10f, 1.f};
     look.fogStartDistance = 9.f;
     look.fogEndDistance = 30.f;
-    look.reflection = resources.GetOrAdd<Cubemap>(
-        "Sky/Dusk", [] { return std::make_shared<Cubemap>(MakeSkyCubemap(true)); });
+    // Paint reflects the room's soft boxes, not a sky.
+    look.environment = EnvironmentSource::Studio;
 
     Showroom room;
     GameObject& camera_object = scene.CreateObject("Main Camera");

@@ -87,7 +87,8 @@ void AddLamps(Scene& scene, Transform* parent) {
             const glm::vec3 mid = a + glm::vec3(city::Pitch() * 0.5f, 0.f, kRoadWidth * 0.5f + 1.2f);
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(mid);
-            lamp.transform().SetEulerAngles({0.f, 180.f, 0.f});
+            // On the street's north side, the arm (the piece's +x) reaching south over the road.
+            lamp.transform().SetEulerAngles({0.f, 90.f, 0.f});
             AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
         }
 }

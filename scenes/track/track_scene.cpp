@@ -81,7 +81,8 @@ void AddStreetLights(Scene& scene, Transform* parent, const Course& course, int 
             if (!course.Clear(p, kRoadWidth * 0.5f + 0.8f)) continue;
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(p);
-            lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? -90.f : 90.f), 0.f});
+            // The arm (the piece's +x) reaches over the road.
+            lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? 180.f : 0.f), 0.f});
             AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ts {
@@ -106,6 +107,23 @@ void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     width_ = height_ = size;
     bytes_ = static_cast<size_t>(size) * size * 4 * 6 * 4 / 3;
+}
+
+void GlTexture::AllocateCube(int size, int levels) {
+    Ensure(GL_TEXTURE_CUBE_MAP);
+    levels = std::max(levels, 1);
+    for (int level = 0; level < levels; ++level)
+        for (int i = 0; i < 6; ++i)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, level, GL_RGBA16F, std::max(size >> level, 1),
+                         std::max(size >> level, 1), 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+    width_ = height_ = size;
+    bytes_ = static_cast<size_t>(size) * size * 8 * 6 * 4 / 3;
 }
 
 void GlTexture::AllocateColor(int width, int height, bool hdr, GlFilter filter) {

@@ -26,6 +26,8 @@ class GlTexture {
     void SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps);
     // Faces in GL order (+X, -X, +Y, -Y, +Z, -Z), each `size` square RGBA8.
     void UploadCube(int size, const uint8_t* const faces[6]);
+    // An empty RGBA16F cubemap with `levels` mip levels, drawn into by the renderer itself.
+    void AllocateCube(int size, int levels);
     // Storage for a render target's colour: RGBA8, or RGBA16F when `hdr`.
     void AllocateColor(int width, int height, bool hdr, GlFilter filter);
     // A depth texture set up for shadow comparisons (sampler2DShadow).
