@@ -27,13 +27,13 @@ QualitySettings::QualitySettings() {
         make("Fast", ShadowQuality::Disable, 512, 20.f, 2, 0, false, 16, 0.4f, false, 0, false),
         make("Simple", ShadowQuality::HardOnly, 1024, 20.f, 4, 0, false, 64, 0.7f, true, 0, true),
         make("Good", ShadowQuality::All, 2048, 40.f, 8, 2, true, 256, 1.f, true, 2, true),
-        make("Beautiful", ShadowQuality::All, 4096, 70.f, 16, 4, true, 1024, 1.5f, true, 8, true),
+        make("Beautiful", ShadowQuality::All, 2048, 90.f, 16, 4, true, 1024, 1.5f, true, 8, true),
     };
     levels_[2].edgeFilter = true;
     const float draw_distances[kLevelCount] = {180.f, 260.f, 360.f, 500.f, 0.f};
     const int reflection_sizes[kLevelCount] = {0, 16, 32, 64, 128};
     const float prop_densities[kLevelCount] = {0.35f, 0.5f, 0.7f, 0.85f, 1.f};
-    const int cascades[kLevelCount] = {1, 1, 1, 2, 3};
+    const int cascades[kLevelCount] = {1, 1, 1, 1, 3};
     for (int i = 0; i < kLevelCount; ++i) {
         QualityLevel& q = levels_[static_cast<size_t>(i)];
         q.drawDistance = draw_distances[i];

@@ -234,8 +234,13 @@ void CameraPass::PrepareProgram(GlProgram& program) {
                 frame_->quality.reflections ? s.reflectionIntensity : 0.6f * s.reflectionIntensity);
     const bool shadows = shadow_ != nullptr;
     program.Set("u_shadowMode", shadows ? frame_->sun.shadowMode : 0);
-    program.Set("u_shadowMatrix", shadows ? shadow_->matrix() : glm::mat4(1.f));
+    program.Set("u_shadowMatrix", shadows ? shadow_->matrix(0) : glm::mat4(1.f));
     program.Set("u_shadowTexel", shadows ? shadow_->texel() : 0.f);
+    const int cascades = shadows ? shadow_->cascades() : 1;
+    program.Set("u_shadowCascades", cascades);
+    program.Set("u_shadowSplits", shadows ? shadow_->splits() : glm::vec3(0.f));
+    for (int i = 1; i < cascades; ++i)
+        program.Set(i == 1 ? "u_shadowMatrix1" : "u_shadowMatrix2", shadow_->matrix(i));
     program.Set("u_shadowStrength", frame_->sun.shadowStrength);
 }
 

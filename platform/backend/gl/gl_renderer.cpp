@@ -150,7 +150,7 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
     if (frame_.sun.shadowMode > 0 && pass_.receivesShadows() && !frame_.shadowCasters.empty() &&
         frame_.shadowDistance > 0.f && library_.shadowCaster.valid()) {
         shadow_map_.Render(camera, frame_.sun.forward, frame_.shadowDistance, frame_.quality.shadowResolution,
-                           frame_.shadowCasters, cache_, library_.shadowCaster, stats);
+                           frame_.quality.shadowCascades, frame_.shadowCasters, cache_, library_.shadowCaster, stats);
         shadow = &shadow_map_;
     }
 

@@ -136,9 +136,9 @@ void GlTexture::AllocateColor(int width, int height, bool hdr, GlFilter filter) 
     bytes_ = static_cast<size_t>(width) * height * (hdr ? 8 : 4);
 }
 
-void GlTexture::AllocateShadowDepth(int size) {
+void GlTexture::AllocateShadowDepth(int width, int height) {
     Ensure(GL_TEXTURE_2D);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -149,8 +149,9 @@ void GlTexture::AllocateShadowDepth(int size) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    width_ = height_ = size;
-    bytes_ = static_cast<size_t>(size) * size * 4;
+    width_ = width;
+    height_ = height;
+    bytes_ = static_cast<size_t>(width) * height * 4;
 }
 
 void GlTexture::Bind(int unit) const {

@@ -31,7 +31,8 @@ class GlTexture {
     // Storage for a render target's colour: RGBA8, or RGBA16F when `hdr`.
     void AllocateColor(int width, int height, bool hdr, GlFilter filter);
     // A depth texture set up for shadow comparisons (sampler2DShadow).
-    void AllocateShadowDepth(int size);
+    void AllocateShadowDepth(int size) { AllocateShadowDepth(size, size); }
+    void AllocateShadowDepth(int width, int height);
 
     uint32_t id() const { return id_; }
     uint32_t target() const { return target_; }

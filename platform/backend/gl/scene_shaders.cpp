@@ -156,7 +156,11 @@ uniform float u_envMaxLod;
 
 uniform sampler2DShadow u_shadowMap;
 uniform int u_shadowMode;     // 0 none, 1 hard, 2 soft
-uniform float u_shadowTexel;
+uniform float u_shadowTexel;   // one texel of a cascade, as a share of its side
+uniform int u_shadowCascades;  // side by side in the map, nearest first
+uniform vec3 u_shadowSplits;   // each cascade's far end, metres from the camera
+uniform mat4 u_shadowMatrix1;
+uniform mat4 u_shadowMatrix2;
 uniform float u_shadowStrength;
 uniform int u_receiveShadows;
 
@@ -164,8 +168,16 @@ out vec4 o_color;
 
 float Shadow(float ndotl) {
     if (u_shadowMode == 0 || u_receiveShadows == 0) return 1.0;
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec4 sp = v_shadowPos;
+    float tile = 1.0 / float(u_shadowCascades);
+    float lo = 0.0;
+    if (u_shadowCascades > 1) {
+        float dist = distance(u_cameraPos, v_worldPos);
+        if (u_shadowCascades > 2 && dist > u_shadowSplits.y) { sp = u_shadowMatrix2 * vec4(v_worldPos, 1.0); lo = 2.0 * tile; }
+        else if (dist > u_shadowSplits.x) { sp = u_shadowMatrix1 * vec4(v_worldPos, 1.0); lo = tile; }
+    }
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= lo || p.x >= lo + tile || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndotl));
     float z = p.z - bias;
     float lit;
@@ -177,7 +189,7 @@ float Shadow(float ndotl) {
         lit = 0.0;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
-                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadowTexel * 1.5, z));
+                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * vec2(tile, 1.0) * u_shadowTexel * 1.5, z));
         lit *= 0.25;
     }
     return mix(1.0, lit, u_shadowStrength);
