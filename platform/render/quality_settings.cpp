@@ -1,6 +1,7 @@
 #include "platform/render/quality_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ts {
 
@@ -42,6 +43,12 @@ QualitySettings::QualitySettings() {
         q.propDensity = prop_densities[i];
         q.shadowCascades = cascades[i];
     }
+}
+
+bool KeepProp(int index, float density) {
+    // The golden ratio's steps spread the kept ones evenly along any run of indices.
+    const double step = std::fmod(static_cast<double>(index) * 0.6180339887498949, 1.0);
+    return step < static_cast<double>(density);
 }
 
 std::vector<std::string> QualitySettings::names() const {

@@ -36,6 +36,10 @@ struct QualityLevel {
     float propDensity = 1.f;
 };
 
+// Whether the `index`th optional prop of a row stands at `density` (0..1): an even thinning that
+// keeps the same props at the same density, so a scene's random layout does not shift with it.
+bool KeepProp(int index, float density);
+
 class QualitySettings {
   public:
     // The engine-wide shadow switch: off means no shadows at any level.

@@ -80,6 +80,7 @@ void GlRenderer::RenderFrame(Engine& engine, RenderSystem& render) {
     screen_height_ = std::max(1, engine.screen().height);
     frame_.Gather(engine, render);
     light_buffers_.Upload(frame_.lightGrid);
+    cache_.SetAnisotropy(frame_.quality.anisotropicFiltering);
     DrawStats stats;
     const int reflection_size = frame_.quality.reflections ? frame_.quality.reflectionResolution : 0;
     probe_.Update(frame_.settings->environment, frame_.sky, reflection_size, engine.time().realtimeSinceStartup,

@@ -96,6 +96,19 @@ void GlTexture::SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps) {
     ApplySampling(target_, filter, wrap, mipmaps);
 }
 
+void GlTexture::SetAnisotropy(int samples) {
+    static const bool supported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    if (!supported || !id_) return;
+    static const float most = [] {
+        GLfloat m = 1.f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
+        return m;
+    }();
+    glBindTexture(target_, id_);
+    glTexParameterf(target_, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(static_cast<float>(samples), 1.f, most));
+}
+
 void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     Ensure(GL_TEXTURE_CUBE_MAP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

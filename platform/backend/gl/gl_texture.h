@@ -24,6 +24,9 @@ class GlTexture {
     void Update2D(const uint8_t* rgba, bool mipmaps);
     // Sampling state without touching the pixels.
     void SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps);
+    // Anisotropic filtering of a mipmapped 2D texture: up to `samples` taps along a slanted view
+    // (1: off). Ignored where the driver has no such filtering.
+    void SetAnisotropy(int samples);
     // Faces in GL order (+X, -X, +Y, -Y, +Z, -Z), each `size` square RGBA8.
     void UploadCube(int size, const uint8_t* const faces[6]);
     // An empty RGBA16F cubemap with `levels` mip levels, drawn into by the renderer itself.
