@@ -34,7 +34,7 @@ QualitySettings::QualitySettings() {
     const float draw_distances[kLevelCount] = {180.f, 260.f, 360.f, 500.f, 0.f};
     const int reflection_sizes[kLevelCount] = {0, 16, 32, 64, 128};
     const float prop_densities[kLevelCount] = {0.35f, 0.5f, 0.7f, 0.85f, 1.f};
-    const int cascades[kLevelCount] = {1, 1, 1, 1, 3};
+    const int cascades[kLevelCount] = {1, 1, 1, 1, 2};
     for (int i = 0; i < kLevelCount; ++i) {
         QualityLevel& q = levels_[static_cast<size_t>(i)];
         q.drawDistance = draw_distances[i];

@@ -75,13 +75,16 @@ ivec2 LightCell(vec3 p) {
     return texelFetch(u_lightCells, c.y * size.x + c.x).xy;
 }
 
-// Light `entry` of a cell; false when it does not light the object's layer.
-bool GridLight(int entry, out vec4 pos, out vec4 color, out vec4 spot) {
+// Light `entry` of a cell as it reaches world position p: the direction to it and its colour
+// after the falloff. False when it does not light the object's layer or does not reach p.
+bool GridLight(int entry, vec3 p, out vec3 l, out vec3 radiance) {
     int i = texelFetch(u_lightIndex, entry).r * 4;
-    pos = texelFetch(u_lightData, i);
-    color = texelFetch(u_lightData, i + 1);
-    spot = texelFetch(u_lightData, i + 2);
-    return (floatBitsToInt(texelFetch(u_lightData, i + 3).r) & u_layerBit) != 0;
+    if ((floatBitsToInt(texelFetch(u_lightData, i + 3).r) & u_layerBit) == 0) return false;
+    vec4 color = texelFetch(u_lightData, i + 1);
+    float atten;
+    l = LightVector(texelFetch(u_lightData, i), p, color, texelFetch(u_lightData, i + 2), atten);
+    radiance = color.rgb * atten;
+    return atten > 0.0;
 }
 )";
 
@@ -261,14 +264,10 @@ void main() {
         }
     }
     ivec2 cell = LightCell(v_worldPos);
-    for (int i = 0; i < cell.y; ++i) {
-        vec4 lp, lc, ls;
-        if (!GridLight(cell.x + i, lp, lc, ls)) continue;
-        float atten;
-        vec3 l = LightVector(lp, v_worldPos, lc, ls, atten);
-        if (atten <= 0.0) continue;  // out of its reach
-        color += Brdf(n, v, l, albedo, metallic, roughness, f0) * lc.rgb * atten;
-    }
+    vec3 l, radiance;
+    for (int i = 0; i < cell.y; ++i)
+        if (GridLight(cell.x + i, v_worldPos, l, radiance))
+            color += Brdf(n, v, l, albedo, metallic, roughness, f0) * radiance;
     vec3 diffuse = albedo * (1.0 - metallic);
     color += diffuse * (u_ambient + v_vertexLight);
     vec3 r = reflect(-v, n);
@@ -384,13 +383,9 @@ void main() {
     vec3 sunIn = u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0);
     vec3 lightIn = u_ambient + v_vertexLight + sunIn;
     ivec2 cell = LightCell(v_worldPos);
-    for (int i = 0; i < cell.y; ++i) {
-        vec4 lp, lc, ls;
-        if (!GridLight(cell.x + i, lp, lc, ls)) continue;
-        float atten;
-        vec3 l = LightVector(lp, v_worldPos, lc, ls, atten);
-        lightIn += lc.rgb * atten * max(dot(n, l), 0.0);
-    }
+    vec3 l, radiance;
+    for (int i = 0; i < cell.y; ++i)
+        if (GridLight(cell.x + i, v_worldPos, l, radiance)) lightIn += radiance * max(dot(n, l), 0.0);
     vec3 glass = _Color.rgb * lightIn;
     float gloss = _Glossiness > 0.0 ? _Glossiness : 0.9;
     vec3 h = normalize(v + u_sunDir);
