@@ -42,7 +42,7 @@ EnvironmentProbe::~EnvironmentProbe() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
 }
 
-void EnvironmentProbe::Update(EnvironmentSource source, const SkyLook& sky, int size, double time,
+void EnvironmentProbe::Update(EnvironmentSource source, const SkyLook& sky, int size, double time, int64_t frame,
                               GlShaderLibrary& library, GpuResourceCache& cache) {
     size = size > 0 ? static_cast<int>(std::bit_floor(static_cast<unsigned>(std::clamp(size, kSmallestMip, 1024)))) : 0;
     if (size == 0 || source == EnvironmentSource::Cubemap) {
@@ -60,9 +60,10 @@ void EnvironmentProbe::Update(EnvironmentSource source, const SkyLook& sky, int 
     const bool sudden = !drawn_ || key.source != key_.source || key.size != key_.size ||
                         key.sky.sunOn != key_.sky.sunOn || key.sky.cube != key_.sky.cube ||
                         glm::dot(key.sky.sunDir, key_.sky.sunDir) < 0.9999f || std::abs(key.sky.day - key_.sky.day) > 0.1f;
-    if (!sudden && time - last_time_ < kMinInterval) return;
+    if (!sudden && (time - last_time_ < kMinInterval || frame - last_frame_ < kMinFrames)) return;
     if (!library.skyProbe.valid() || !library.studioProbe.valid() || !library.envPrefilter.valid()) return;
     last_time_ = time;
+    last_frame_ = frame;
     Draw(key, static_cast<float>(time), library, cache);
 }
 

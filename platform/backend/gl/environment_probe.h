@@ -4,7 +4,7 @@
 // mip level per roughness, so a mirror-like clear coat shows the sun and the clouds crisply and a
 // satin one a soft sheen. Drawn again only when what it shows changes (the time of day, the
 // weather, the quality level's resolution): at once when the sun moves or the source changes, at
-// most four times a second while the sky eases (rain coming).
+// most four times a second and every fifteenth frame while the sky eases (rain coming).
 
 #include <cstdint>
 
@@ -20,7 +20,10 @@ class GpuResourceCache;
 class EnvironmentProbe {
   public:
     static constexpr int kSmallestMip = 4;  // texels a side of the roughest level
-    static constexpr double kMinInterval = 0.25;  // seconds between redraws while the sky eases
+    // Between redraws while the sky eases: a quarter of a second, and never more often than every
+    // fifteenth frame (on a slow GPU a quarter of a second may be a frame or two).
+    static constexpr double kMinInterval = 0.25;
+    static constexpr int64_t kMinFrames = 15;
 
     EnvironmentProbe() = default;
     ~EnvironmentProbe();
@@ -29,8 +32,8 @@ class EnvironmentProbe {
 
     // Brings the cube up to date (its draws are not the frame's: they happen once per change). `size` 0 frees it (the lowest quality reflects the gradient).
     // Restores no GL state: the caller binds its framebuffer and viewport afterwards.
-    void Update(EnvironmentSource source, const SkyLook& sky, int size, double time, GlShaderLibrary& library,
-                GpuResourceCache& cache);
+    void Update(EnvironmentSource source, const SkyLook& sky, int size, double time, int64_t frame,
+                GlShaderLibrary& library, GpuResourceCache& cache);
 
     // Null while there is none.
     const GlTexture* texture() const { return size_ > 0 && env_.valid() ? &env_ : nullptr; }
@@ -56,6 +59,7 @@ class EnvironmentProbe {
     Key key_;
     bool drawn_ = false;
     double last_time_ = -1e9;
+    int64_t last_frame_ = -1000000;
     int generations_ = 0;
 };
 

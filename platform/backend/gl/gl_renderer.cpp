@@ -84,7 +84,7 @@ void GlRenderer::RenderFrame(Engine& engine, RenderSystem& render) {
     DrawStats stats;
     const int reflection_size = frame_.quality.reflections ? frame_.quality.reflectionResolution : 0;
     probe_.Update(frame_.settings->environment, frame_.sky, reflection_size, engine.time().realtimeSinceStartup,
-                  library_, cache_);
+                  frame_count_, library_, cache_);
     pass_.SetEnvironment(probe_.texture(), probe_.maxLod());
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
