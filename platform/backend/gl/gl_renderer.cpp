@@ -80,7 +80,8 @@ void GlRenderer::RenderFrame(Engine& engine, RenderSystem& render) {
     screen_height_ = std::max(1, engine.screen().height);
     frame_.Gather(engine, render);
     light_buffers_.Upload(frame_.lightGrid);
-    cache_.SetAnisotropy(frame_.quality.anisotropicFiltering);
+    // Software GL filters every anisotropic tap on the CPU: there it costs more than it shows.
+    cache_.SetAnisotropy(software_gpu_ ? 1 : frame_.quality.anisotropicFiltering);
     DrawStats stats;
     const int reflection_size = frame_.quality.reflections ? frame_.quality.reflectionResolution : 0;
     probe_.Update(frame_.settings->environment, frame_.sky, reflection_size, engine.time().realtimeSinceStartup,
