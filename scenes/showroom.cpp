@@ -137,6 +137,10 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     look.fogColor = {0.15f, 0.155f, 0.17f, 1.f};
     look.fogStartDistance = 10.f;
     look.fogEndDistance = 30.f;
+    // What the room reflects is its soft boxes, not a sky: the renderer's generated studio for
+    // everything lit, and the stand car's own studio picture (see ShowInStudio), which it keeps at
+    // the levels that reflect nothing.
+    look.environment = EnvironmentSource::Studio;
     look.reflection = resources.GetOrAdd<Cubemap>(
         "Showroom/Studio", [] { return std::make_shared<Cubemap>(MakeStudioCubemap()); });
 

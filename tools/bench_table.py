@@ -168,7 +168,40 @@ def main():
     for r in rows:
         print(line(r))
     print(f"\n{sum(r['budget'].count(';') + 1 for r in rows if r['budget'])} budgets checked, {over} over")
+    quality_table(runs)
     return 0
+
+
+def quality_table(runs):
+    """Each quality level's GL frame beside the others: per scene, the frame as a ratio to a clear +
+    swap of the same window in the same process, and its draw calls."""
+    frames = {}
+    for (binary, name), b in runs.items():
+        m = re.fullmatch(r"GameFrame/(\w+)/q(\d)", name)
+        if not m or b.get("error_occurred"):
+            continue
+        base = runs.get((binary, f"GameClearAndSwap/{m.group(1)}/q{m.group(2)}"))
+        if not base or ms(base) <= 0:
+            continue
+        frames[(m.group(1), int(m.group(2)))] = (ms(b) / ms(base), b.get("draw_calls", 0), ms(b))
+    scenes = sorted({scene for scene, _ in frames if sum(1 for other, _ in frames if other == scene) > 1})
+    if not scenes:
+        return
+    names = ["Fastest", "Fast", "Simple", "Good", "Beautiful"]
+    heads = ["quality"] + [f"{scene}: frame / clear+swap, draws" for scene in scenes]
+    rows = []
+    for q in range(5):
+        row = [f"{q} {names[q]}"]
+        for scene in scenes:
+            f = frames.get((scene, q))
+            row.append(f"{f[0]:.1f}x ({show(f[2])}), {f[1]:.0f} draws" if f else "")
+        rows.append(row)
+    widths = [max(len(heads[i]), *(len(r[i]) for r in rows)) for i in range(len(heads))]
+    print("\nGL frame per quality level (1280x720 offscreen; the budget is 40x a clear + swap, 150 draws)")
+    print(" | ".join(h.ljust(w) for h, w in zip(heads, widths)).rstrip())
+    print("-+-".join("-" * w for w in widths))
+    for r in rows:
+        print(" | ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
 
 
 if __name__ == "__main__":

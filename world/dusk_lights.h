@@ -21,8 +21,10 @@ class DuskLights : public Component {
     Ref<ChangeEnvironment> environments;
     int duskVariant = 1;
     std::vector<Ref<Light>> lamps;
-    float duskLampIntensity = 2.6f;
-    float duskLampRange = 22.f;  // from a lamp head some 7 m up, enough to light the road under it
+    float duskLampIntensity = 3.2f;
+    // From a lamp head some 7 m up: a pool about 20 m across under each lamp, with darker road
+    // between lamps 40 m apart, so the lamps read as lamps.
+    float duskLampRange = 15.f;
 
     bool dusk() const { return dusk_; }
 

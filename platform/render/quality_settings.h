@@ -17,7 +17,9 @@ struct QualityLevel {
     int shadowResolution = 1024;  // shadow map size in texels
     float shadowDistance = 40.f;  // metres from the camera
     int shadowCascades = 1;
-    int pixelLightCount = 2;  // point/spot lights lit per pixel (the sun always is)
+    // Point/spot lights lit per pixel at any spot of the ground, brightest first (the sun always
+    // is, and so are lights forced per pixel); the rest light per vertex.
+    int pixelLightCount = 2;
     int antiAliasing = 0;     // 0, 2, 4 or 8 samples
     // The edge filter after the frame: on at a level without samples that still smooths edges,
     // and in place of the samples on a GPU where multisampling costs too much (software GL).
@@ -29,7 +31,14 @@ struct QualityLevel {
     bool imageEffects = true;  // bloom, sun shafts, blur, grading
     int anisotropicFiltering = 0;
     bool reflections = true;  // environment reflections on Standard materials
+    int reflectionResolution = 64;  // texels a side of the generated environment's faces
+    // Share of the scenery's optional props (trees, bushes, parked extras) a scene places.
+    float propDensity = 1.f;
 };
+
+// Whether the `index`th optional prop of a row stands at `density` (0..1): an even thinning that
+// keeps the same props at the same density, so a scene's random layout does not shift with it.
+bool KeepProp(int index, float density);
 
 class QualitySettings {
   public:

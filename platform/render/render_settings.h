@@ -16,6 +16,13 @@ class Material;
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
+// Where glossy surfaces find what they reflect (unless a material has its own _Cube).
+enum class EnvironmentSource {
+    Sky,      // the scene's own sky, sun and clouds, made again whenever they change
+    Studio,   // a dark room with soft light boxes overhead and at the sides (the garage)
+    Cubemap,  // the `reflection` picture as it is
+};
+
 struct RenderSettings {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
@@ -27,7 +34,8 @@ struct RenderSettings {
     float ambientIntensity = 1.f;
     // Drawn by cameras that clear to Skybox; null: the backend's procedural gradient sky.
     std::shared_ptr<Material> skybox;
-    // Environment reflections for materials without their own _Cube.
+    EnvironmentSource environment = EnvironmentSource::Sky;
+    // Environment reflections for materials without their own _Cube, with EnvironmentSource::Cubemap.
     std::shared_ptr<Cubemap> reflection;
     float reflectionIntensity = 1.f;
     // 0 clear … 1 fully overcast: the procedural sky's colours go over to the fog colour's grey.

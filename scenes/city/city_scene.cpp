@@ -88,7 +88,8 @@ void AddLamps(Scene& scene, Transform* parent) {
             const glm::vec3 mid = a + glm::vec3(city::Pitch() * 0.5f, 0.f, kRoadWidth * 0.5f + 1.2f);
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(mid);
-            lamp.transform().SetEulerAngles({0.f, 180.f, 0.f});
+            // On the street's north side, the arm (the piece's +x) reaching south over the road.
+            lamp.transform().SetEulerAngles({0.f, 90.f, 0.f});
             AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
         }
 }
@@ -100,6 +101,7 @@ void BuildBlocks(Scene& scene) {
     Transform* parent = &root.transform();
     const int blocks = city::kJunctionsPerSide - 1;
     const float h = city::BlockHalfSize();
+    const float density = scene.engine().System<RenderSystem>().quality().current().propDensity;
     for (int i = 0; i < blocks; ++i)
         for (int j = 0; j < blocks; ++j) {
             const glm::vec3 c = city::BlockCentre(i, j);
@@ -109,6 +111,7 @@ void BuildBlocks(Scene& scene) {
                 for (int t = 0; t < 14; ++t) {
                     glm::vec3 at = c + glm::vec3(random.Range(-h + 4.f, h - 4.f), 0.f, random.Range(-h + 4.f, h - 4.f));
                     if (glm::distance(at, FortuneSpot()) < kClearing) at = c - (at - c);  // out of the clearing
+                    if (!KeepProp(t, density)) continue;
                     GameObject& tree = BuildTree(scene, t % 3 ? TreeKind::Round : TreeKind::Pine, parent);
                     tree.transform().SetPosition(at);
                     AddBoxCollider(tree, {0.6f, 4.f, 0.6f}, {0.f, 2.f, 0.f});
@@ -196,6 +199,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
     AddWorldEdge(scene, kTerrainSeed, kGroundSize, kGroundSize * 0.5f - 15.f);
     BuildStreets(scene);
+    ApplyStoredQuality(scene.engine());
     BuildBlocks(scene);
     BuildTraffic(scene, traffic_density);
     // The player starts at the south-west corner of the grid, heading north up the first street.

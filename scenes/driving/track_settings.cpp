@@ -130,12 +130,16 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
 
 }  // namespace
 
-void AddTrackSettings(Scene& scene) {
-    Engine& engine = scene.engine();
+void ApplyStoredQuality(Engine& engine) {
     // The quality the player chose holds in every driving scene, also one started directly.
     const int quality = engine.store().ReadInt(keys::kQuality, -1);
     if (quality >= 0 && quality < QualitySettings::kLevelCount)
         engine.System<RenderSystem>().quality().SetQualityLevel(quality);
+}
+
+void AddTrackSettings(Scene& scene) {
+    Engine& engine = scene.engine();
+    ApplyStoredQuality(engine);
     GameObject* camera_object = scene.FindWithTag("MainCamera");
     if (!TS_SETUP_CHECK(camera_object, "track settings: no main camera; the stored settings are not applied"))
         return;

@@ -5,8 +5,11 @@
 
 namespace ts {
 
+class Engine;
 class Scene;
 
 void AddTrackSettings(Scene& scene);
+// The stored quality level, applied: before the scenery is placed, so its prop density holds.
+void ApplyStoredQuality(Engine& engine);
 
 }  // namespace ts

@@ -81,7 +81,8 @@ void AddStreetLights(Scene& scene, Transform* parent, const Course& course, int 
             if (!course.Clear(p, kRoadWidth * 0.5f + 0.8f)) continue;
             GameObject& lamp = BuildStreetLight(scene, parent);
             lamp.transform().SetPosition(p);
-            lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? -90.f : 90.f), 0.f});
+            // The arm (the piece's +x) reaches over the road.
+            lamp.transform().SetEulerAngles({0.f, at.yaw + (side > 0 ? 180.f : 0.f), 0.f});
             AddBoxCollider(lamp, {0.3f, 7.f, 0.3f}, {0.f, 3.5f, 0.f});
             break;
         }
@@ -109,9 +110,19 @@ void AddBuildings(Scene& scene, Transform* parent, const Course& course, Random&
 
 void AddTrees(Scene& scene, Transform* parent, const Course& course, Random& random, int count, float spread,
               TreeKind main_kind) {
+    const float density = scene.engine().System<RenderSystem>().quality().current().propDensity;
     for (int placed = 0, tries = 0; placed < count && tries < count * 6; ++tries) {
         const glm::vec3 p{random.Range(-spread, spread), 0.f, random.Range(-spread, spread)};
         if (!course.Clear(p, kRoadWidth * 0.5f + 5.f)) continue;
+        // Lower quality levels leave some out; the rest stand where they always do.
+        if (!KeepProp(placed, density)) {
+            // The draws the tree would have taken, so that what comes after stays put.
+            (void)random.Range(0, 4);
+            (void)random.Range(0.f, 360.f);
+            (void)random.Range(0.8f, 1.35f);
+            ++placed;
+            continue;
+        }
         GameObject& tree = BuildTree(scene, random.Range(0, 4) == 0 ? TreeKind::Round : main_kind, parent);
         tree.transform().SetPosition(p);
         tree.transform().SetEulerAngles({0.f, random.Range(0.f, 360.f), 0.f});
@@ -311,6 +322,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
         look.sunIntensity = 0.9f;
     }
     SetOutdoorLook(scene, look);
+    ApplyStoredQuality(scene.engine());
     GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize);
     MakeSolid(ground);
     AddWorldFence(scene, kGroundSize * 0.5f - 15.f);

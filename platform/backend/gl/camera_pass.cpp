@@ -16,6 +16,7 @@
 #include "platform/backend/gl/gl_shader_library.h"
 #include "platform/backend/gl/gpu_resource_cache.h"
 #include "platform/backend/gl/shadow_map.h"
+#include "platform/backend/gl/sky_look.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -34,20 +35,7 @@ namespace ts {
 
 namespace {
 
-constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
-constexpr glm::vec3 kHorizon{0.72f, 0.82f, 0.92f};
-constexpr glm::vec3 kGround{0.36f, 0.34f, 0.32f};
-constexpr glm::vec3 kNightZenith{0.015f, 0.022f, 0.06f};
-constexpr glm::vec3 kNightHorizon{0.06f, 0.07f, 0.12f};
-
-float SmoothStep(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-    return t * t * (3.f - 2.f * t);
-}
-
-// Half a side, in metres, beyond which an object is lit by the lamps near the camera rather than
-// by those near its middle.
-constexpr float kWideObject = 24.f;
+constexpr glm::vec3 kHorizon{0.72f, 0.82f, 0.92f};  // clears where no sky is drawn
 
 uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
@@ -150,28 +138,11 @@ void CameraPass::SetBlend(int blend_mode, bool depth_write) {
     glDepthMask(depth_write ? GL_TRUE : GL_FALSE);
 }
 
-ObjectLights CameraPass::NearestLights(const FrameScene& frame) {
-    ObjectLights out;
-    light_scratch_.clear();
-    for (int i = 0; i < static_cast<int>(frame.lights.size()); ++i) {
-        const FrameLight& l = frame.lights[static_cast<size_t>(i)];
-        if (l.type == LightType::Directional || l.mode == LightRenderMode::ForceVertex) continue;
-        light_scratch_.emplace_back(glm::length(l.position - camera_position_) - l.range, i);
-    }
-    std::sort(light_scratch_.begin(), light_scratch_.end());
-    for (const auto& [reach, i] : light_scratch_) {
-        if (out.pixelCount >= kMaxPixelLights) break;
-        out.pixel[static_cast<size_t>(out.pixelCount++)] = frame.lights[static_cast<size_t>(i)].slot;
-    }
-    return out;
-}
-
 void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
     opaque_.clear();
     transparent_.clear();
     overlay_.clear();
     lights_.clear();
-    wide_lights_index_ = -1;
     const Frustum frustum(view_projection_);
     const float draw_distance = frame.quality.drawDistance;
     for (Renderer* renderer : frame.renderers) {
@@ -199,20 +170,15 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
                 if (m) material = m;
             }
             if (IsLit(material->shader()) && lights_index < 0) {
-                if (glm::max(bounds.extents.x, bounds.extents.z) > kWideObject) {
-                    // Merged scenery spans many lamps: one choice for all of it would light
-                    // the whole cell with whichever lamps were brightest. It gets the lamps
-                    // nearest the camera, each lit per pixel within its own range.
-                    if (wide_lights_index_ < 0) {
-                        wide_lights_index_ = static_cast<int>(lights_.size());
-                        lights_.push_back(NearestLights(frame));
-                    }
-                    lights_index = wide_lights_index_;
+                // Per-pixel lights come from the frame's grid; only per-vertex ones are chosen here.
+                if (frame.lightGrid.vertexLights.empty()) {
+                    if (lights_.empty()) lights_.emplace_back();
+                    lights_index = 0;
                 } else {
                     lights_index = static_cast<int>(lights_.size());
                     lights_.emplace_back();
-                    SelectLights(frame.lights, bounds, renderer->gameObject().layer,
-                                 frame.quality.pixelLightCount, lights_.back(), light_scratch_);
+                    SelectLights(frame.lightGrid.vertexLights, bounds, renderer->gameObject().layer, 0,
+                                 lights_.back(), light_scratch_);
                 }
             }
             Item item{renderer,    mesh,  material, ProgramFor(*material),
@@ -258,15 +224,23 @@ void CameraPass::PrepareProgram(GlProgram& program) {
     program.Set("u_sunDir", frame_->sun.towards);
     program.Set("u_sunColor", frame_->sun.color);
     program.Set("u_sunOn", frame_->sun.light ? 1 : 0);
-    program.Set("u_skyZenith", sky_zenith_);
-    program.Set("u_skyHorizon", sky_horizon_);
-    program.Set("u_skyGround", sky_ground_);
+    const LightGrid& grid = frame_->lightGrid;
+    program.Set("u_gridOrigin", glm::vec3(grid.origin, 1.f / grid.cellSize));
+    program.Set("u_gridSize", glm::vec2(static_cast<float>(grid.width), static_cast<float>(grid.height)));
+    program.Set("u_skyZenith", frame_->sky.zenith);
+    program.Set("u_skyHorizon", frame_->sky.horizon);
+    program.Set("u_skyGround", frame_->sky.ground);
     program.Set("u_envIntensity",
                 frame_->quality.reflections ? s.reflectionIntensity : 0.6f * s.reflectionIntensity);
     const bool shadows = shadow_ != nullptr;
     program.Set("u_shadowMode", shadows ? frame_->sun.shadowMode : 0);
-    program.Set("u_shadowMatrix", shadows ? shadow_->matrix() : glm::mat4(1.f));
+    program.Set("u_shadowMatrix", shadows ? shadow_->matrix(0) : glm::mat4(1.f));
     program.Set("u_shadowTexel", shadows ? shadow_->texel() : 0.f);
+    const int cascades = shadows ? shadow_->cascades() : 1;
+    program.Set("u_shadowCascades", cascades);
+    program.Set("u_shadowSplits", shadows ? shadow_->splits() : glm::vec3(0.f));
+    for (int i = 1; i < cascades; ++i)
+        program.Set(i == 1 ? "u_shadowMatrix1" : "u_shadowMatrix2", shadow_->matrix(i));
     program.Set("u_shadowStrength", frame_->sun.shadowStrength);
 }
 
@@ -298,12 +272,22 @@ void CameraPass::ApplyMaterial(GlProgram& program, const Material& material) {
     (decals ? *decals : library_.clear).Bind(texture_unit::kDecals);
 
     if (IsLit(material.shader())) {
-        std::shared_ptr<Cubemap> cube = material.GetCubemap(props::kCube);
-        if (!cube && frame_->quality.reflections) cube = frame_->settings->reflection;
-        const GlTexture* env = cache_.Cubemap(cube);
+        // A material's own picture first, then what the scene reflects: the generated sky or
+        // studio, or its fixed cubemap; none at the lowest quality (the gradient stands in).
+        const GlTexture* env = cache_.Cubemap(material.GetCubemap(props::kCube));
+        float max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
+        if (!env && frame_->quality.reflections) {
+            if (frame_->settings->environment == EnvironmentSource::Cubemap) {
+                env = cache_.Cubemap(frame_->settings->reflection);
+                max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
+            } else if (environment_) {
+                env = environment_;
+                max_lod = environment_max_lod_;
+            }
+        }
         (env ? *env : library_.blackCube).Bind(texture_unit::kEnvironment);
         program.Set("u_envOn", env ? 1 : 0);
-        program.Set("u_envMaxLod", env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f);
+        program.Set("u_envMaxLod", max_lod);
     }
     if (material.doubleSided)
         glDisable(GL_CULL_FACE);
@@ -320,17 +304,9 @@ void CameraPass::ApplyObject(GlProgram& program, const Item& item) {
     const uint32_t layer = LayerBit(r.gameObject().layer);
     program.Set("u_sunOn", frame_->sun.light && (frame_->sun.cullingMask & layer) ? 1 : 0);
     program.Set("u_receiveShadows", r.receiveShadows ? 1 : 0);
+    program.Set("u_layerBit", static_cast<int>(layer));
     const ObjectLights& lights = lights_[item.lightsIndex];
-    glm::vec4 pos[kMaxPixelLights], col[kMaxPixelLights], spot[kMaxPixelLights];
-    for (int i = 0; i < lights.pixelCount; ++i) {
-        pos[i] = lights.pixel[i].position;
-        col[i] = lights.pixel[i].color;
-        spot[i] = lights.pixel[i].spot;
-    }
-    program.Set("u_pixelLightCount", lights.pixelCount);
-    program.SetArray("u_plPos", pos, lights.pixelCount);
-    program.SetArray("u_plColor", col, lights.pixelCount);
-    program.SetArray("u_plSpot", spot, lights.pixelCount);
+    glm::vec4 pos[kMaxVertexLights], col[kMaxVertexLights], spot[kMaxVertexLights];
     for (int i = 0; i < lights.vertexCount; ++i) {
         pos[i] = lights.vertex[i].position;
         col[i] = lights.vertex[i].color;
@@ -375,25 +351,8 @@ void CameraPass::DrawSky() {
     sky.Use();
     bound_program_ = &sky;
     bound_material_ = nullptr;
-    const RenderSettings& s = *frame_->settings;
-    const Material* material = s.skybox.get();
-    std::shared_ptr<Cubemap> cube = material ? material->GetCubemap(props::kCube) : nullptr;
-    const GlTexture* gl_cube = cache_.Cubemap(cube);
-    (gl_cube ? *gl_cube : library_.blackCube).Bind(texture_unit::kSky);
-    sky.Set("u_cubeOn", gl_cube ? 1 : 0);
+    SetSkyUniforms(sky, frame_->sky, static_cast<float>(camera_->engine().time().time), cache_, library_);
     sky.Set("u_invViewProj", glm::inverse(view_projection_));
-    sky.Set("u_tint", material ? material->GetColor(props::kSkyTint, Color(0.5f)) : Color(0.5f));
-    sky.Set("u_exposure", material ? material->GetFloat(props::kExposure, 1.f) : 1.f);
-    sky.Set("u_zenith", sky_zenith_);
-    sky.Set("u_horizon", sky_horizon_);
-    sky.Set("u_ground", sky_ground_);
-    sky.Set("u_sunOn", frame_->sun.light ? 1 : 0);
-    sky.Set("u_sunDir", frame_->sun.towards);
-    sky.Set("u_sunColor", glm::min(frame_->sun.color, glm::vec3(1.5f)));
-    sky.Set("u_sunSize", material ? std::max(material->GetFloat("_SunSize", 0.03f), 0.001f) : 0.03f);
-    sky.Set("u_day", day_);
-    sky.Set("u_cloudCover", std::clamp(0.35f + 0.5f * frame_->settings->overcast, 0.f, 1.f));
-    sky.Set("u_time", static_cast<float>(camera_->engine().time().time));
     SetBlend(static_cast<int>(BlendMode::Opaque), false);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
@@ -678,34 +637,6 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
     prepared_.clear();
     bound_material_ = nullptr;
     bound_program_ = nullptr;
-
-    const Material* sky = frame.settings->skybox.get();
-    const float exposure = sky ? sky->GetFloat(props::kExposure, 1.f) : 1.f;
-    const glm::vec3 tint =
-        sky ? glm::vec3(sky->GetColor(props::kSkyTint, Color(0.5f))) * 2.f : glm::vec3(1.f);
-    sky_zenith_ = kZenith * tint * exposure;
-    sky_horizon_ = kHorizon * glm::mix(glm::vec3(1.f), tint, 0.5f) * exposure;
-    sky_ground_ =
-        (sky ? glm::vec3(sky->GetColor(props::kGroundColor, Color(kGround, 1.f))) : kGround) * exposure;
-    if (const float overcast = std::clamp(frame.settings->overcast, 0.f, 1.f); overcast > 0.f) {
-        const glm::vec3 cloud(frame.settings->fogColor);
-        sky_zenith_ = glm::mix(sky_zenith_, cloud * 0.82f, overcast);
-        sky_horizon_ = glm::mix(sky_horizon_, cloud, overcast);
-        sky_ground_ = glm::mix(sky_ground_, cloud * 0.6f, overcast * 0.5f);
-    }
-    // Day, dusk and night from the sun itself, how high it stands and how bright it shines: a
-    // low or weak sun darkens the zenith and warms the horizon with its own colour, no sun at all
-    // leaves the night sky. Reflections read the same colours.
-    const FrameSun& sun = frame.sun;
-    const float sun_height = sun.light ? sun.towards.y : -1.f;
-    const float strength = std::clamp((sun.color.r + sun.color.g + sun.color.b) / 3.f, 0.f, 1.f);
-    day_ = sun.light ? strength * SmoothStep(-0.05f, 0.5f, sun_height) : 0.f;
-    const glm::vec3 hue = sun.light ? sun.color / std::max({sun.color.r, sun.color.g, sun.color.b, 1e-3f})
-                                    : glm::vec3(1.f);
-    const glm::vec3 low_horizon = glm::mix(kNightHorizon, hue * 0.62f, SmoothStep(-0.2f, 0.15f, sun_height));
-    sky_zenith_ = glm::mix(kNightZenith * exposure, sky_zenith_, day_);
-    sky_horizon_ = glm::mix(low_horizon * exposure, sky_horizon_, std::sqrt(day_));
-    sky_ground_ *= 0.3f + 0.7f * day_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -47,6 +47,13 @@ class CameraPass {
     // Draws what Prepare chose. `shadow` is the sun's map already drawn for this camera, or null.
     void Draw(const ShadowMap* shadow, DrawStats& stats);
 
+    // The generated environment glossy surfaces reflect (null: the sky's gradient, or the
+    // scene's own cubemap where its settings ask for it); `max_lod` is its roughest mip level.
+    void SetEnvironment(const GlTexture* environment, float max_lod) {
+        environment_ = environment;
+        environment_max_lod_ = max_lod;
+    }
+
     // The glyph atlas used for a font name and size (loaded on first use).
     GlyphAtlas* Atlas(const std::string& font, int font_size);
 
@@ -60,7 +67,7 @@ class CameraPass {
         uint32_t count = 0;
         float distance = 0.f;
         int queue = 0;
-        int lightsIndex = -1;  // into lights_, computed once per renderer
+        int lightsIndex = -1;  // into lights_ (its per-vertex lights), computed once per renderer
     };
     struct AtlasEntry {
         std::unique_ptr<GlyphAtlas> atlas;
@@ -77,7 +84,6 @@ class CameraPass {
 
     AtlasEntry* AtlasFor(const std::string& font, int font_size);
     void Collect(const Camera& camera, const FrameScene& frame);
-    ObjectLights NearestLights(const FrameScene& frame);
     GlProgram* ProgramFor(const Material& material);
     void PrepareProgram(GlProgram& program);
     void ApplyMaterial(GlProgram& program, const Material& material);
@@ -105,13 +111,12 @@ class CameraPass {
     glm::mat4 view_projection_{1.f};
     glm::vec3 camera_position_{0.f};
     glm::vec3 camera_forward_{0.f, 0.f, 1.f};
-    glm::vec3 sky_zenith_{0.f}, sky_horizon_{0.f}, sky_ground_{0.f};
-    float day_ = 1.f;  // 1 full day, 0 night
     std::vector<Item> opaque_, transparent_;
     std::vector<Renderer*> overlay_;
     std::vector<ObjectLights> lights_;
     bool receives_shadows_ = false;
-    int wide_lights_index_ = -1;
+    const GlTexture* environment_ = nullptr;
+    float environment_max_lod_ = 0.f;
     std::vector<std::pair<float, int>> light_scratch_;
     std::vector<GlProgram*> prepared_;
     const Material* bound_material_ = nullptr;

@@ -83,6 +83,8 @@ void FrameScene::Gather(Engine& engine, RenderSystem& render) {
     }
     for (const Light* l : all_lights)
         if (l != chosen) lights.push_back(FrameLight::From(*l));
+    lightGrid.Build(lights, quality.pixelLightCount);
+    sky = ComputeSkyLook(*this);
 }
 
 }  // namespace ts

@@ -8,7 +8,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/backend/gl/light_grid.h"
 #include "platform/backend/gl/light_selection.h"
+#include "platform/backend/gl/sky_look.h"
 #include "platform/render/quality_settings.h"
 
 namespace ts {
@@ -41,7 +43,9 @@ struct FrameScene {
     std::vector<Projector*> projectors;
     std::vector<ParticleSystem*> particles;
     std::vector<FrameLight> lights;  // every light but the sun
+    LightGrid lightGrid;             // `lights` sorted into cells for the per-pixel pass
     FrameSun sun;
+    SkyLook sky;
     const RenderSettings* settings = nullptr;
     QualityLevel quality;
     float shadowDistance = 0.f;

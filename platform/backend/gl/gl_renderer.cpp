@@ -30,6 +30,8 @@ GlRenderer::GlRenderer() : pass_(library_, cache_), effects_(library_) {
         error_ = library_.error();
         Log::Error("renderer: " + error_);
     }
+    // Rough reflections read the small mips of the environment: no seams between faces there.
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     software_gpu_ = IsSoftwareGpu(name ? name : "");
     if (software_gpu_)
@@ -77,7 +79,14 @@ void GlRenderer::RenderFrame(Engine& engine, RenderSystem& render) {
     screen_width_ = std::max(1, engine.screen().width);
     screen_height_ = std::max(1, engine.screen().height);
     frame_.Gather(engine, render);
+    light_buffers_.Upload(frame_.lightGrid);
+    // Software GL filters every anisotropic tap on the CPU: there it costs more than it shows.
+    cache_.SetAnisotropy(software_gpu_ ? 1 : frame_.quality.anisotropicFiltering);
     DrawStats stats;
+    const int reflection_size = frame_.quality.reflections ? frame_.quality.reflectionResolution : 0;
+    probe_.Update(frame_.settings->environment, frame_.sky, reflection_size, engine.time().realtimeSinceStartup,
+                  frame_count_, library_, cache_);
+    pass_.SetEnvironment(probe_.texture(), probe_.maxLod());
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_.cameras.empty()) {
@@ -138,11 +147,12 @@ void GlRenderer::RenderCamera(Camera& camera, DrawStats& stats) {
     const bool offscreen = !effects.empty() || screen_samples > 1 || edge_filter;
 
     pass_.Prepare(camera, frame_);
+    light_buffers_.Bind();
     const ShadowMap* shadow = nullptr;
     if (frame_.sun.shadowMode > 0 && pass_.receivesShadows() && !frame_.shadowCasters.empty() &&
         frame_.shadowDistance > 0.f && library_.shadowCaster.valid()) {
         shadow_map_.Render(camera, frame_.sun.forward, frame_.shadowDistance, frame_.quality.shadowResolution,
-                           frame_.shadowCasters, cache_, library_.shadowCaster, stats);
+                           frame_.quality.shadowCascades, frame_.shadowCasters, cache_, library_.shadowCaster, stats);
         shadow = &shadow_map_;
     }
 

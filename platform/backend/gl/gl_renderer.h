@@ -22,7 +22,9 @@
 
 #include "platform/backend/gl/camera_pass.h"
 #include "platform/backend/gl/draw_stats.h"
+#include "platform/backend/gl/environment_probe.h"
 #include "platform/backend/gl/frame_scene.h"
+#include "platform/backend/gl/gl_light_buffers.h"
 #include "platform/backend/gl/gl_render_target.h"
 #include "platform/backend/gl/gl_shader_library.h"
 #include "platform/backend/gl/gpu_resource_cache.h"
@@ -78,6 +80,7 @@ class GlRenderer : public RenderBackend {
     GpuCacheStats cacheStats() const;
     // What the last frame cost (also written to RenderSystem::stats()).
     const DrawStats& lastFrame() const { return last_; }
+    const EnvironmentProbe& environment() const { return probe_; }
     int offscreenTargetCount() const { return static_cast<int>(camera_targets_.size()); }
 
   private:
@@ -97,6 +100,8 @@ class GlRenderer : public RenderBackend {
     ShadowMap shadow_map_;
     ImageEffectChain effects_;
     FrameScene frame_;
+    GlLightBuffers light_buffers_;
+    EnvironmentProbe probe_;
     std::unordered_map<const Camera*, CameraTarget> camera_targets_;
     RenderSystem* attached_ = nullptr;
     int64_t frame_count_ = 0;

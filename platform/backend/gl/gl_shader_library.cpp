@@ -29,6 +29,9 @@ bool GlShaderLibrary::Build() {
         {&projector, ProjectorShaderSource()},
         {&sky, SkyShaderSource()},
         {&shadowCaster, ShadowCasterShaderSource()},
+        {&skyProbe, SkyProbeShaderSource()},
+        {&studioProbe, StudioProbeShaderSource()},
+        {&envPrefilter, PrefilterShaderSource()},
         {&copy, CopyShaderSource()},
         {&edgeFilter, EdgeFilterShaderSource()},
         {&brightPass, BrightPassShaderSource()},
@@ -47,11 +50,15 @@ bool GlShaderLibrary::Build() {
         e.program->Set("_MainTex", texture_unit::kMain);
         e.program->Set("_DecalsLayer", texture_unit::kDecals);
         e.program->Set("u_envCube", texture_unit::kEnvironment);
+        e.program->Set("u_envSource", texture_unit::kEnvironment);
         e.program->Set("u_shadowMap", texture_unit::kShadow);
         e.program->Set("u_cube", texture_unit::kSky);
         e.program->Set("u_source", texture_unit::kMain);
         e.program->Set("u_base", texture_unit::kMain);
         e.program->Set("u_add", texture_unit::kSecond);
+        e.program->Set("u_lightData", texture_unit::kLightData);
+        e.program->Set("u_lightCells", texture_unit::kLightCells);
+        e.program->Set("u_lightIndex", texture_unit::kLightIndex);
     }
     glUseProgram(0);
 

@@ -18,6 +18,9 @@ inline constexpr int kEnvironment = 2;
 inline constexpr int kShadow = 3;
 inline constexpr int kSky = 4;
 inline constexpr int kSecond = 5;  // the second input of two-input effect passes
+inline constexpr int kLightData = 6;
+inline constexpr int kLightCells = 7;
+inline constexpr int kLightIndex = 8;
 }  // namespace texture_unit
 
 class GlShaderLibrary {
@@ -33,6 +36,7 @@ class GlShaderLibrary {
     const std::string& error() const { return error_; }
 
     GlProgram standard, unlit, glass, sprite, projector, sky, shadowCaster;
+    GlProgram skyProbe, studioProbe, envPrefilter;
     GlProgram copy, edgeFilter, brightPass, blur, add, radialBlur, grade;
 
     GlTexture white;      // 1×1 opaque white

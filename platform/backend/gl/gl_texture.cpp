@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ts {
@@ -95,6 +96,19 @@ void GlTexture::SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps) {
     ApplySampling(target_, filter, wrap, mipmaps);
 }
 
+void GlTexture::SetAnisotropy(int samples) {
+    static const bool supported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    if (!supported || !id_) return;
+    static const float most = [] {
+        GLfloat m = 1.f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
+        return m;
+    }();
+    glBindTexture(target_, id_);
+    glTexParameterf(target_, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(static_cast<float>(samples), 1.f, most));
+}
+
 void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     Ensure(GL_TEXTURE_CUBE_MAP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -108,6 +122,23 @@ void GlTexture::UploadCube(int size, const uint8_t* const faces[6]) {
     bytes_ = static_cast<size_t>(size) * size * 4 * 6 * 4 / 3;
 }
 
+void GlTexture::AllocateCube(int size, int levels) {
+    Ensure(GL_TEXTURE_CUBE_MAP);
+    levels = std::max(levels, 1);
+    for (int level = 0; level < levels; ++level)
+        for (int i = 0; i < 6; ++i)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, level, GL_RGBA16F, std::max(size >> level, 1),
+                         std::max(size >> level, 1), 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+    width_ = height_ = size;
+    bytes_ = static_cast<size_t>(size) * size * 8 * 6 * 4 / 3;
+}
+
 void GlTexture::AllocateColor(int width, int height, bool hdr, GlFilter filter) {
     Ensure(GL_TEXTURE_2D);
     glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
@@ -118,9 +149,9 @@ void GlTexture::AllocateColor(int width, int height, bool hdr, GlFilter filter) 
     bytes_ = static_cast<size_t>(width) * height * (hdr ? 8 : 4);
 }
 
-void GlTexture::AllocateShadowDepth(int size) {
+void GlTexture::AllocateShadowDepth(int width, int height) {
     Ensure(GL_TEXTURE_2D);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -131,8 +162,9 @@ void GlTexture::AllocateShadowDepth(int size) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    width_ = height_ = size;
-    bytes_ = static_cast<size_t>(size) * size * 4;
+    width_ = width;
+    height_ = height;
+    bytes_ = static_cast<size_t>(width) * height * 4;
 }
 
 void GlTexture::Bind(int unit) const {

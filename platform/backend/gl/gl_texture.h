@@ -24,12 +24,18 @@ class GlTexture {
     void Update2D(const uint8_t* rgba, bool mipmaps);
     // Sampling state without touching the pixels.
     void SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps);
+    // Anisotropic filtering of a mipmapped 2D texture: up to `samples` taps along a slanted view
+    // (1: off). Ignored where the driver has no such filtering.
+    void SetAnisotropy(int samples);
     // Faces in GL order (+X, -X, +Y, -Y, +Z, -Z), each `size` square RGBA8.
     void UploadCube(int size, const uint8_t* const faces[6]);
+    // An empty RGBA16F cubemap with `levels` mip levels, drawn into by the renderer itself.
+    void AllocateCube(int size, int levels);
     // Storage for a render target's colour: RGBA8, or RGBA16F when `hdr`.
     void AllocateColor(int width, int height, bool hdr, GlFilter filter);
     // A depth texture set up for shadow comparisons (sampler2DShadow).
-    void AllocateShadowDepth(int size);
+    void AllocateShadowDepth(int size) { AllocateShadowDepth(size, size); }
+    void AllocateShadowDepth(int width, int height);
 
     uint32_t id() const { return id_; }
     uint32_t target() const { return target_; }

@@ -73,6 +73,7 @@ const GlTexture* GpuResourceCache::Refresh(TextureEntry& entry, const ts::Textur
         entry.filter = static_cast<int>(texture.filterMode);
         entry.wrap = static_cast<int>(texture.wrapMode);
         entry.mipmaps = mipmaps;
+        entry.anisotropy = 1;
     }
     entry.version = texture.version();
     GlTexture& out = gl;
@@ -82,6 +83,10 @@ const GlTexture* GpuResourceCache::Refresh(TextureEntry& entry, const ts::Textur
         out.SetSampling(ToGl(texture.filterMode), ToGl(texture.wrapMode), entry.mipmaps);
         entry.filter = static_cast<int>(texture.filterMode);
         entry.wrap = static_cast<int>(texture.wrapMode);
+    }
+    if (entry.mipmaps && entry.anisotropy != anisotropy_) {
+        out.SetAnisotropy(anisotropy_);
+        entry.anisotropy = anisotropy_;
     }
     return &out;
 }

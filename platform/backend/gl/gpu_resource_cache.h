@@ -8,6 +8,7 @@
 // go once they have not been used for a while. Versions are unique across objects, so a new object
 // at a freed one's address never reuses a stale copy.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ class GpuResourceCache {
     void MarkCurrent(const ts::Texture& texture, uint64_t version);
 
     void BeginFrame(int64_t frame) { frame_ = frame; }
+    // The quality level's anisotropic filtering for every mipmapped texture (0 or 1: off).
+    void SetAnisotropy(int samples) { anisotropy_ = std::max(samples, 1); }
     // Frees copies of objects that are gone (and unwatched copies not used lately).
     void Sweep();
     void Clear();
@@ -79,6 +82,7 @@ class GpuResourceCache {
         int filter = -1;
         int wrap = -1;
         bool mipmaps = false;
+        int anisotropy = 1;
         GlTexture texture;
         std::unique_ptr<GlRenderTarget> target;  // when a camera draws into the texture
         int target_samples = 0;
@@ -99,6 +103,7 @@ class GpuResourceCache {
     void WarnOnce(const void* key, const std::string& message);
 
     int64_t frame_ = 0;
+    int anisotropy_ = 1;
     std::unordered_map<const void*, TextureEntry> textures_;
     std::unordered_map<const void*, CubeEntry> cubes_;
     std::unordered_map<const void*, MeshEntry> meshes_;

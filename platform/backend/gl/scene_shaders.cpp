@@ -8,7 +8,6 @@ namespace {
 
 // Shared by the lit programs: fog, lights and the environment.
 constexpr std::string_view kLightingCommon = R"(
-#define MAX_PIXEL_LIGHTS 8
 #define MAX_VERTEX_LIGHTS 8
 const float PI = 3.14159265;
 
@@ -57,6 +56,35 @@ vec3 LightVector(vec4 pos, vec3 worldPos, vec4 color, vec4 spot, out float atten
         atten *= smoothstep(spot.w, mix(spot.w, 1.0, 0.25), c);
     }
     return l;
+}
+
+// The frame's light grid (see light_grid.h): cells over the ground, each listing the lights that
+// reach it, so a pixel loops over a handful of lamps whatever the scene holds.
+uniform samplerBuffer u_lightData;   // four texels a light: position, colour, spot, culling mask
+uniform isamplerBuffer u_lightCells; // first index and count
+uniform isamplerBuffer u_lightIndex;
+uniform vec3 u_gridOrigin;           // x and z of the grid's corner, 1 / cell size
+uniform vec2 u_gridSize;             // cells; 0 with no lights per pixel
+uniform int u_layerBit;              // the drawn object's layer
+
+ivec2 LightCell(vec3 p) {
+    ivec2 size = ivec2(u_gridSize);
+    if (size.x == 0) return ivec2(0);
+    ivec2 c = ivec2(floor((p.xz - u_gridOrigin.xy) * u_gridOrigin.z));
+    if (any(lessThan(c, ivec2(0))) || any(greaterThanEqual(c, size))) return ivec2(0);
+    return texelFetch(u_lightCells, c.y * size.x + c.x).xy;
+}
+
+// Light `entry` of a cell as it reaches world position p: the direction to it and its colour
+// after the falloff. False when it does not light the object's layer or does not reach p.
+bool GridLight(int entry, vec3 p, out vec3 l, out vec3 radiance) {
+    int i = texelFetch(u_lightIndex, entry).r * 4;
+    if ((floatBitsToInt(texelFetch(u_lightData, i + 3).r) & u_layerBit) == 0) return false;
+    vec4 color = texelFetch(u_lightData, i + 1);
+    float atten;
+    l = LightVector(texelFetch(u_lightData, i), p, color, texelFetch(u_lightData, i + 2), atten);
+    radiance = color.rgb * atten;
+    return atten > 0.0;
 }
 )";
 
@@ -124,11 +152,6 @@ uniform float _ClearCoatGloss;  // the varnish's own smoothness
 uniform int u_sunOn;
 uniform vec3 u_sunDir;        // towards the sun
 uniform vec3 u_sunColor;
-uniform int u_pixelLightCount;
-uniform vec4 u_plPos[MAX_PIXEL_LIGHTS];
-uniform vec4 u_plColor[MAX_PIXEL_LIGHTS];
-uniform vec4 u_plSpot[MAX_PIXEL_LIGHTS];
-
 uniform samplerCube u_envCube;
 uniform int u_envOn;
 uniform float u_envIntensity;
@@ -136,7 +159,11 @@ uniform float u_envMaxLod;
 
 uniform sampler2DShadow u_shadowMap;
 uniform int u_shadowMode;     // 0 none, 1 hard, 2 soft
-uniform float u_shadowTexel;
+uniform float u_shadowTexel;   // one texel of a cascade, as a share of its side
+uniform int u_shadowCascades;  // side by side in the map, nearest first
+uniform vec3 u_shadowSplits;   // each cascade's far end, metres from the camera
+uniform mat4 u_shadowMatrix1;
+uniform mat4 u_shadowMatrix2;
 uniform float u_shadowStrength;
 uniform int u_receiveShadows;
 
@@ -144,8 +171,16 @@ out vec4 o_color;
 
 float Shadow(float ndotl) {
     if (u_shadowMode == 0 || u_receiveShadows == 0) return 1.0;
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec4 sp = v_shadowPos;
+    float tile = 1.0 / float(u_shadowCascades);
+    float lo = 0.0;
+    if (u_shadowCascades > 1) {
+        float dist = distance(u_cameraPos, v_worldPos);
+        if (u_shadowCascades > 2 && dist > u_shadowSplits.y) { sp = u_shadowMatrix2 * vec4(v_worldPos, 1.0); lo = 2.0 * tile; }
+        else if (dist > u_shadowSplits.x) { sp = u_shadowMatrix1 * vec4(v_worldPos, 1.0); lo = tile; }
+    }
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= lo || p.x >= lo + tile || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndotl));
     float z = p.z - bias;
     float lit;
@@ -157,7 +192,7 @@ float Shadow(float ndotl) {
         lit = 0.0;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
-                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadowTexel * 1.5, z));
+                lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * vec2(tile, 1.0) * u_shadowTexel * 1.5, z));
         lit *= 0.25;
     }
     return mix(1.0, lit, u_shadowStrength);
@@ -228,12 +263,11 @@ void main() {
             color += u_sunColor * (snow * step(0.975, glint) * facing * glintFade * sunLit * 1.4);
         }
     }
-    for (int i = 0; i < u_pixelLightCount; ++i) {
-        float atten;
-        vec3 l = LightVector(u_plPos[i], v_worldPos, u_plColor[i], u_plSpot[i], atten);
-        if (atten <= 0.0) continue;  // out of its reach: most lamps for most pixels
-        color += Brdf(n, v, l, albedo, metallic, roughness, f0) * u_plColor[i].rgb * atten;
-    }
+    ivec2 cell = LightCell(v_worldPos);
+    vec3 l, radiance;
+    for (int i = 0; i < cell.y; ++i)
+        if (GridLight(cell.x + i, v_worldPos, l, radiance))
+            color += Brdf(n, v, l, albedo, metallic, roughness, f0) * radiance;
     vec3 diffuse = albedo * (1.0 - metallic);
     color += diffuse * (u_ambient + v_vertexLight);
     vec3 r = reflect(-v, n);
@@ -348,6 +382,10 @@ void main() {
     float opacity = min(_Opacity >= 0.0 ? _Opacity : _Color.a, 0.86);
     vec3 sunIn = u_sunOn == 1 ? u_sunColor * max(dot(n, u_sunDir), 0.0) : vec3(0.0);
     vec3 lightIn = u_ambient + v_vertexLight + sunIn;
+    ivec2 cell = LightCell(v_worldPos);
+    vec3 l, radiance;
+    for (int i = 0; i < cell.y; ++i)
+        if (GridLight(cell.x + i, v_worldPos, l, radiance)) lightIn += radiance * max(dot(n, l), 0.0);
     vec3 glass = _Color.rgb * lightIn;
     float gloss = _Glossiness > 0.0 ? _Glossiness : 0.9;
     vec3 h = normalize(v + u_sunDir);
@@ -473,6 +511,102 @@ void main() {
 }
 )";
 
+// One face of a cubemap drawn whole: each pixel's direction in GL's cube layout (a face's
+// picture runs along its sc and tc axes), for the generated environment.
+constexpr std::string_view kProbeVertex = R"(
+uniform int u_face;  // +X, -X, +Y, -Y, +Z, -Z
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    float sc = p.x, tc = p.y;
+    vec3 d;
+    if (u_face == 0) d = vec3(1.0, -tc, -sc);
+    else if (u_face == 1) d = vec3(-1.0, -tc, sc);
+    else if (u_face == 2) d = vec3(sc, 1.0, tc);
+    else if (u_face == 3) d = vec3(sc, -1.0, -tc);
+    else if (u_face == 4) d = vec3(sc, -tc, 1.0);
+    else d = vec3(-sc, -tc, -1.0);
+    v_dir = d;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// A photo studio round the car: dark walls, a grey floor, one long soft box overhead (the key),
+// tall strips at the sides (fill and rim) and a low warm panel, brighter than white so a glossy
+// coat shows crisp bands of light.
+constexpr std::string_view kStudioFragment = R"(
+in vec3 v_dir;
+out vec4 o_color;
+float Panel(vec2 p, vec2 halfSize, float soft) {
+    vec2 q = abs(p) - halfSize;
+    return 1.0 - smoothstep(-soft, soft, max(q.x, q.y));
+}
+void main() {
+    vec3 d = normalize(v_dir);
+    vec3 wall = vec3(0.09, 0.095, 0.105);
+    vec3 c = d.y >= 0.0 ? mix(wall, vec3(0.03, 0.032, 0.037), d.y)
+                        : mix(wall, vec3(0.2, 0.2, 0.21), min(-d.y * 3.0, 1.0));
+    if (d.y > 0.15) c += vec3(3.6, 3.5, 3.3) * Panel(d.xz / d.y, vec2(0.5, 1.3), 0.1);
+    float az = atan(d.x, d.z);
+    float el = asin(clamp(d.y, -1.0, 1.0));
+    c += vec3(2.0, 1.95, 1.9) * Panel(vec2(az - 1.25, el - 0.35), vec2(0.1, 0.34), 0.05);
+    c += vec3(1.5, 1.7, 2.0) * Panel(vec2(az + 2.1, el - 0.3), vec2(0.08, 0.32), 0.05);
+    c += vec3(1.3, 1.05, 0.8) * Panel(vec2(az + 0.45, el - 0.08), vec2(0.4, 0.07), 0.06);
+    c += vec3(1.1, 1.15, 1.25) * Panel(vec2(az + 0.95, el - 0.4), vec2(0.07, 0.3), 0.04);
+    c += vec3(1.2, 1.2, 1.2) * Panel(vec2(abs(az) - 2.85, el - 0.25), vec2(0.22, 0.06), 0.05);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+// One mip level of the environment for one roughness: the GGX lobe round each direction,
+// importance-sampled, each tap reading the source's mip as wide as its share of the lobe so that
+// few taps still blur smoothly.
+constexpr std::string_view kPrefilterFragment = R"(
+in vec3 v_dir;
+uniform samplerCube u_envSource;
+uniform float u_roughness;
+uniform float u_sourceSize;
+out vec4 o_color;
+const float PI = 3.14159265;
+const int kTaps = 32;
+float RadicalInverse(uint b) {
+    b = (b << 16u) | (b >> 16u);
+    b = ((b & 0x55555555u) << 1u) | ((b & 0xAAAAAAAAu) >> 1u);
+    b = ((b & 0x33333333u) << 2u) | ((b & 0xCCCCCCCCu) >> 2u);
+    b = ((b & 0x0F0F0F0Fu) << 4u) | ((b & 0xF0F0F0F0u) >> 4u);
+    b = ((b & 0x00FF00FFu) << 8u) | ((b & 0xFF00FF00u) >> 8u);
+    return float(b) * 2.3283064365386963e-10;
+}
+void main() {
+    vec3 n = normalize(v_dir);
+    if (u_roughness <= 0.0) { o_color = vec4(textureLod(u_envSource, n, 0.0).rgb, 1.0); return; }
+    vec3 up = abs(n.y) < 0.999 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 tx = normalize(cross(up, n));
+    vec3 ty = cross(n, tx);
+    float a = u_roughness * u_roughness;
+    float a2 = a * a;
+    float texelSolid = 4.0 * PI / (6.0 * u_sourceSize * u_sourceSize);
+    vec3 sum = vec3(0.0);
+    float weight = 0.0;
+    for (int i = 0; i < kTaps; ++i) {
+        vec2 xi = vec2((float(i) + 0.5) / float(kTaps), RadicalInverse(uint(i)));
+        float phi = 2.0 * PI * xi.x;
+        float cosT = sqrt((1.0 - xi.y) / (1.0 + (a2 - 1.0) * xi.y));
+        float sinT = sqrt(max(1.0 - cosT * cosT, 0.0));
+        vec3 h = tx * (cos(phi) * sinT) + ty * (sin(phi) * sinT) + n * cosT;
+        vec3 l = 2.0 * dot(n, h) * h - n;
+        float ndotl = dot(n, l);
+        if (ndotl <= 0.0) continue;
+        float denom = cosT * cosT * (a2 - 1.0) + 1.0;
+        float pdf = a2 / (PI * denom * denom) * 0.25;
+        float lod = max(0.5 * log2(1.0 / (float(kTaps) * pdf + 1e-4) / texelSolid) + 1.0, 0.0);
+        sum += textureLod(u_envSource, l, lod).rgb * ndotl;
+        weight += ndotl;
+    }
+    o_color = vec4(sum / max(weight, 1e-4), 1.0);
+}
+)";
+
 constexpr std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_model;
@@ -528,6 +662,18 @@ const ShaderSource& ProjectorShaderSource() {
 }
 const ShaderSource& SkyShaderSource() {
     static const ShaderSource s{"Sky", kSkyVertex, kSkyFragment};
+    return s;
+}
+const ShaderSource& SkyProbeShaderSource() {
+    static const ShaderSource s{"SkyProbe", kProbeVertex, kSkyFragment};
+    return s;
+}
+const ShaderSource& StudioProbeShaderSource() {
+    static const ShaderSource s{"StudioProbe", kProbeVertex, kStudioFragment};
+    return s;
+}
+const ShaderSource& PrefilterShaderSource() {
+    static const ShaderSource s{"EnvironmentPrefilter", kProbeVertex, kPrefilterFragment};
     return s;
 }
 const ShaderSource& ShadowCasterShaderSource() {

@@ -14,7 +14,9 @@ struct ShaderSource {
     std::string_view fragment;
 };
 
-// Lights that fit the uniform arrays; the rest of a scene's lights are dropped per object.
+// Per-vertex lights that fit an object's uniform arrays (the dimmest are dropped); per-pixel lights
+// come from the frame's light grid (light_grid.h). kMaxPixelLights bounds the per-object choice
+// that SelectLights still makes.
 inline constexpr int kMaxPixelLights = 8;
 inline constexpr int kMaxVertexLights = 8;
 
@@ -26,5 +28,10 @@ const ShaderSource& SpriteShaderSource();
 const ShaderSource& ProjectorShaderSource();
 const ShaderSource& SkyShaderSource();
 const ShaderSource& ShadowCasterShaderSource();
+// The generated environment: the sky or a studio drawn into each cube face, and the prefilter
+// that blurs it into one mip level per roughness.
+const ShaderSource& SkyProbeShaderSource();
+const ShaderSource& StudioProbeShaderSource();
+const ShaderSource& PrefilterShaderSource();
 
 }  // namespace ts

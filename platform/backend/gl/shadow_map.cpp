@@ -67,25 +67,36 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
 }
 
 void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution,
-                       std::span<MeshRenderer* const> casters, GpuResourceCache& cache, GlProgram& program,
-                       DrawStats& stats) {
+                       int cascades, std::span<MeshRenderer* const> casters, GpuResourceCache& cache,
+                       GlProgram& program, DrawStats& stats) {
     resolution = std::clamp(resolution, 64, 8192);
-    if (resolution != resolution_ || !fbo_) {
-        depth_.AllocateShadowDepth(resolution);
+    cascades = std::clamp(cascades, 1, kMaxCascades);
+    if (resolution != resolution_ || cascades != cascades_ || !fbo_) {
+        depth_.AllocateShadowDepth(resolution * cascades, resolution);
         if (!fbo_) glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         resolution_ = resolution;
+        cascades_ = cascades;
     }
-    const glm::mat4 light_view_projection = FitLightViewProjection(camera, sun_forward, distance, resolution);
+    // The slices' far ends: the nearest cascade gets a small slice of the view.
+    constexpr float kSplits[kMaxCascades][kMaxCascades] = {{1.f, 1.f, 1.f}, {0.3f, 1.f, 1.f}, {0.14f, 0.4f, 1.f}};
+    splits_ = glm::vec3(kSplits[cascades - 1][0], kSplits[cascades - 1][1], kSplits[cascades - 1][2]) * distance;
     const glm::mat4 to_texture =
         glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
-    matrix_ = to_texture * light_view_projection;
+    std::array<glm::mat4, kMaxCascades> light_view_projections;
+    for (int i = 0; i < cascades; ++i) {
+        light_view_projections[static_cast<size_t>(i)] =
+            FitLightViewProjection(camera, sun_forward, splits_[i], resolution);
+        const glm::mat4 to_tile = glm::translate(glm::mat4(1.f), glm::vec3(static_cast<float>(i) / cascades, 0.f, 0.f)) *
+                                  glm::scale(glm::mat4(1.f), glm::vec3(1.f / cascades, 1.f, 1.f));
+        matrices_[static_cast<size_t>(i)] = to_tile * to_texture * light_view_projections[static_cast<size_t>(i)];
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, resolution, resolution);
+    glViewport(0, 0, resolution * cascades, resolution);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -98,6 +109,9 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     glPolygonOffset(1.5f, 3.f);
     if (!program.valid()) return;
     program.Use();
+    for (int i = 0; i < cascades; ++i) {
+    const glm::mat4& light_view_projection = light_view_projections[static_cast<size_t>(i)];
+    glViewport(i * resolution, 0, resolution, resolution);
     program.Set("u_viewProj", light_view_projection);
     const Frustum frustum(light_view_projection);
     for (MeshRenderer* renderer : casters) {
@@ -130,6 +144,7 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
             run_count += count;
         }
         flush();
+    }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -3,6 +3,7 @@
 // the first `distance` metres of a camera's view. Its matrix takes world positions to the map's
 // texture space (x, y, depth in 0..1) for the lit shaders' comparison.
 
+#include <array>
 #include <span>
 
 #include <glm/mat4x4.hpp>
@@ -31,13 +32,21 @@ class ShadowMap {
     static glm::mat4 FitLightViewProjection(const Camera& camera, const glm::vec3& sun_forward,
                                             float distance, int resolution);
 
-    // Draws the casters (enabled mesh renderers with castShadows) into the map. Restores no GL
-    // state: the caller binds its framebuffer and viewport afterwards.
-    void Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution,
+    static constexpr int kMaxCascades = 3;
+
+    // Draws the casters (enabled mesh renderers with castShadows) into the map: with several
+    // cascades, side by side in one picture, each fitted to a nearer slice of the view than the
+    // next, so shadows near the camera get the finest texels. Restores no GL state: the caller
+    // binds its framebuffer and viewport afterwards.
+    void Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution, int cascades,
                 std::span<MeshRenderer* const> casters, GpuResourceCache& cache, GlProgram& program,
                 DrawStats& stats);
 
-    const glm::mat4& matrix() const { return matrix_; }
+    // World to cascade i's part of the map (texture space).
+    const glm::mat4& matrix(int cascade = 0) const { return matrices_[static_cast<size_t>(cascade)]; }
+    // Each cascade's far end, metres from the camera.
+    const glm::vec3& splits() const { return splits_; }
+    int cascades() const { return cascades_; }
     const GlTexture& depth() const { return depth_; }
     float texel() const { return resolution_ > 0 ? 1.f / static_cast<float>(resolution_) : 0.f; }
 
@@ -45,7 +54,9 @@ class ShadowMap {
     GlTexture depth_;
     uint32_t fbo_ = 0;
     int resolution_ = 0;
-    glm::mat4 matrix_{1.f};
+    int cascades_ = 1;
+    std::array<glm::mat4, kMaxCascades> matrices_{glm::mat4(1.f), glm::mat4(1.f), glm::mat4(1.f)};
+    glm::vec3 splits_{0.f};
 };
 
 }  // namespace ts

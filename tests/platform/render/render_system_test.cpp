@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
@@ -29,6 +31,22 @@ TEST(QualitySettings, NamedLevelsClampAndTheShadowSwitchWins) {
     EXPECT_EQ(q.EffectiveShadowDistance(), q.level(4).shadowDistance);
     q.shadowDistanceOverride = 12.f;
     EXPECT_EQ(q.EffectiveShadowDistance(), 12.f);
+}
+
+TEST(QualitySettings, PropsThinEvenlyAndKeepTheirPlaces) {
+    for (float density : {0.f, 0.35f, 0.5f, 0.85f, 1.f}) {
+        SCOPED_TRACE(density);
+        int kept = 0;
+        for (int i = 0; i < 100; ++i) {
+            kept += KeepProp(i, density);
+            // A prop kept at a lower density is kept at every higher one: raising the level only adds.
+            if (KeepProp(i, density)) EXPECT_TRUE(KeepProp(i, std::min(density + 0.1f, 1.f)));
+        }
+        EXPECT_NEAR(kept, density * 100.f, 2.f);
+        int first_ten = 0;
+        for (int i = 0; i < 10; ++i) first_ten += KeepProp(i, density);
+        EXPECT_NEAR(first_ten, density * 10.f, 1.5f) << "spread along the row, not bunched";
+    }
 }
 
 TEST(RenderSettings, FogFactorPerMode) {

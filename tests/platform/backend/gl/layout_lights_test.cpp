@@ -1,4 +1,4 @@
-// CPU-side choices of the renderer: which lights go per pixel, where glyphs go, how text bytes
+// CPU-side choices of the renderer: which lights go per pixel and into which cells of the grid, where glyphs go, how text bytes
 // decode, what the frustum keeps.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "platform/backend/gl/frustum.h"
 #include "platform/backend/gl/glyph_atlas.h"
+#include "platform/backend/gl/light_grid.h"
 #include "platform/backend/gl/light_selection.h"
 #include "platform/backend/gl/text_layout.h"
 
@@ -27,6 +28,49 @@ FrameLight PointLight(glm::vec3 position, float intensity, LightRenderMode mode 
     l.slot.position = glm::vec4(position, 1.f);
     l.slot.color = glm::vec4(intensity, intensity, intensity, 10.f);
     return l;
+}
+
+// A street of lamps 40 m apart, each reaching 15 m: every spot of the road finds the lamps over
+// it, whatever the street's length, and no others.
+TEST(LightGrid, EachCellListsTheLampsThatReachIt) {
+    std::vector<FrameLight> lamps;
+    for (int i = 0; i < 30; ++i) {
+        lamps.push_back(PointLight({i * 40.f, 7.f, 0.f}, 2.f, i % 2 ? LightRenderMode::ForcePixel : LightRenderMode::Auto));
+        lamps.back().range = 15.f;
+    }
+    LightGrid grid;
+    grid.Build(lamps, 4);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const auto under = grid.LightsAt(i * 40.f, 0.f);
+        ASSERT_EQ(under.size(), 1u);
+        EXPECT_EQ(grid.lights[static_cast<size_t>(under[0])].position.x, i * 40.f);
+        EXPECT_LE(grid.LightsAt(i * 40.f + 20.f, 0.f).size(), 2u) << "between two lamps: at most those two";
+    }
+    EXPECT_TRUE(grid.LightsAt(-200.f, 0.f).empty());
+    EXPECT_TRUE(grid.vertexLights.empty());
+}
+
+TEST(LightGrid, BudgetKeepsTheBrightestForcedAlwaysVertexApart) {
+    std::vector<FrameLight> lights = {
+        PointLight({0, 0, 0}, 1.f), PointLight({0.5f, 0, 0}, 3.f), PointLight({0, 0, 0.5f}, 2.f),
+        PointLight({0.2f, 0, 0.2f}, 0.5f, LightRenderMode::ForcePixel),
+        PointLight({0, 0, 0}, 9.f, LightRenderMode::ForceVertex)};
+    LightGrid grid;
+    grid.Build(lights, 1);
+    const auto here = grid.LightsAt(0.1f, 0.1f);
+    ASSERT_EQ(here.size(), 2u) << "the forced one and the single brightest other";
+    std::vector<float> brightness;
+    for (int32_t i : here) brightness.push_back(grid.lights[static_cast<size_t>(i)].color.r);
+    EXPECT_NE(std::find(brightness.begin(), brightness.end(), 0.5f), brightness.end());
+    EXPECT_NE(std::find(brightness.begin(), brightness.end(), 3.f), brightness.end());
+    ASSERT_EQ(grid.vertexLights.size(), 1u);
+    EXPECT_EQ(grid.vertexLights[0].brightness, 9.f);
+
+    // No per-pixel budget: Auto lights go per vertex, forced ones stay per pixel.
+    grid.Build(lights, 0);
+    EXPECT_EQ(grid.LightsAt(0.1f, 0.1f).size(), 1u);
+    EXPECT_EQ(grid.vertexLights.size(), 4u);
 }
 
 struct LightCase {

@@ -110,6 +110,90 @@ TEST_F(Shading, PointLightsArePerPixelWithinTheBudgetAndPerVertexBeyondIt) {
     EXPECT_LT(floor_lit(4, LightRenderMode::ForceVertex), 0.1f);
 }
 
+TEST_F(Shading, EveryLampOfAStreetLightsItsOwnPool) {
+    // Twenty lamps over one big floor, more than any per-object choice of lights could hold: each
+    // leaves a pool under it and the floor between them stays dark.
+    std::vector<glm::vec3> lamps;
+    for (int x = 0; x < 5; ++x)
+        for (int z = 0; z < 4; ++z) lamps.push_back({-20.f + x * 10.f, 1.f, -15.f + z * 10.f});
+    Boot([&](Scene& s) {
+        Camera& cam = AddCamera(s, {0.f, 70.f, -0.01f}, {0.f, 0.f, 0.f});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.backgroundColor = colors::kBlack;
+        AddMesh(s, GroundMesh(60.f), MakeMaterial(shaders::kStandard, colors::kWhite));
+        for (const glm::vec3& at : lamps) {
+            GameObject& go = s.CreateObject("Lamp");
+            go.transform().SetPosition(at);
+            Light& lamp = go.AddComponent<Light>();
+            lamp.range = 3.5f;
+            lamp.intensity = 2.f;
+        }
+    });
+    render().settings().ambientLight = colors::kBlack;
+    const Texture screen = Render();
+    Camera* cam = Camera::Main(scene());
+    for (const glm::vec3& at : lamps) {
+        SCOPED_TRACE(at.x * 100 + at.z);
+        const glm::vec3 under = cam->WorldToScreenPoint({at.x, 0.f, at.z});
+        const glm::vec3 between = cam->WorldToScreenPoint({at.x + 5.f, 0.f, at.z + 5.f});
+        EXPECT_GT(Luma(screen.GetPixel(static_cast<int>(under.x), static_cast<int>(under.y))), 0.25f);
+        EXPECT_LT(Luma(screen.GetPixel(static_cast<int>(between.x), static_cast<int>(between.y))), 0.05f);
+    }
+}
+
+// A glossy black car-paint sphere: all it shows is what its clear coat reflects.
+class Reflections : public GlTest {
+  protected:
+    void BootSphere(EnvironmentSource source, int quality = 3) {
+        render().quality().SetQualityLevel(quality);
+        Boot([&](Scene& s) {
+            Camera& cam = AddCamera(s, {0.f, 0.f, -3.f});
+            cam.clearFlags = CameraClearFlags::SolidColor;
+            cam.backgroundColor = colors::kBlack;
+            cam.allowMsaa = false;
+            sun_ = &AddSun(s, {0.3f, -0.5f, 1.f}, 0.f);
+            auto paint = MakeMaterial(shaders::kStandard, colors::kBlack);
+            paint->SetFloat(props::kGlossiness, 0.9f);
+            paint->SetFloat(props::kClearCoat, 1.f);
+            paint->SetFloat(props::kClearCoatGloss, 0.95f);
+            AddMesh(s, SphereMesh(1.f, 48, 24), paint);
+        });
+        render().settings().ambientLight = colors::kBlack;
+        render().settings().environment = source;
+    }
+    Light* sun_ = nullptr;
+};
+
+TEST_F(Reflections, BlackPaintShowsTheStudiosLightBoxes) {
+    BootSphere(EnvironmentSource::Studio);
+    const Highlight studio = Measure(Render());
+    EXPECT_GT(studio.peak, 0.5f) << "a soft box's reflection";
+    EXPECT_GT(studio.brightPixels, 0);
+    EXPECT_LT(studio.mean, 0.3f) << "the paint is still black between the reflections";
+}
+
+TEST_F(Reflections, TheSkysEnvironmentIsRedrawnOnlyWhenTheSkyChanges) {
+    BootSphere(EnvironmentSource::Sky);
+    sun_->intensity = 1.f;
+    Render(3);
+    EXPECT_EQ(renderer->environment().generations(), 1);
+    const Highlight day = Measure(Render());
+    EXPECT_EQ(renderer->environment().generations(), 1) << "the same sky is not drawn again";
+
+    // A low orange sun: a dusk sky, drawn once more, and the paint reflects it.
+    sun_->color = {1.f, 0.45f, 0.2f, 1.f};
+    sun_->intensity = 0.5f;
+    sun_->transform().SetEulerAngles({5.f, 0.f, 0.f});
+    const Highlight dusk = Measure(Render(2));
+    EXPECT_EQ(renderer->environment().generations(), 2);
+    EXPECT_LT(dusk.mean, day.mean * 0.8f);
+
+    // The lowest quality reflects the sky's gradient: no cubemap at all.
+    render().quality().SetQualityLevel(0);
+    Render();
+    EXPECT_EQ(renderer->environment().texture(), nullptr);
+}
+
 // A box over a floor under a high sun: its shadow on the floor, seen from above.
 class Shadows : public GlTest {
   protected:
