@@ -1,0 +1,53 @@
+#pragma once
+// The ghost of a best run: a catalogue car as the garage dressed it (body kit, paint, livery),
+// see-through, casting no shadow, with no rigid body, no colliders and no lamps, so it touches
+// nothing and no trigger counts it. A ReplayDriver drives it on the given clock and its tail lamps
+// glow when the run braked.
+//
+//   GhostCar        the BuildCar tree, not tagged; ReplayDriver and GhostLook on it
+//     Body ... WheelFL ...
+
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "kits/driver/drive_recording.h"
+#include "platform/engine/component.h"
+#include "platform/render/material.h"
+
+namespace ts {
+
+class GameObject;
+class Scene;
+
+// Makes every material under its object a see-through copy, once the car's loaders have dressed it,
+// and lights the tail lamps for the brake.
+class GhostLook : public Component {
+  public:
+    float opacity = 0.42f;
+    Color brakeGlow{2.4f, 0.12f, 0.06f, 1.f};  // the tail lamps' emission while braking
+
+    void SetBrakeLights(bool on);
+    bool brakeLights() const { return brake_; }
+    // Materials turned so far: the car's parts, lenses and rims.
+    int turned() const { return static_cast<int>(ghosts_.size()); }
+    const std::vector<std::shared_ptr<Material>>& tailLamps() const { return tail_lamps_; }
+
+    void LateUpdate() override;
+
+  private:
+    void Apply();
+
+    std::vector<std::shared_ptr<Material>> ghosts_;  // the see-through copies made (kept alive, so
+    std::unordered_set<const Material*> made_;        // no other material takes one's address)
+    std::vector<std::shared_ptr<Material>> tail_lamps_;
+    Color tail_glow_{0.f};
+    bool brake_ = false;
+};
+
+// Builds the ghost of car `car_index` (a bad index builds car 0) driving `recording` on `clock`.
+GameObject& BuildGhostCar(Scene& scene, int car_index, std::shared_ptr<const DriveRecording> recording,
+                          std::function<float()> clock);
+
+}  // namespace ts
