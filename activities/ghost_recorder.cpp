@@ -135,6 +135,8 @@ void GhostRecorder::Finish() {
 }
 
 bool GhostRecorder::KeepAsBest(float finish_time) {
+    // The finish may ask before this recorder has heard of the finish itself.
+    if (state_ == State::Recording && manager && manager->finished()) Finish();
     if (recording_.samples.empty() || too_long_) {
         Log::Warn(Str("ghost: the run on ", track, too_long_ ? " was too long to keep" : " was not recorded",
                       "; no ghost is kept"));

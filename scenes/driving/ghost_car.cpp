@@ -41,9 +41,11 @@ void GhostLook::Apply() {
         for (std::shared_ptr<Material>& material : renderer->materials) {
             if (!material || made_.contains(material.get())) continue;
             std::shared_ptr<Material> ghost = material->Clone();
-            Color tint = ghost->color();
-            tint.a *= opacity;
+            const Color own = ghost->color();
+            Color tint = own + (pale - own) * paleShare;
+            tint.a = own.a * opacity;
             ghost->SetColor(tint);
+            ghost->SetColor(props::kEmissionColor, ghost->GetColor(props::kEmissionColor, colors::kClear) + glow);
             // Drawn after the world, blended, writing no depth: the road and the player's car show
             // through it.
             ghost->renderQueue = std::max(ghost->renderQueue, render_queue::kTransparent + 10);

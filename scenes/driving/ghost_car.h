@@ -26,6 +26,11 @@ class Scene;
 class GhostLook : public Component {
   public:
     float opacity = 0.42f;
+    // Every colour leans this far towards a pale blue and glows faintly, so a ghost reads as one
+    // whatever its paint: a black car at 42 % is only a darker patch of road.
+    Color pale{0.72f, 0.84f, 1.f, 1.f};
+    float paleShare = 0.55f;
+    Color glow{0.10f, 0.14f, 0.20f, 1.f};
     Color brakeGlow{2.4f, 0.12f, 0.06f, 1.f};  // the tail lamps' emission while braking
 
     void SetBrakeLights(bool on);

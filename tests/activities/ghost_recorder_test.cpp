@@ -64,6 +64,8 @@ struct Recording : ::testing::Test {
                                        circler = &car.AddComponent<Circler>();
                                        circler->body = body;
                                        circler->timer = timer;
+                                       // The race's finish hears the finish first and keeps the run at once.
+                                       manager->onFinished.AddListener([this] { recorder->KeepAsBest(3.f); });
                                        recorder = &s.CreateObject("Ghost").AddComponent<GhostRecorder>();
                                        recorder->timer = timer;
                                        recorder->manager = manager;
