@@ -110,8 +110,14 @@ int8_t Signed(float v) {
     return static_cast<int8_t>(std::lround(std::clamp(v, -1.f, 1.f) * 127.f));
 }
 
-bool Finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// Far past any track or any race, yet small enough that interpolating between two never overflows.
+constexpr float kFarthest = 1e6f;  // m, s, degrees, radians
+
+bool Sane(float v) {
+    return std::isfinite(v) && std::abs(v) <= kFarthest;
+}
+bool Sane(glm::vec3 v) {
+    return Sane(v.x) && Sane(v.y) && Sane(v.z);
 }
 
 GhostRead Refuse(std::string why) {
@@ -194,7 +200,7 @@ GhostRead DecodeGhost(std::span<const uint8_t> bytes) {
                                                                       static_cast<uint32_t>(bytes.back()) << 24))
         return Refuse("damaged (its checksum does not match)");
     if (run.car < 0) return Refuse("no car drove it");
-    if (!std::isfinite(run.finishTime) || run.finishTime <= 0.f) return Refuse("it has no finish time");
+    if (!Sane(run.finishTime) || run.finishTime <= 0.f) return Refuse("it has no finish time");
     std::vector<DriveSample>& samples = run.recording.samples;
     samples.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -203,10 +209,10 @@ GhostRead DecodeGhost(std::span<const uint8_t> bytes) {
         s.position = {r.F32(), r.F32(), r.F32()};
         const float qw = r.F32(), qx = r.F32(), qy = r.F32(), qz = r.F32();
         s.rotation = glm::quat(qw, qx, qy, qz);
-        bool finite = std::isfinite(s.time) && Finite(s.position) && Finite({qx, qy, qz}) && std::isfinite(qw);
+        bool finite = Sane(s.time) && Sane(s.position) && Sane(glm::vec3(qx, qy, qz)) && Sane(qw);
         for (WheelPose& wheel : s.wheels) {
             wheel.height = r.F32(), wheel.steer = r.F32(), wheel.spin = r.F32();
-            finite = finite && std::isfinite(wheel.height) && std::isfinite(wheel.steer) && std::isfinite(wheel.spin);
+            finite = finite && Sane(wheel.height) && Sane(wheel.steer) && Sane(wheel.spin);
         }
         s.intent.throttle = static_cast<float>(r.U8()) / 255.f;
         s.intent.brake = static_cast<float>(r.U8()) / 255.f;
@@ -216,7 +222,7 @@ GhostRead DecodeGhost(std::span<const uint8_t> bytes) {
         s.intent.handbrake = flags & kHandbrake;
         s.jump = flags & kJump;
         const std::string where = "sample " + std::to_string(i);
-        if (!finite) return Refuse(where + " holds a value that is not a number");
+        if (!finite) return Refuse(where + " holds a value that is not a number or out of range");
         if (s.time < 0.f || (i > 0 && !(s.time > samples[i - 1].time)))
             return Refuse(where + " is not later than the one before");
         const float length = glm::length(s.rotation);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
@@ -27,6 +28,27 @@ void GhostLook::SetBrakeLights(bool on) {
 
 void GhostLook::LateUpdate() {
     Apply();
+    Fade();
+}
+
+void GhostLook::Fade() {
+    if (!camera_) camera_ = scene().FindWithTag("MainCamera");
+    if (!player_) player_ = scene().FindWithTag("Player");
+    // 0 within `near` metres of `other`, 1 from `far`, smooth between.
+    auto away = [this](const Ref<GameObject>& other, float near, float far) {
+        if (!other) return 1.f;
+        const float d = glm::distance(other->transform().position(), transform().position());
+        const float f = std::clamp((d - near) / std::max(far - near, 0.01f), 0.f, 1.f);
+        return f * f * (3.f - 2.f * f);
+    };
+    const float fade = std::min(away(camera_, fadeNear, fadeFar), away(player_, overlapNear, overlapFar));
+    if (std::abs(fade - fade_) < 0.01f && fade != 0.f && fade != 1.f) return;
+    fade_ = fade;
+    for (size_t i = 0; i < ghosts_.size(); ++i) {
+        Color c = ghosts_[i]->color();
+        c.a = own_alpha_[i] * opacity * fade;
+        if (c.a != ghosts_[i]->color().a) ghosts_[i]->SetColor(c);
+    }
 }
 
 // Every frame, cheaply: a part the loaders switch on later (another bumper, another rim) is turned
@@ -34,8 +56,9 @@ void GhostLook::LateUpdate() {
 void GhostLook::Apply() {
     for (Renderer* renderer : gameObject().GetComponentsInChildren<Renderer>(true)) {
         renderer->castShadows = false;
-        if (auto* text = dynamic_cast<TextMesh*>(renderer)) {
-            text->color.a = std::min(text->color.a, opacity);
+        // The plate's letters are not worth a see-through copy of their own.
+        if (dynamic_cast<TextMesh*>(renderer)) {
+            renderer->SetEnabled(false);
             continue;
         }
         for (std::shared_ptr<Material>& material : renderer->materials) {
@@ -43,7 +66,7 @@ void GhostLook::Apply() {
             std::shared_ptr<Material> ghost = material->Clone();
             const Color own = ghost->color();
             Color tint = own + (pale - own) * paleShare;
-            tint.a = own.a * opacity;
+            tint.a = own.a * opacity * fade_;
             ghost->SetColor(tint);
             ghost->SetColor(props::kEmissionColor, ghost->GetColor(props::kEmissionColor, colors::kClear) + glow);
             // Drawn after the world, blended, writing no depth: the road and the player's car show
@@ -57,6 +80,7 @@ void GhostLook::Apply() {
             }
             made_.insert(ghost.get());
             ghosts_.push_back(ghost);
+            own_alpha_.push_back(own.a);
             material = std::move(ghost);
         }
     }

@@ -31,9 +31,17 @@ class GhostLook : public Component {
     Color pale{0.72f, 0.84f, 1.f, 1.f};
     float paleShare = 0.55f;
     Color glow{0.10f, 0.14f, 0.20f, 1.f};
+    // Near the camera it fades away: a ghost the player has left behind passes between the chase
+    // camera and the car, and must not hide the car. Gone within `fadeNear` m, whole from `fadeFar`.
+    float fadeNear = 4.f, fadeFar = 10.f;
+    // Over the player's car it fades too: two copies of one body in one place flicker where their
+    // surfaces meet (at the start line, or a run driven the same way). Gone within `overlapNear` m.
+    float overlapNear = 1.5f, overlapFar = 5.f;
     Color brakeGlow{2.4f, 0.12f, 0.06f, 1.f};  // the tail lamps' emission while braking
 
     void SetBrakeLights(bool on);
+    // The share of `opacity` shown now (1 away from the camera).
+    float fade() const { return fade_; }
     bool brakeLights() const { return brake_; }
     // Materials turned so far: the car's parts, lenses and rims.
     int turned() const { return static_cast<int>(ghosts_.size()); }
@@ -43,10 +51,14 @@ class GhostLook : public Component {
 
   private:
     void Apply();
+    void Fade();
 
     std::vector<std::shared_ptr<Material>> ghosts_;  // the see-through copies made (kept alive, so
     std::unordered_set<const Material*> made_;        // no other material takes one's address)
+    std::vector<float> own_alpha_;  // each copy's alpha before the ghost's opacity
     std::vector<std::shared_ptr<Material>> tail_lamps_;
+    Ref<GameObject> camera_, player_;
+    float fade_ = 1.f;
     Color tail_glow_{0.f};
     bool brake_ = false;
 };

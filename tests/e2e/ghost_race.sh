@@ -42,11 +42,25 @@ printf 'wait 8s\nexpect dump RaceGhost has "run=none"\nexpect active tag:Player\
 [ "$(grep -c 'ghost: .*damaged (its checksum does not match); the race runs without it' "$work/damaged.out")" -eq 1 ] ||
     fail "damaged: $(grep ghost "$work/damaged.out")"
 
-# Export and import into an empty folder: the ghost arrives byte for byte, and the imported save races with it.
+# Export and import into an empty folder: the ghost arrives byte for byte, and the imported save races
+# with it; switched off it starts hidden, and the pause menu's switch brings it back at once.
 "$game" --data-dir "$work/a" --export-save "$work/save.tsave" > /dev/null || fail "export failed"
 "$game" --data-dir "$work/b" --import-save "$work/save.tsave" > /dev/null || fail "import failed"
 cmp "$ghost" "$work/b/Ghosts/Track1_0.ghost" || fail "the imported ghost differs"
-printf 'wait 8s\nexpect dump RaceGhost has "run=Track1_0"\n' > "$work/imported.script"
+cat > "$work/imported.script" <<'SCRIPT'
+store GhostShown = 0
+wait 8s
+expect dump RaceGhost has "run=Track1_0"
+expect inactive GhostCar
+key press Escape
+wait 5
+expect text GhostButton == "Ghost: Off"
+press GhostButton
+wait 3
+expect active GhostCar
+expect text GhostButton == "Ghost: On"
+expect store GhostShown == 1
+SCRIPT
 "$game" --headless --scene Track1 --fixed-dt 0.016666 --seed 1 --frames 1000 --data-dir "$work/b" \
     --script "$work/imported.script" > "$work/imported.out" 2>&1 || fail "imported: $(tail -n 5 "$work/imported.out")"
 
