@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
@@ -10,6 +11,7 @@
 #include "loaders/paint_loader.h"
 #include "loaders/tuning_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/render/merged_parts.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -63,6 +65,10 @@ void GhostLook::Apply() {
         }
         for (std::shared_ptr<Material>& material : renderer->materials) {
             if (!material || made_.contains(material.get())) continue;
+            if (auto made = copy_of_.find(material.get()); made != copy_of_.end()) {
+                material = made->second;
+                continue;
+            }
             std::shared_ptr<Material> ghost = material->Clone();
             const Color own = ghost->color();
             Color tint = own + (pale - own) * paleShare;
@@ -79,6 +85,8 @@ void GhostLook::Apply() {
                 if (brake_) ghost->SetColor(props::kEmissionColor, brakeGlow);
             }
             made_.insert(ghost.get());
+            copy_of_[material.get()] = ghost;
+            originals_.push_back(material);
             ghosts_.push_back(ghost);
             own_alpha_.push_back(own.a);
             material = std::move(ghost);
@@ -94,9 +102,17 @@ GameObject& BuildGhostCar(Scene& scene, int car_index, std::shared_ptr<const Dri
     // The garage's work on this car, as the player's own car shows it.
     TuningLoader::SetUpFromBuiltCar(car, index);
     PaintLoader::SetUpFromBuiltCar(car, index);
-    if (Transform* neon = car.transform().Find("NeonProjector")) neon->gameObject().SetActive(false);
-    // The merge would bake a far ghost into one opaque mesh; every see-through part draws itself.
-    if (Transform* merged = car.transform().Find("MergedParts")) merged->gameObject().SetActive(false);
+    // What a see-through shell does without, each a draw of its own once nothing is merged: the
+    // underglow, the cabin, the plates and the windscreen strip.
+    for (const char* part : {"NeonProjector", "Body/Interior", "Body/PlateFront", "Body/PlateRear", "Body/WindshieldDecal"})
+        if (Transform* t = car.transform().Find(part)) t->gameObject().SetActive(false);
+    // The still parts draw as one see-through draw per material, at any distance: far off the merge
+    // would bake them into one opaque mesh.
+    if (Transform* merged = car.transform().Find("MergedParts"))
+        if (MergedParts* parts = merged->gameObject().GetComponent<MergedParts>()) {
+            parts->mergeTransparent = true;
+            parts->farDistance = std::numeric_limits<float>::infinity();
+        }
     GhostLook& look = car.AddComponent<GhostLook>();
     ReplayDriver& driver = car.AddComponent<ReplayDriver>();
     driver.recording = std::move(recording);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,10 @@ class GhostLook : public Component {
 
     std::vector<std::shared_ptr<Material>> ghosts_;  // the see-through copies made (kept alive, so
     std::unordered_set<const Material*> made_;        // no other material takes one's address)
+    // The copy made of each material: parts that share a material share its copy, so the merge
+    // still draws them together.
+    std::unordered_map<const Material*, std::shared_ptr<Material>> copy_of_;
+    std::vector<std::shared_ptr<Material>> originals_;  // kept alive for the same reason
     std::vector<float> own_alpha_;  // each copy's alpha before the ghost's opacity
     std::vector<std::shared_ptr<Material>> tail_lamps_;
     Ref<GameObject> camera_, player_;
