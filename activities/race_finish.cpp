@@ -53,6 +53,7 @@ void RaceFinish::Finish() {
     if (splits) Show(SplitsText, splits->Listing());
     if (new_best_) store.WriteFloat(key, finish_time_);
     if (new_best_ && splits) splits->KeepAsBest();
+    if (new_best_ && ghost) ghost->KeepAsBest(finish_time_);
     const float best = new_best_ ? finish_time_ : has_best ? stored : 0.f;
 
     score_ = ScoreFor(finish_time_, parSeconds);

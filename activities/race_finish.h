@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "activities/checkpoint_manager.h"
+#include "activities/ghost_recorder.h"
 #include "activities/race_timer.h"
 #include "activities/split_times.h"
 #include "core/loading_screen.h"
@@ -29,6 +30,7 @@ class RaceFinish : public Component {
     Ref<Text> ScoreText, RewardText;
     Ref<SplitTimes> splits;  // none: the race keeps no splits
     Ref<Text> SplitsText;    // the run's splits against the best run's
+    Ref<GhostRecorder> ghost;  // none: the race keeps no ghost; else a new best time keeps the run's
     int trackIndex = 0;
     float parSeconds = 0.f;                     // 0: the race keeps no score
     int prize = 0;                              // money for finishing

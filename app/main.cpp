@@ -18,7 +18,9 @@
 #include "core/stored_controls.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "activities/ghost_file.h"
 #include "platform/render/png_codec.h"
+#include "platform/store/atomic_file.h"
 #include "platform/render/render_system.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/persistent_store.h"
@@ -123,8 +125,11 @@ int main(int argc, char** argv) {
         }
         store = std::move(opened.store);
         notices.insert(notices.end(), opened.notices.begin(), opened.notices.end());
-        // Liveries half-written by a run that was killed; only this run holds the folder now.
-        if (!opened.read_only) RemoveAbandonedTempFiles(data_dir / "Livery");
+        // Liveries and ghosts half-written by a run that was killed; only this run holds the folder now.
+        if (!opened.read_only) {
+            RemoveAbandonedTempFiles(data_dir / "Livery");
+            RemoveUnfinishedFiles(data_dir / kGhostFolder, ".ghost");
+        }
     }
 
     EngineConfig config;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "activities/ghost_file.h"
 #include "platform/render/png_codec.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/save_archive.h"
@@ -10,10 +11,16 @@ namespace ts {
 namespace {
 
 // The folders of the save that travel with the store.
-const std::vector<std::string> kSaveFolders = {"Livery", "Ghosts"};
+const std::vector<std::string> kSaveFolders = {"Livery", std::string(kGhostFolder)};
 
-// A livery must decode within the limits the game reads liveries with.
+// A livery must decode within the limits the game reads liveries with; a ghost must read as one.
 std::string CheckSaveFile(const std::string& folder, const std::string& name, std::span<const uint8_t> bytes) {
+    if (folder == kGhostFolder) {
+        if (!name.ends_with(".ghost")) return "not a ghost";
+        if (bytes.size() > kMaxGhostFileBytes) return "too large";
+        GhostRead ghost = DecodeGhost(bytes);
+        return ghost ? std::string() : ghost.error;
+    }
     if (folder != "Livery") return {};
     if (!name.ends_with(".png")) return "not a picture";
     if (bytes.size() > kMaxPngFileBytes) return "too large";

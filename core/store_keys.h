@@ -28,6 +28,7 @@ inline constexpr std::string_view kRacesFinished = "RacesFinished";  // track ra
 // The driving scenes' display extras, 1 on: the frame-time label and the 16:9 picture.
 inline constexpr std::string_view kShowFrameTime = "ShowFrameTime";
 inline constexpr std::string_view kLetterbox = "Letterbox";
+inline constexpr std::string_view kGhostShown = "GhostShown";  // 1: races show the best run's ghost (default)
 
 // Defaults the readers of a fresh store use.
 inline constexpr float kDefaultGloss = 0.95f;

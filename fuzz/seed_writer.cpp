@@ -1,9 +1,10 @@
 // Writes the binary seeds of the fuzz corpora: PNG files of each colour type (our encoder's RGBA
-// ones and hand-built grey, palette, 16-bit and interlaced ones) and real save files.
-//   fuzz_seed_writer CORPUS_ROOT     (fills CORPUS_ROOT/png and CORPUS_ROOT/store)
+// ones and hand-built grey, palette, 16-bit and interlaced ones), real save files and ghosts.
+//   fuzz_seed_writer CORPUS_ROOT     (fills CORPUS_ROOT/png, CORPUS_ROOT/store and CORPUS_ROOT/ghost)
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/ghost_file.h"
 #include "platform/core/log.h"
 #include "platform/render/png_codec.h"
 #include "platform/store/persistent_store.h"
@@ -145,6 +147,29 @@ void StoreSeeds(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// A short run round a bend, and the same run with a jump in it.
+void GhostSeeds(const std::filesystem::path& dir) {
+    ts::GhostRun run;
+    run.track = "Track1";
+    run.car = 2;
+    run.course = ts::CourseFingerprint("SSRSSRSSRSSR");
+    for (int i = 0; i < 12; ++i) {
+        ts::DriveSample s;
+        s.time = 0.05f * static_cast<float>(i);
+        s.position = {std::sin(s.time) * 30.f, 0.02f, std::cos(s.time) * 30.f};
+        s.rotation = glm::angleAxis(s.time, glm::vec3(0.f, 1.f, 0.f));
+        for (ts::WheelPose& w : s.wheels) w = {0.33f, 8.f, 60.f * s.time};
+        s.intent.throttle = 1.f;
+        s.brakeLights = i > 9;
+        run.recording.samples.push_back(s);
+    }
+    run.finishTime = 0.6f;
+    WriteFile(dir / "bend.seed", ts::EncodeGhost(run));
+    run.recording.samples[6].jump = true;
+    run.recording.samples[6].position.x += 40.f;
+    WriteFile(dir / "jump.seed", ts::EncodeGhost(run));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_writer CORPUS_ROOT\n");
@@ -154,7 +179,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     std::filesystem::create_directories(root / "png");
     std::filesystem::create_directories(root / "store");
+    std::filesystem::create_directories(root / "ghost");
     PngSeeds(root / "png");
     StoreSeeds(root / "store");
+    GhostSeeds(root / "ghost");
     return 0;
 }

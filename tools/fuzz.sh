@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and runs
 # each on its corpus for SECONDS (default 60), all at once.
-#   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: png_fuzz store_fuzz script_fuzz content_fuzz
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]     targets: png_fuzz store_fuzz script_fuzz content_fuzz ghost_fuzz
 # The seeds in fuzz/corpus/<name>/ are only read; what the fuzzer finds goes to build/fuzz/corpus/,
 # and an input that crashes a target is kept as build/fuzz/artifacts/<target>-crash-*.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(png_fuzz store_fuzz script_fuzz content_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(png_fuzz store_fuzz script_fuzz content_fuzz ghost_fuzz)
 
 build=build/fuzz
 if [ ! -f "$build/build.ninja" ]; then

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fills fuzz/corpus/ with the fuzz targets' seeds: scripts from the end-to-end tests, the built-in
-# content tables (each behind the byte that picks its table), and PNG and save files written by the
+# content tables (each behind the byte that picks its table), and PNG, save and ghost files written by the
 # game's own code through fuzz_seed_writer. Seeds are named *.seed so no ignore rule hides them.
 #   bash tools/make_fuzz_seeds.sh [PATH/TO/fuzz_seed_writer]     (tools/fuzz.sh passes its own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 corpus=fuzz/corpus
-mkdir -p "$corpus/script" "$corpus/content" "$corpus/png" "$corpus/store"
+mkdir -p "$corpus/script" "$corpus/content" "$corpus/png" "$corpus/store" "$corpus/ghost"
 
 for s in tests/e2e/*.script; do
     cp "$s" "$corpus/script/$(basename "$s" .script).seed"

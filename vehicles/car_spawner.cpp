@@ -29,6 +29,7 @@ void CarSpawner::Start() {
     car->transform().SetPositionAndRotation(SpawnPoint->transform().position(),
                                             SpawnPoint->transform().rotation());
     spawned_ = car;
+    spawned_index_ = index;
 }
 
 void CarSpawner::Update() {

@@ -31,9 +31,12 @@ class CarSpawner : public Component {
     void Back(std::string lev);
     // The car made at start, absent when nothing could be spawned.
     GameObject* spawned() const { return spawned_.get(); }
+    // The catalogue index of the car made (the stored one, or 0 when that is not a car).
+    int spawnedIndex() const { return spawned_index_; }
 
   private:
     Ref<GameObject> spawned_;
+    int spawned_index_ = 0;
 };
 
 }  // namespace ts

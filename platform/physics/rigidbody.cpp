@@ -30,6 +30,15 @@ void Rigidbody::OnDestroy() {
     if (system_) system_->BodyLeaving(*this);
 }
 
+glm::vec3 Rigidbody::position() const {
+    if (record_ && record_->in_world && record_->has_prev && !isKinematic) return record_->position;
+    return transform().position();
+}
+glm::quat Rigidbody::rotation() const {
+    if (record_ && record_->in_world && record_->has_prev && !isKinematic) return record_->rotation;
+    return transform().rotation();
+}
+
 glm::vec3 Rigidbody::velocity() const {
     if (btRigidBody* b = Live(record_); b && !isKinematic) return ToGlm(b->getLinearVelocity());
     if (btRigidBody* b = Live(record_)) return ToGlm(b->getInterpolationLinearVelocity());

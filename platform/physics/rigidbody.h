@@ -60,6 +60,11 @@ class Rigidbody : public Component {
 
     ~Rigidbody() override;
 
+    // The pose of the body as the last physics step left it. An interpolated body's transform is
+    // shown between its last two steps, so it trails this; a body not stepped yet reads its
+    // transform.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // rad/s, world axes

@@ -80,6 +80,8 @@ class WheelCollider : public Component {
     ~WheelCollider() override;
 
     float rpm() const;
+    // Radians the wheel has rolled, wrapped to one turn either way (what its pose shows).
+    float spinAngle() const { return spin_angle_; }
     bool isGrounded() const;
     // False when the wheel touches nothing.
     bool GetGroundHit(WheelHit& hit) const;

@@ -59,7 +59,7 @@ void MergedParts::Walk(GameObject& object, const glm::mat4& merged_from_world, b
             opaque = opaque && m && !m->transparent();
         }
         // Near, transparent parts draw themselves, sorted; far off they are baked in or left out.
-        if (opaque || (usable && far)) {
+        if (opaque || (usable && (far || mergeTransparent))) {
             const glm::mat4 to_merged = merged_from_world * object.transform().localToWorldMatrix();
             Mix(hash, renderer);
             Mix(hash, mesh);
@@ -132,7 +132,8 @@ void MergedParts::Rebuild(const std::vector<Part>& parts) {
             const auto& material = part.renderer->materials[std::min<size_t>(
                 static_cast<size_t>(s), part.renderer->materials.size() - 1)];
             // Far off, glass becomes a dark opaque window and stickers are too small to see.
-            if (material->transparent() && material->shader() != shaders::kGlass) continue;
+            if (material->transparent() && material->shader() != shaders::kGlass && (far_ || !mergeTransparent))
+                continue;
             auto [it, added] = groups.try_emplace(material.get());
             if (added) {
                 it->second.first = material;

@@ -26,6 +26,9 @@ class MergedParts : public MeshRenderer {
   public:
     std::function<bool(const GameObject&)> moving;
     float farDistance = 30.f;  // metres from the main camera, times the quality level's lodBias
+    // Near, see-through parts join the merge too, one draw per material, unsorted among themselves:
+    // for a model that is see-through as a whole (a ghost car), which would otherwise draw each part.
+    bool mergeTransparent = false;
 
     // Adds a "MergedParts" child (with its MeshFilter) to `root`.
     static MergedParts& AddTo(GameObject& root, std::function<bool(const GameObject&)> moving = {});

@@ -1,10 +1,5 @@
 #include "platform/render/png_codec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +7,7 @@
 #include <spng.h>
 
 #include "platform/core/log.h"
+#include "platform/store/atomic_file.h"
 
 namespace ts {
 
@@ -24,36 +20,6 @@ using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 std::string SpngError(const char* what, int code) {
     return std::string(what) + ": " + spng_strerror(code);
-}
-
-std::string ErrnoText(int code) {
-    return std::strerror(code);
-}
-
-// Closes a file descriptor on every path out.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    int Release() {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -154,29 +120,13 @@ std::vector<uint8_t> EncodePng(const Texture& texture, std::string* error) {
 
 PngResult LoadPngFile(const std::filesystem::path& path, size_t max_bytes, const PngLimits& limits) {
     PngResult result;
-    auto fail = [&](std::string why) {
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path, max_bytes, &why);
+    if (!bytes) {
         result.error = path.string() + ": " + why;
         return result;
-    };
-    // Non-blocking so a pipe or device under that name cannot hang the game.
-    Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return fail(ErrnoText(errno));
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0) return fail(ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > max_bytes)
-        return fail("the file is larger than " + std::to_string(max_bytes) + " bytes");
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(ErrnoText(errno));
-        if (n == 0) break;  // shrank while reading: decode what is there, it will say truncated
-        got += static_cast<size_t>(n);
     }
-    bytes.resize(got);
-    result = DecodePng(bytes, limits);
+    result = DecodePng(*bytes, limits);
     if (!result) result.error = path.string() + ": " + result.error;
     return result;
 }
@@ -186,31 +136,10 @@ bool SavePngFileAtomic(const std::filesystem::path& path, const Texture& texture
         if (error) *error = path.string() + ": " + why;
         return false;
     };
-    std::string encode_error;
-    std::vector<uint8_t> bytes = EncodePng(texture, &encode_error);
-    if (bytes.empty()) return fail(encode_error);
-
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    // Hidden, in the same folder (so the rename stays on one file system), unique per save.
-    std::string temp_name = path.filename().string();
-    temp_name.insert(temp_name.begin(), '.');
-    temp_name.append(".XXXXXX");
-    std::string temp = (folder / temp_name).string();
-    Fd file{::mkstemp(temp.data())};
-    if (file.fd < 0) return fail("cannot create a temporary file: " + ErrnoText(errno));
-    auto abandon = [&](std::string why) {
-        ::unlink(temp.c_str());
-        return fail(std::move(why));
-    };
-    if (!WriteAll(file.fd, bytes.data(), bytes.size())) return abandon("cannot write: " + ErrnoText(errno));
-    if (::fsync(file.fd) != 0) return abandon("cannot flush to disk: " + ErrnoText(errno));
-    if (::close(file.Release()) != 0) return abandon("cannot close: " + ErrnoText(errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return abandon("cannot replace the file: " + ErrnoText(errno));
-    // The rename itself lives in the folder: flush it too so it survives a power cut.
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    std::string why;
+    std::vector<uint8_t> bytes = EncodePng(texture, &why);
+    if (bytes.empty()) return fail(why);
+    if (!WriteFileAtomic(path, bytes, &why)) return fail(why);
     return true;
 }
 
@@ -225,20 +154,7 @@ std::future<std::string> SavePngFileAtomicAsync(std::filesystem::path path,
 }
 
 int RemoveAbandonedTempFiles(const std::filesystem::path& folder) {
-    int removed = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        // ".<name>.png.XXXXXX", as SavePngFileAtomic makes them.
-        constexpr size_t kTail = 7;  // ".XXXXXX"
-        if (name.size() < 1 + 4 + kTail || name[0] != '.' || name[name.size() - kTail] != '.' ||
-            name.compare(name.size() - kTail - 4, 4, ".png") != 0)
-            continue;
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
-        if (::unlink(entry.path().c_str()) == 0) ++removed;
-    }
-    if (removed > 0) Log::Info(Str("removed ", removed, " unfinished picture file(s) from ", folder.string()));
-    return removed;
+    return RemoveUnfinishedFiles(folder, ".png");
 }
 
 }  // namespace ts

@@ -35,6 +35,7 @@
 #include "scenes/driving/cheat_console.h"
 #include "scenes/driving/drivable_car.h"
 #include "scenes/driving/outdoor.h"
+#include "scenes/driving/race_ghost.h"
 #include "scenes/driving/race_hud.h"
 #include "scenes/driving/road_chain.h"
 #include "scenes/driving/track_catalogue.h"
@@ -353,6 +354,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddRecovery(scene, hud, checkpoints, start);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
+    AddRaceGhost(scene, hud, spawner, checkpoints, index);
     AddPointerPictures(scene);
     AddMusic(scene, index);
     BuildAtmosphere(scene);
