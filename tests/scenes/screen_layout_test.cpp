@@ -82,8 +82,11 @@ struct Size {
     int width, height;
     float scale = 1.f;  // the player's interface scale
 };
-constexpr Size kSizes[] = {{800, 600},  {1280, 720},       {1920, 1080},      {1024, 768},
-                           {2560, 1080}, {1280, 720, 1.5f}, {1920, 1080, 1.5f}, {1280, 720, 0.75f}};
+// 4:3, 16:9, 16:10 and 21:9, from the smallest window the game allows to a large monitor, and the
+// interface scales either side of 1.
+constexpr Size kSizes[] = {{800, 600},   {1280, 720},  {1920, 1080},      {1024, 768},
+                           {2560, 1080}, {1280, 800},  {2560, 1440},      {1280, 720, 1.5f},
+                           {1920, 1080, 1.5f},         {1280, 720, 0.75f}};
 
 struct Element {
     const Widget* widget;
