@@ -94,7 +94,7 @@ GraphicsPanel BuildGraphicsPanel(Scene& scene, GameObject& canvas, std::function
     GameObject& panel = MakePanel(scene, host, "GraphicsPanel", {0.f, 0.f, 0.f, 0.55f});
     GameObject& box = scene.CreateObject("GraphicsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, kBoxSize);
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "GraphicsTitle", "GRAPHICS", 32.f, {0.5f, 1.f}, {0.f, -14.f}, {600.f, 50.f}).bold =
         true;
 

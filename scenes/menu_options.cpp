@@ -43,7 +43,7 @@ void AddMenuOptions(Scene& scene, GameObject& canvas) {
     GameObject& panel = MakePanel(scene, canvas, "OptionsPanel", {0.f, 0.f, 0.f, 0.45f});
     GameObject& box = scene.CreateObject("OptionsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 672.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "OptionsTitle", "OPTIONS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 54.f}).bold =
         true;
 

@@ -88,7 +88,7 @@ void BuildMenuScene(Scene& scene) {
     GameObject& stats_box = scene.CreateObject("StatisticsBox", &stats_panel.transform());
     Place(stats_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 540.f});
     stats_panel.AddComponent<ModalPanel>();
-    stats_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    stats_box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, stats_box, "StatisticsTitle", "STATISTICS", 36.f, {0.5f, 1.f}, {0.f, -36.f},
               {500.f, 54.f})
         .bold = true;

@@ -52,7 +52,7 @@ ControlsPanel BuildControlsPanel(Scene& scene, GameObject& canvas, std::function
     GameObject& box = scene.CreateObject("ControlsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, kBoxSize);
     // Opaque: it opens over the settings panel, whose rows would show through.
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 1.f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "ControlsTitle", "CONTROLS", 32.f, {0.5f, 1.f}, {0.f, -14.f}, {600.f, 50.f}).bold =
         true;
     const float key_x = kCaptionWidth + kMarkWidth + 8.f;

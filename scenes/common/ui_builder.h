@@ -25,6 +25,8 @@ inline constexpr glm::vec4 kPanelColor{0.06f, 0.07f, 0.09f, 0.82f};
 inline constexpr glm::vec4 kButtonColor{0.93f, 0.36f, 0.12f, 1.f};
 inline constexpr glm::vec4 kTextColor{0.96f, 0.96f, 0.96f, 1.f};
 inline constexpr glm::vec4 kMutedTextColor{0.66f, 0.68f, 0.74f, 1.f};
+// The box of a panel that opens over the screen: opaque, so nothing beneath reads through it.
+inline constexpr glm::vec4 kPanelBoxColor{0.09f, 0.10f, 0.13f, 1.f};
 inline constexpr glm::vec4 kQuietButtonColor{0.20f, 0.22f, 0.27f, 1.f};
 
 GameObject& MakeCanvas(Scene& scene, std::string name, int sorting_order = 0);

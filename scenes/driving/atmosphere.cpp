@@ -142,7 +142,7 @@ void BuildAtmosphere(Scene& scene) {
     // The set-up buttons wait behind one button so they keep off the driving view.
     GameObject& panel = scene.CreateObject("AtmospherePanel", &canvas.transform());
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 460.f});
-    panel.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.95f};
+    panel.AddComponent<Image>().color = kPanelBoxColor;
     panel.AddComponent<ModalPanel>();
     Ref<GameObject> panel_ref = &panel;
     MakeButton(scene, corner, "AtmosphereButton", "World", {0.f, 1.f}, {76.f, -6.f}, {120.f, 52.f},

@@ -125,7 +125,7 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
     GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
     GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
     Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
-    pause_box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    pause_box.AddComponent<Image>().color = kPanelBoxColor;
     Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
     // The hold sits on the canvas, which stays active while the menu comes and goes.
     PauseHold& hold = canvas.AddComponent<PauseHold>();
@@ -226,7 +226,7 @@ DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& ch
     finish.AddComponent<ModalPanel>().closesOnCancel = false;
     GameObject& box = scene.CreateObject("FinishBox", &finish.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 500.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     Label(scene, box, "FinishTitle", "FINISH", 48.f, {0.5f, 1.f}, {-150.f, -50.f}, {300.f, 64.f}).color =
         kButtonColor;
     Text& time = Label(scene, box, "FinishTimeText", "", 40.f, {0.5f, 1.f}, {-150.f, -125.f}, {500.f, 56.f});

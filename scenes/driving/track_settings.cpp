@@ -49,7 +49,7 @@ void AddSettingsPanel(Scene& scene, GameObject& canvas, GameObject& pause_box) {
     panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("SettingsBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 700.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 1.f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "SettingsTitle", "SETTINGS", 36.f, {0.5f, 1.f}, {0.f, -44.f}, {540.f, 54.f}).bold =
         true;
 

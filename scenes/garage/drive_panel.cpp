@@ -20,7 +20,7 @@ GameObject& BuildDrivePanel(GarageUi& ui) {
     panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("DriveBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 470.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "DriveTitle", "DRIVE", 40.f, {0.5f, 1.f}, {0.f, -40.f}, {500.f, 56.f}).bold = true;
     LoadingScreen& loading = box.AddComponent<LoadingScreen>();
     Ref<LoadingScreen> load = &loading;

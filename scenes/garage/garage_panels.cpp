@@ -134,7 +134,7 @@ GameObject& BuildNotMoneyPanel(GarageUi& ui) {
     GameObject& panel = MakePanel(ui.scene, popup, "NotMoneyPanel", {0.f, 0.f, 0.f, 0.6f});
     GameObject& box = ui.scene.CreateObject("NotMoneyBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 260.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeImage(ui.scene, box, "NotMoneyIcon", "Icon/Lock", {0.5f, 1.f}, {0.f, -24.f}, {64.f, 64.f},
               kButtonColor);
     MakeLabel(ui.scene, box, "NotMoneyTitle", "Not enough money", 34.f, {0.5f, 1.f}, {0.f, -96.f},

@@ -46,7 +46,7 @@ GameObject& BuildRacePanel(GarageUi& ui) {
     panel.AddComponent<ModalPanel>();
     GameObject& box = scene.CreateObject("RaceBox", &panel.transform());
     Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});
-    box.AddComponent<Image>().color = {0.09f, 0.10f, 0.13f, 0.97f};
+    box.AddComponent<Image>().color = kPanelBoxColor;
     MakeLabel(scene, box, "RaceTitle", "RACE", 40.f, {0.5f, 1.f}, {0.f, -40.f}, {600.f, 56.f}).bold = true;
 
     // The selection lives on the box together with its sounds and its loading screen.
