@@ -129,7 +129,10 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
             if (run_count) stats.Count(static_cast<int>(run_count / 3));
             run_count = 0;
         };
-        for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+        const size_t casting = renderer->shadowSubmeshes < 0
+                                   ? mesh->submeshes.size()
+                                   : std::min(mesh->submeshes.size(), static_cast<size_t>(renderer->shadowSubmeshes));
+        for (size_t s = 0; s < casting; ++s) {
             // Transparent submeshes (glass) let the light through.
             const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
             const auto [first, count] = mesh->submeshes[s];
