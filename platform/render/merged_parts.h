@@ -5,7 +5,9 @@
 // or off, a material replaced, a mesh changed or a part moved rebuilds the merge; a change inside
 // a shared material (paint colour, livery) needs no rebuild.
 //
-// Parts that move on their own (wheels, for `moving`) keep their own renderers near the camera.
+// Parts that move on their own (wheels, for `moving`) are merged again each frame they move, near
+// the camera, into a mesh of their own on a "MergedWheels" child (one draw per material for all four
+// wheels, their vertices placed on the CPU), so a car's wheels cost as many draws as one wheel.
 // Beyond `farDistance` the model is one draw, a lower level of detail: the wheels join in the pose
 // they had then, and each material's colour is baked into its vertices under one material with
 // the paint's gloss (textures and glow are not seen at that size). Transparent parts (glass) always draw
@@ -41,6 +43,10 @@ class MergedParts : public MeshRenderer {
     bool givenUp() const { return given_up_; }
     int rebuilds() const { return rebuilds_; }
     int mergedRenderers() const { return static_cast<int>(taken_.size()); }
+    // The moving parts' merge (null when the model was not set up by AddTo) and how often it was made.
+    MeshRenderer* movingMerge() const { return moving_merge_.get(); }
+    int movingRenderers() const { return static_cast<int>(moving_taken_.size()); }
+    int movingRebuilds() const { return moving_rebuilds_; }
 
   private:
     struct Part {
@@ -49,10 +55,18 @@ class MergedParts : public MeshRenderer {
     };
     void Walk(GameObject& object, const glm::mat4& merged_from_world, bool far, bool in_moving,
               std::vector<Part>& parts, uint64_t& hash);
+    void WalkMoving(GameObject& object, const glm::mat4& merged_from_world, std::vector<Part>& parts,
+                    uint64_t& hash);
     void Rebuild(const std::vector<Part>& parts);
+    void RebuildMoving(const std::vector<Part>& parts);
     void Release();
+    void ReleaseMoving();
 
     std::vector<Ref<MeshRenderer>> taken_;
+    Ref<MeshRenderer> moving_merge_;
+    std::vector<Ref<MeshRenderer>> moving_taken_;
+    uint64_t moving_signature_ = 0;
+    int moving_rebuilds_ = 0;
     std::shared_ptr<Material> far_material_;
     uint64_t signature_ = 0;
     bool far_ = false;

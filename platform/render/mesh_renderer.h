@@ -14,6 +14,9 @@ class MeshRenderer : public Renderer {
     // The mesh drawn, or null.
     Mesh* mesh() const;
     Bounds LocalBounds() const override;
+    // How many of the mesh's first submeshes cast the shadow (all when negative): a merge puts
+    // the parts that cast (a tyre) before those that need not (the rim inside it).
+    int shadowSubmeshes = -1;
 };
 
 }  // namespace ts

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -13,6 +14,7 @@
 #include "platform/backend/gl/gl_program.h"
 #include "platform/backend/gl/gpu_resource_cache.h"
 #include "platform/engine/transform.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -66,6 +68,29 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
     return projection * view;
 }
 
+bool ShadowMap::ShadowReaches(const Bounds& caster, const glm::vec3& sun_forward, const glm::vec3& camera,
+                              float near, float far) {
+    // How far under its bounds a shadow is followed: the ground below a caster standing on a slope.
+    constexpr float kBelow = 6.f;
+    // A sun lower than this casts shadows too long to bound: every cascade draws the caster.
+    constexpr float kLowestSun = 0.15f;
+    const float length = glm::length(sun_forward);
+    if (length <= 0.f) return true;
+    const glm::vec3 light = sun_forward / length;
+    if (-light.y < kLowestSun) return true;
+    const float radius = glm::length(caster.extents);
+    const glm::vec3 start = caster.center;
+    // Along the light until the whole sphere lies kBelow under the bounds' floor.
+    const float drop = caster.extents.y + radius + kBelow;
+    const glm::vec3 end = start + light * (drop / -light.y);
+    // The swept sphere's nearest and furthest points from the camera.
+    const glm::vec3 seg = end - start;
+    const float t = std::clamp(glm::dot(camera - start, seg) / std::max(glm::dot(seg, seg), 1e-6f), 0.f, 1.f);
+    const float nearest = glm::distance(camera, start + seg * t) - radius;
+    const float furthest = std::max(glm::distance(camera, start), glm::distance(camera, end)) + radius;
+    return furthest >= near && nearest <= far;
+}
+
 void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution,
                        int cascades, std::span<MeshRenderer* const> casters, GpuResourceCache& cache,
                        GlProgram& program, DrawStats& stats) {
@@ -114,9 +139,14 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     glViewport(i * resolution, 0, resolution, resolution);
     program.Set("u_viewProj", light_view_projection);
     const Frustum frustum(light_view_projection);
+    const float slice_near = i > 0 ? splits_[i - 1] : 0.f;
+    // The last cascade also shades what lies past the shadow distance (up to its box's edge).
+    const float slice_far = i + 1 < cascades ? splits_[i] : std::numeric_limits<float>::infinity();
+    const glm::vec3 eye = camera.transform().position();
     for (MeshRenderer* renderer : casters) {
         const Bounds bounds = renderer->WorldBounds();
         if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
+        if (cascades > 1 && !ShadowReaches(bounds, sun_forward, eye, slice_near, slice_far)) continue;
         const MeshFilter* filter = renderer->filter();
         const GpuMesh* mesh = filter ? cache.Mesh(filter->mesh) : nullptr;
         if (!mesh || !mesh->valid) continue;
@@ -129,7 +159,10 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
             if (run_count) stats.Count(static_cast<int>(run_count / 3));
             run_count = 0;
         };
-        for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+        const size_t casting = renderer->shadowSubmeshes < 0
+                                   ? mesh->submeshes.size()
+                                   : std::min(mesh->submeshes.size(), static_cast<size_t>(renderer->shadowSubmeshes));
+        for (size_t s = 0; s < casting; ++s) {
             // Transparent submeshes (glass) let the light through.
             const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
             const auto [first, count] = mesh->submeshes[s];

@@ -18,6 +18,7 @@ class Camera;
 class GlProgram;
 class GpuResourceCache;
 class MeshRenderer;
+struct Bounds;
 
 class ShadowMap {
   public:
@@ -33,6 +34,14 @@ class ShadowMap {
                                             float distance, int resolution);
 
     static constexpr int kMaxCascades = 3;
+
+    // Whether a caster's shadow can fall on anything between `near` and `far` metres from the
+    // camera, the slice of the view a cascade serves: the caster's bounding sphere swept along the
+    // sun's light down to some metres under its bounds (the ground it stands on, a slope below).
+    // A cascade draws only the casters that pass, so a car near the camera is not drawn again into
+    // the far cascade, nor a distant one into the near cascade.
+    static bool ShadowReaches(const Bounds& caster, const glm::vec3& sun_forward, const glm::vec3& camera,
+                              float near, float far);
 
     // Draws the casters (enabled mesh renderers with castShadows) into the map: with several
     // cascades, side by side in one picture, each fitted to a nearer slice of the view than the

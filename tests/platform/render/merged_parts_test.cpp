@@ -73,7 +73,7 @@ TEST_F(MergedPartsTest, NearOneSubmeshPerMaterialFarOneDrawAndChangesRebuild) {
     EXPECT_EQ(Submeshes(), 2) << "paint and trim";
     EXPECT_EQ(Triangles(), 3);
     EXPECT_EQ(body->mergedInto, merged);
-    EXPECT_EQ(wheel->mergedInto, nullptr) << "the wheel turns on its own near the camera";
+    EXPECT_EQ(Triangles(), 3) << "the wheel is not in the still merge near the camera";
     EXPECT_EQ(window->mergedInto, nullptr) << "glass stays sorted with the transparent things";
     const int rebuilds = merged->rebuilds();
     f.Frames(3);
@@ -103,6 +103,62 @@ TEST_F(MergedPartsTest, NearOneSubmeshPerMaterialFarOneDrawAndChangesRebuild) {
     EXPECT_EQ(merged->rebuilds(), far_rebuilds);
 }
 
+// The wheels near the camera: one merge of their own, one submesh per material for all of them, placed
+// again only when a wheel turns; far off they join the still merge and leave their own, and back near
+// they return to it, never drawn twice nor left out.
+TEST_F(MergedPartsTest, WheelsMergeApartFollowTheirTurnAndHandOverAtDistance) {
+    Scene& s = f.engine.activeScene();
+    auto rubber = std::make_shared<Material>(shaders::kStandard, "Rubber");
+    Transform& car = *merged->transform().parent();
+    std::vector<MeshRenderer*> wheels{wheel};
+    for (const char* name : {"WheelFR", "WheelRL", "WheelRR"}) {
+        MeshRenderer& w = Part(s, &car, name, rubber);
+        w.transform().SetLocalPosition({wheels.size() * 1.f, 0.f, 0.f});
+        wheels.push_back(&w);
+    }
+    // The rim inside its tyre casts no shadow, merged or not.
+    Part(s, &wheels[0]->transform(), "Rim", std::make_shared<Material>(shaders::kStandard, "Chrome")).castShadows = false;
+    f.Frames(2);
+    MeshRenderer* moving = merged->movingMerge();
+    ASSERT_NE(moving, nullptr);
+    EXPECT_EQ(merged->movingRenderers(), 5);
+    for (MeshRenderer* w : wheels) EXPECT_EQ(w->mergedInto, merged);
+    ASSERT_NE(moving->mesh(), nullptr);
+    EXPECT_EQ(moving->mesh()->subMeshCount(), 3) << "one per material, whatever the number of wheels";
+    EXPECT_EQ(moving->mesh()->triangleCount(), 5);
+    EXPECT_TRUE(moving->castShadows);
+    EXPECT_EQ(moving->shadowSubmeshes, 2) << "trim and rubber cast, the rim after them does not";
+    EXPECT_EQ(moving->materials.back()->name, "Chrome");
+
+    const int placed = merged->movingRebuilds();
+    f.Frames(3);
+    EXPECT_EQ(merged->movingRebuilds(), placed) << "a parked car's wheels are not placed again";
+    const std::vector<glm::vec3> before = moving->mesh()->vertices();
+    wheel->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    f.Frames(1);
+    EXPECT_EQ(merged->movingRebuilds(), placed + 1);
+    EXPECT_NE(moving->mesh()->vertices(), before) << "the merge shows the turn";
+    EXPECT_FALSE(merged->givenUp()) << "turning wheels are what this merge is for";
+
+    camera->SetPosition({0.f, 0.f, -200.f});
+    f.Frames(1);
+    ASSERT_TRUE(merged->far());
+    EXPECT_EQ(merged->movingRenderers(), 0);
+    EXPECT_EQ(moving->mesh()->triangleCount(), 0);
+    for (MeshRenderer* w : wheels) EXPECT_EQ(w->mergedInto, merged) << "frozen into the far merge";
+
+    camera->SetPosition({0.f, 0.f, 0.f});
+    f.Frames(1);
+    ASSERT_FALSE(merged->far());
+    EXPECT_EQ(merged->movingRenderers(), 5);
+    EXPECT_EQ(moving->mesh()->triangleCount(), 5);
+    EXPECT_EQ(Triangles(), 3) << "the still merge let the wheels go";
+    for (MeshRenderer* w : wheels) EXPECT_EQ(w->mergedInto, merged);
+
+    merged->gameObject().SetActive(false);
+    for (MeshRenderer* w : wheels) EXPECT_EQ(w->mergedInto, nullptr) << "no merge: each wheel draws itself";
+}
+
 TEST_F(MergedPartsTest, APartThatMovesEveryFrameHandsTheModelBackToItsParts) {
     f.Frames(2);
     ASSERT_EQ(body->mergedInto, merged);
@@ -112,6 +168,7 @@ TEST_F(MergedPartsTest, APartThatMovesEveryFrameHandsTheModelBackToItsParts) {
     }
     EXPECT_TRUE(merged->givenUp());
     EXPECT_EQ(body->mergedInto, nullptr);
+    EXPECT_EQ(wheel->mergedInto, nullptr) << "the wheels are handed back too";
     EXPECT_EQ(Triangles(), 0);
 }
 

@@ -11,7 +11,9 @@
 #include "platform/backend/gl/glyph_atlas.h"
 #include "platform/backend/gl/light_grid.h"
 #include "platform/backend/gl/light_selection.h"
+#include "platform/backend/gl/shadow_map.h"
 #include "platform/backend/gl/text_layout.h"
+#include "platform/render/bounds.h"
 
 namespace ts::testing {
 namespace {
@@ -221,6 +223,29 @@ TEST(FrustumTest, KeepsBoxesInsideOrCrossingDropsOutside) {
     EXPECT_FALSE(f.Intersects({-1, -1, -11}, {1, 1, -9})) << "behind";
     EXPECT_FALSE(f.Intersects({-1, -1, 200}, {1, 1, 210})) << "past the far plane";
     EXPECT_FALSE(f.Intersects({30, -1, 9}, {32, 1, 11})) << "off to the side";
+}
+
+// Which cascades a caster is drawn into: only those whose slice of the view its shadow can reach.
+TEST(ShadowCascadeCasters, EachCascadeTakesTheCastersWhoseShadowReachesItsSlice) {
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    const glm::vec3 low_sun = glm::normalize(glm::vec3(0.f, -0.1f, 1.f));
+    const glm::vec3 car(1.f, 0.75f, 2.2f);
+    struct Case {
+        const char* what;
+        Bounds caster;
+        glm::vec3 sun;
+        bool near_slice, far_slice;
+    } cases[] = {
+        {"a car beside the camera", {{0.f, 0.75f, 6.f}, car}, sun, true, false},
+        {"a car far down the road", {{0.f, 0.75f, 70.f}, car}, sun, false, true},
+        {"a car at the split, its shadow past it", {{0.f, 0.75f, 25.f}, car}, sun, true, true},
+        {"a tower beside the camera, its shadow far off", {{0.f, 20.f, 15.f}, {5.f, 20.f, 5.f}}, sun, true, true},
+        {"a low sun: shadows too long to bound", {{0.f, 0.75f, 6.f}, car}, low_sun, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShadowMap::ShadowReaches(c.caster, c.sun, glm::vec3(0.f, 2.f, 0.f), 0.f, 27.f), c.near_slice) << c.what;
+        EXPECT_EQ(ShadowMap::ShadowReaches(c.caster, c.sun, glm::vec3(0.f, 2.f, 0.f), 27.f, 1e9f), c.far_slice) << c.what;
+    }
 }
 
 }  // namespace
