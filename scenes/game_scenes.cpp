@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "assets/meshes/asset_textures.h"
 #include "core/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/notice_board.h"
@@ -17,6 +18,8 @@ namespace ts {
 void RegisterGameScenes(Engine& engine) {
     // Save problems are shown in every scene.
     engine.System<NoticeBoard>();
+    // Generated pictures are kept beside the save, where this player's game may write.
+    if (!engine.dataDirectory().empty()) UsePictureCache(engine.resources(), engine.dataDirectory() / "Cache");
     // The car tables are read and checked against the car models once, here, so a table that does
     // not fit the models is reported when the game starts rather than when a car is first built.
     GameContent(engine);

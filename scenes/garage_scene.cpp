@@ -40,14 +40,14 @@ using namespace ui_builder;
 
 namespace {
 
-// The pictures the interface draws by name; the drawer only finds what Resources already holds.
+// The pictures the interface draws by name (the drawer only finds what Resources already holds),
+// then the full liveries a livery button puts on the car: all made by background workers in this
+// order, the first screen's icons first, so none is drawn inside a frame.
 void RegisterInterfacePictures(Resources& resources) {
     std::vector<std::string> wanted;
-    for (const std::string& name : AssetTextureNames()) {
-        const std::string_view n = name;
-        if (n.starts_with("Icon/") || n.starts_with("Category/") || n.starts_with("Livery/"))
-            wanted.push_back(name);
-    }
+    for (std::string_view prefix : {"Icon/", "Category/", "LiverySwatch/", "Livery/"})
+        for (const std::string& name : AssetTextureNames())
+            if (std::string_view(name).starts_with(prefix)) wanted.push_back(name);
     PrepareTextures(resources, wanted);
 }
 

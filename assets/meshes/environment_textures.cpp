@@ -122,6 +122,13 @@ const char* SurfaceTextureName(SurfaceTexture which) {
     return names[static_cast<int>(which)];
 }
 
+void SurfaceTextureSize(SurfaceTexture which, int* width, int* height) {
+    *width = *height = kTile;
+    if (which == SurfaceTexture::Kerb) *width = 128, *height = 32;
+    if (which == SurfaceTexture::NeonGlow) *width = *height = 128;
+    if (which == SurfaceTexture::SkyDay || which == SurfaceTexture::SkyDusk) *width = 16, *height = 256;
+}
+
 Texture MakeSurfaceTexture(SurfaceTexture which) {
     switch (which) {
         case SurfaceTexture::Windows:

@@ -31,6 +31,8 @@ inline constexpr int kSurfaceTextureCount = 10;
 
 const char* SurfaceTextureName(SurfaceTexture which);
 Texture MakeSurfaceTexture(SurfaceTexture which);
+// The size MakeSurfaceTexture draws `which` at, without drawing it.
+void SurfaceTextureSize(SurfaceTexture which, int* width, int* height);
 // dusk = false: midday sky; true: low orange sun.
 Cubemap MakeSkyCubemap(bool dusk, int face_size = 64);
 // The showroom's studio: dark walls, a pale floor, soft boxes overhead and on either side.

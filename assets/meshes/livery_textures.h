@@ -10,6 +10,8 @@
 namespace ts {
 
 inline constexpr int kLiveryCount = 10;
+// The garage's livery buttons show each livery this many pixels square.
+inline constexpr int kLiverySwatchPixels = 64;
 
 const char* LiveryName(int index);
 // Livery `index` (clamped to the list).

@@ -19,7 +19,7 @@ Texture::Texture(int width, int height, Color fill) : version_(NextRenderVersion
 }
 
 Texture::Texture(const Texture& other)
-    : name(other.name),
+    : name((other.Realize(), other.name)),
       filterMode(other.filterMode),
       wrapMode(other.wrapMode),
       mipmaps(other.mipmaps),
@@ -31,6 +31,8 @@ Texture::Texture(const Texture& other)
 
 Texture& Texture::operator=(const Texture& other) {
     if (this == &other) return *this;
+    other.Realize();
+    deferred_ = nullptr;
     name = other.name;
     filterMode = other.filterMode;
     wrapMode = other.wrapMode;
@@ -52,7 +54,9 @@ Texture::Texture(Texture&& other) noexcept
       pixels_(std::move(other.pixels_)),
       width_(other.width_),
       height_(other.height_),
-      version_(NextRenderVersion()) {
+      version_(NextRenderVersion()),
+      deferred_(std::move(other.deferred_)) {
+    other.deferred_ = nullptr;
     other.width_ = other.height_ = 0;
     other.pixels_.clear();
     other.MarkChanged();
@@ -68,6 +72,8 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     pixels_ = std::move(other.pixels_);
     width_ = other.width_;
     height_ = other.height_;
+    deferred_ = std::move(other.deferred_);
+    other.deferred_ = nullptr;
     other.width_ = other.height_ = 0;
     other.pixels_.clear();
     other.MarkChanged();
@@ -77,17 +83,42 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 
 Texture::~Texture() = default;
 
+void Texture::DeferPixels(int width, int height, std::function<Texture()> make) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.clear();
+    deferred_ = std::move(make);
+    MarkChanged();
+}
+
+void Texture::RealizeNow() const {
+    // Taken first, so a maker that reads this texture cannot run twice.
+    std::function<Texture()> make = std::move(deferred_);
+    deferred_ = nullptr;
+    Texture made = make();
+    auto& self = const_cast<Texture&>(*this);
+    self.filterMode = made.filterMode;
+    self.wrapMode = made.wrapMode;
+    self.mipmaps = made.mipmaps;
+    self.width_ = made.width_;
+    self.height_ = made.height_;
+    self.pixels_ = std::move(made.pixels_);
+    self.MarkChanged();
+}
+
 void Texture::MarkChanged() {
     version_ = NextRenderVersion();
 }
 
 std::span<uint8_t> Texture::MutablePixels() {
+    Realize();
     MarkChanged();
     return pixels_;
 }
 
 Rgba8 Texture::GetPixel32(int x, int y) const {
     if (empty()) return {};
+    Realize();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -100,6 +131,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel32(int x, int y, Rgba8 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realize();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -135,7 +167,19 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     return top + (bottom - top) * ty;
 }
 
+bool Texture::AdoptPixels(int width, int height, std::vector<uint8_t>&& rgba) {
+    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    deferred_ = nullptr;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    MarkChanged();
+    return true;
+}
+
 bool Texture::SetPixels(std::span<const uint8_t> rgba) {
+    Realize();
     if (rgba.size() != pixels_.size()) return false;
     std::memcpy(pixels_.data(), rgba.data(), rgba.size());
     MarkChanged();
@@ -143,6 +187,7 @@ bool Texture::SetPixels(std::span<const uint8_t> rgba) {
 }
 
 bool Texture::SetPixels(std::span<const Color> colors) {
+    Realize();
     if (colors.size() * 4 != pixels_.size()) return false;
     for (size_t i = 0; i < colors.size(); ++i) {
         Rgba8 p = ToRgba8(colors[i]);
@@ -156,6 +201,7 @@ bool Texture::SetPixels(std::span<const Color> colors) {
 }
 
 std::vector<Color> Texture::GetPixels() const {
+    Realize();
     std::vector<Color> out(pixels_.size() / 4);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = ToColor({pixels_[i * 4], pixels_[i * 4 + 1], pixels_[i * 4 + 2], pixels_[i * 4 + 3]});
@@ -163,6 +209,7 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::Fill(const Color& color) {
+    Realize();
     Rgba8 p = ToRgba8(color);
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = p.r;
@@ -174,6 +221,7 @@ void Texture::Fill(const Color& color) {
 }
 
 void Texture::Resize(int width, int height, Color fill) {
+    deferred_ = nullptr;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
@@ -190,6 +238,8 @@ glm::vec2 Texture::PixelToUv(glm::vec2 pixel) const {
 }
 
 bool Texture::SamePixels(const Texture& other) const {
+    Realize();
+    other.Realize();
     return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
 }
 

@@ -10,6 +10,7 @@
 // from one process-wide counter, so two different textures never share a version.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,7 +47,16 @@ class Texture {
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
     // width × height × 4 bytes, rows top first.
-    std::span<const uint8_t> pixels() const { return pixels_; }
+    std::span<const uint8_t> pixels() const {
+        Realize();
+        return pixels_;
+    }
+    // A picture made when first used (generated pictures drawn when first shown): its size is
+    // known now, and `make` runs the first time anything reads or writes the pixels, on that
+    // thread, which gives it its pixels and sampling state (its name stays). A made picture of
+    // another size keeps the size it was made at. Reads of one texture stay on one thread.
+    void DeferPixels(int width, int height, std::function<Texture()> make);
+    bool pixelsDeferred() const { return static_cast<bool>(deferred_); }
     // Write access for bulk work (the compositor, generators). Bumps the version now, so write
     // the pixels before the next frame is drawn.
     std::span<uint8_t> MutablePixels();
@@ -59,6 +69,9 @@ class Texture {
     void SetPixel32(int x, int y, Rgba8 color);
     // Bilinear sample at texture coordinates (v up), honouring wrapMode.
     Color GetPixelBilinear(float u, float v) const;
+    // Takes `rgba` (width × height × 4 bytes, rows top first) as the picture, without a copy; false
+    // (nothing changed) when the size does not match.
+    bool AdoptPixels(int width, int height, std::vector<uint8_t>&& rgba);
     // Replaces every pixel from RGBA8 bytes; false (nothing changed) when the size is not
     // width × height × 4.
     bool SetPixels(std::span<const uint8_t> rgba);
@@ -82,10 +95,18 @@ class Texture {
     bool SamePixels(const Texture& other) const;
 
   protected:
+    void Realize() const {
+        if (deferred_) RealizeNow();
+    }
+
     std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     uint64_t version_ = 0;
+
+  private:
+    void RealizeNow() const;
+    mutable std::function<Texture()> deferred_;
 };
 
 // A fresh value of the process-wide version counter (textures, meshes, materials).

@@ -47,7 +47,8 @@ constexpr std::string_view kUniqueTail = ".XXXXXX";
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
+                     bool durable) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -66,9 +67,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
         return fail(std::move(why));
     };
     if (!WriteAll(file.fd, bytes.data(), bytes.size())) return abandon("cannot write: " + ErrnoText(errno));
-    if (::fsync(file.fd) != 0) return abandon("cannot flush to disk: " + ErrnoText(errno));
+    if (durable && ::fsync(file.fd) != 0) return abandon("cannot flush to disk: " + ErrnoText(errno));
     if (::close(file.Release()) != 0) return abandon("cannot close: " + ErrnoText(errno));
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace the file: " + ErrnoText(errno));
+    if (!durable) return true;
     // The rename itself lives in the folder: flush it too so it survives a power cut.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);

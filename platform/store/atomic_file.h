@@ -15,8 +15,10 @@ namespace ts {
 // Writes a hidden temporary file in the same folder (".<name>.XXXXXX"), flushes it to disk and
 // renames it over `path`, so a crash or a full disk leaves either the old file or the new one,
 // whole. False with `error` (the reason, without the path) on failure; the old file is then
-// untouched.
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error);
+// untouched. Files the game can make again (caches) skip the flushes with `durable` false: a cut
+// then loses the new file, never leaves half of one.
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
+                     bool durable = true);
 
 // The bytes of `path` when it is a regular file (a link is not followed) of at most `max_bytes`;
 // otherwise nothing, and `error` says why in a few words. Opened non-blocking, so a pipe or a

@@ -248,6 +248,10 @@ void DressAtRandom(GameObject& car) {
     RandomColor& look = body->AddComponent<RandomColor>();
     look.MatIndex = 0;
     look.LiveryTexture = LiveryTextures(engine.resources());
+    // Any of them may show as traffic comes into view: made ahead, so none is drawn inside a frame.
+    std::vector<std::string> liveries;
+    for (const auto& livery : look.LiveryTexture) liveries.push_back(livery->name);
+    PrepareTextures(engine.resources(), liveries);
     for (Transform* slot : car.transform().Find("Tuning") ? car.transform().Find("Tuning")->children()
                                                           : std::vector<Transform*>{})
         for (Transform* part : slot->children()) {

@@ -7,6 +7,7 @@
 
 #include <glm/common.hpp>
 
+#include "assets/meshes/asset_textures.h"
 #include "assets/meshes/paint_canvas.h"
 #include "assets/meshes/world_pieces.h"
 #include "core/scene_names.h"
@@ -47,8 +48,10 @@ std::shared_ptr<Texture> TrackPreview(Resources& resources, int track) {
     const auto& tracks = TrackCatalogue();
     const int index = std::clamp(track, 0, static_cast<int>(tracks.size()) - 1);
     const TrackInfo& info = tracks[static_cast<size_t>(index)];
-    return resources.GetOrAdd<Texture>("TrackPreview/" + info.sceneName, [&info] {
-        constexpr int kWidth = 320, kHeight = 200;
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string name = "TrackPreview/" + info.sceneName;
+    // The layout decides the picture, so it is part of the cache's key.
+    return DeferredPicture(resources, name, name + "/" + info.layout, kWidth, kHeight, [&info, name] {
         const Color ground[] = {
             {0.16f, 0.33f, 0.42f, 1.f}, {0.15f, 0.34f, 0.18f, 1.f}, {0.24f, 0.25f, 0.3f, 1.f}};
         const Color base = ground[static_cast<int>(info.scenery)];
@@ -78,8 +81,8 @@ std::shared_ptr<Texture> TrackPreview(Resources& resources, int track) {
             canvas.FillCircle(points.front(), 9.f, Color(0.93f, 0.36f, 0.12f, 1.f));
             canvas.FillCircle(points.front(), 4.f, Color(1.f, 1.f, 1.f, 1.f));
         }
-        return std::make_shared<Texture>(canvas.ToTexture("TrackPreview/" + info.sceneName));
-    });
+        return canvas.ToTexture(name);
+    }, /*ahead=*/true);
 }
 
 float CourseLength(const TrackInfo& track) {

@@ -40,7 +40,8 @@ inline int FinishPrize(int track_price) {
 inline int NewBestBonus(int track_price) {
     return track_price / 10;
 }
-// A map of the course seen from above, made on first use and kept in `resources`.
+// A map of the course seen from above, kept in `resources`; drawn on a background worker (or when
+// first read) and kept in the picture cache.
 std::shared_ptr<Texture> TrackPreview(Resources& resources, int track);
 
 }  // namespace ts

@@ -162,7 +162,7 @@ GameObject& BuildPaintPanel(GarageUi& ui) {
         const int column = i % 5, line = i / 5;
         const float x = (column - 2.f) * (kSwatch + 8.f);
         MakeIconButton(ui.scene, body, "LiveryButton" + std::to_string(i),
-                       std::string("Livery/") + LiveryName(i), "", {0.5f, 1.f},
+                       std::string("LiverySwatch/") + LiveryName(i), "", {0.5f, 1.f},
                        {x, -(livery_top + 30.f) - line * (kSwatch + 8.f)}, {kSwatch, kSwatch}, [p, clicks, i] {
                            if (clicks) clicks->MakeSound(0);
                            if (!p) return;

@@ -134,13 +134,19 @@ TEST(TextureAssets, GenerationIsDeterministic) {
 }
 
 // Every generated picture keeps the pixels it has always had (a digest taken before the painter's
-// distance tests were bounded): a saved livery or a screenshot comparison relies on them.
+// distance tests were bounded): a saved livery or a screenshot comparison relies on them. The
+// swatches came later and are the liveries drawn small. Each picture is drawn at the size it was
+// handed out with before its pixels were made.
 TEST(TextureAssets, EveryPictureKeepsItsPixels) {
     uint64_t digest = 1469598103934665603ull;  // FNV-1a over every picture, in name order
     for (const std::string& name : AssetTextureNames()) {
+        if (name.starts_with("LiverySwatch/")) continue;
         auto texture = AssetTexture(Shared(), name);
         ASSERT_TRUE(texture) << name;
+        const int width = texture->width(), height = texture->height();
         for (uint8_t v : texture->pixels()) digest = (digest ^ v) * 1099511628211ull;
+        EXPECT_EQ(texture->width(), width) << name;
+        EXPECT_EQ(texture->height(), height) << name;
     }
     EXPECT_EQ(digest, 4188996281218355863ull);
 }

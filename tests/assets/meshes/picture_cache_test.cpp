@@ -1,0 +1,181 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "assets/meshes/asset_textures.h"
+#include "assets/meshes/icon_textures.h"
+#include "assets/meshes/livery_textures.h"
+#include "assets/meshes/picture_cache.h"
+#include "platform/core/log.h"
+#include "tests/platform/store/store_test_util.h"
+
+namespace ts {
+namespace {
+
+using testing::TempDir;
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void PutBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(PictureCache, KeepsAPictureWholeAndReadsItBack) {
+    TempDir dir;
+    const PictureCache cache(dir / "Cache");
+    Texture drawn = MakeIcon(5);
+    ASSERT_TRUE(cache.Write("Icon/Wheel", drawn));
+    std::optional<Texture> kept = cache.Read("Icon/Wheel", kIconPixels, kIconPixels);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->SamePixels(drawn));
+    EXPECT_EQ(kept->wrapMode, drawn.wrapMode);
+    EXPECT_EQ(kept->mipmaps, drawn.mipmaps);
+    // A picture asked for at another size is another entry.
+    EXPECT_FALSE(cache.Read("Icon/Wheel", 64, 64));
+    EXPECT_EQ(std::filesystem::status(dir / "Cache").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::filesystem::path& entry, const std::filesystem::path& folder);
+    };
+    const Case cases[] = {
+        {"torn", [](const auto& entry, const auto&) { std::filesystem::resize_file(entry, 1000); }},
+        {"a flipped pixel byte",
+         [](const auto& entry, const auto&) {
+             std::vector<char> bytes = FileBytes(entry);
+             bytes[bytes.size() / 2] ^= 0x10;
+             PutBytes(entry, bytes);
+         }},
+        {"another generator version",
+         [](const auto& entry, const auto& folder) {
+             const PictureCache older(folder, kPictureGeneratorVersion + 1);
+             older.Write("Icon/Wheel", MakeIcon(0));
+             (void)entry;
+         }},
+        {"not a cached picture",
+         [](const auto& entry, const auto&) {
+             std::vector<char> bytes = FileBytes(entry);
+             bytes[0] = 'X';
+             PutBytes(entry, bytes);
+         }},
+        {"a link to a sound picture elsewhere",
+         [](const auto& entry, const auto& folder) {
+             std::filesystem::rename(entry, folder / "elsewhere");
+             std::filesystem::create_symlink(folder / "elsewhere", entry);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path folder = dir / "Cache";
+        {
+            Resources first;
+            UsePictureCache(first, folder);
+            (void)AssetTexture(first, "Icon/Wheel")->pixels();
+        }
+        const std::filesystem::path entry = PictureCache(folder).PathFor("Icon/Wheel", kIconPixels, kIconPixels);
+        ASSERT_TRUE(std::filesystem::is_regular_file(entry));
+        c.spoil(entry, folder);
+
+        LogCapture log;
+        Resources second;
+        UsePictureCache(second, folder);
+        std::shared_ptr<Texture> picture = AssetTexture(second, "Icon/Wheel");
+        EXPECT_TRUE(picture->SamePixels(MakeIcon(5)));
+        int lines = 0;
+        for (const std::string& line : log.Lines()) lines += line.find("Icon/Wheel") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        // Written again, sound, and as a plain file where the link was.
+        EXPECT_FALSE(std::filesystem::is_symlink(entry));
+        std::optional<Texture> again = PictureCache(folder).Read("Icon/Wheel", kIconPixels, kIconPixels);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->SamePixels(MakeIcon(5)));
+    }
+}
+
+TEST(PictureCache, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrough) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "outside");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "Cache");
+    LogCapture log;
+    Resources res;
+    UsePictureCache(res, dir / "Cache");
+    EXPECT_TRUE(AssetTexture(res, "Icon/Lock")->SamePixels(MakeIcon(16)));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
+    EXPECT_TRUE(log.Contains("picture cache"));
+}
+
+TEST(PictureCache, AWarmStartReadsWhatAColdStartDrew) {
+    TempDir dir;
+    const std::vector<std::string> names = {"Livery/Flames", "LiverySwatch/Flames", "Category/Turbo", "Env/Asphalt"};
+    auto pixels_of = [&](Resources& res) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const std::string& name : names) {
+            std::span<const uint8_t> p = AssetTexture(res, name)->pixels();
+            out.emplace_back(p.begin(), p.end());
+        }
+        return out;
+    };
+    Resources cold;
+    UsePictureCache(cold, dir / "Cache");
+    PrepareTextures(cold, names);
+    const auto drawn = pixels_of(cold);
+    Resources warm;
+    UsePictureCache(warm, dir / "Cache");
+    LogCapture log;
+    EXPECT_EQ(pixels_of(warm), drawn);
+    EXPECT_TRUE(log.Lines().empty()) << "every entry was sound";
+    EXPECT_EQ(AssetTexture(warm, "Livery/Flames")->wrapMode, WrapMode::Clamp);
+}
+
+TEST(DeferredPictures, AreHandedOutUndrawnAndMadeOnceOnFirstRead) {
+    Resources res;
+    std::shared_ptr<Texture> livery = AssetTexture(res, "Livery/Checks");
+    EXPECT_TRUE(livery->pixelsDeferred());
+    EXPECT_EQ(livery->width(), 1024);
+    EXPECT_EQ(LiveryTextures(res)[4], livery) << "the list hands out the same texture";
+    EXPECT_TRUE(livery->SamePixels(MakeLivery(4)));
+    EXPECT_FALSE(livery->pixelsDeferred());
+    // The swatch is the same picture at the size the button shows.
+    std::shared_ptr<Texture> swatch = AssetTexture(res, "LiverySwatch/Checks");
+    EXPECT_TRUE(swatch->SamePixels(MakeLivery(4, kLiverySwatchPixels)));
+
+    int made = 0;
+    Texture lazy;
+    lazy.DeferPixels(2, 1, [&made] {
+        ++made;
+        Texture t(2, 1, colors::kWhite);
+        t.wrapMode = WrapMode::Clamp;
+        return t;
+    });
+    const Texture copy = lazy;  // a copy reads the pixels, so both hold them
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(lazy.GetPixel32(1, 0), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(copy.wrapMode, WrapMode::Clamp);
+    EXPECT_EQ(made, 1);
+}
+
+TEST(DeferredPictures, QueuedAheadMatchTheDrawnOnesAndAnEarlyQuitLeavesTheRest) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kIconCount; ++i) names.push_back(std::string("Category/") + IconName(i));
+    {
+        Resources res;
+        PrepareTextures(res, names);
+        for (int i = 0; i < kIconCount; ++i)
+            EXPECT_TRUE(AssetTexture(res, names[static_cast<size_t>(i)])->SamePixels(MakeCategoryPicture(i)))
+                << names[static_cast<size_t>(i)];
+    }
+    // Gone before the workers are through: the pictures still undrawn are dropped, no hang.
+    Resources quitting;
+    PrepareTextures(quitting, AssetTextureNames());
+}
+
+}  // namespace
+}  // namespace ts
