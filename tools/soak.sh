@@ -21,8 +21,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The route: the engine started (the city's cars wait for the start button), then throttle held
-# most of the time with turns, a brake now and then, a short reverse when the car has stalled
-# against something, and now and then the pause menu opened and closed.
+# most of the time with turns, a brake now and then, now and then a reverse, and now and then the
+# pause menu opened and closed. The drive is written before it runs, so it cannot see the car stall:
+# each reverse is long enough (2.5 s) to back a car clear of a wall or a tree even on snow.
 python3 - "$minutes" "$seed" "$scene" > "$work/soak.script" <<'PY'
 import random, sys
 minutes, seed, scene = float(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
@@ -38,11 +39,11 @@ print("where tag:Player")
 while frames_left > 0:
     roll = rng.random()
     if roll < 0.08:
-        # Back off whatever the car has run into, turning.
+        # Back off whatever the car may have run into, turning.
         turn = rng.choice("AD")
-        print("key down S"); print(f"key down {turn}"); print("wait 70")
+        print("key down S"); print(f"key down {turn}"); print("wait 150")
         print("key up S"); print(f"key up {turn}")
-        n = 70
+        n = 150
     else:
         print("key down W")
         turn = rng.choice(["A", "D", None, None])

@@ -99,9 +99,17 @@ float SmartCarController::Limited(float torque, const WheelCollider& wheel, int 
     if (!rigid || torque == 0.f) return torque;
     const float forward = transform().InverseTransformDirection(rigid->velocity()).z;
     if (topSpeed > 0.f && torque > 0.f && forward * 3.6f >= topSpeed) return 0.f;
-    // Only pulling the way the car rolls costs power; pushing against it is braking.
-    const float speed = std::abs(forward);
-    if (maxPower <= 0.f || driven <= 0 || speed < 1.f || (torque > 0.f) != (forward > 0.f)) return torque;
+    // The engine turns with the wheel, so a wheel spinning on the spot (the car held by a wall,
+    // mud or a kerb) is limited by its own speed too: it never winds up past the car's top speed,
+    // so the pedal the other way soon unwinds it.
+    const float spin = wheel.rpm() * (2.f * 3.14159265f / 60.f) * wheel.radius;  // m/s at the tyre
+    if (topSpeed > 0.f && torque > 0.f && spin * 3.6f >= topSpeed) return 0.f;
+    if (reverseTopSpeed > 0.f && torque < 0.f && -spin * 3.6f >= reverseTopSpeed) return 0.f;
+    if (maxPower <= 0.f || driven <= 0) return torque;
+    // Only pulling the way the car rolls or the wheel turns costs power; against both is braking.
+    const float way = torque > 0.f ? 1.f : -1.f;
+    const float speed = std::max(way * forward, way * spin);
+    if (speed < 1.f) return torque;
     const float most = maxPower * wheel.radius / (speed * static_cast<float>(driven));
     return std::clamp(torque, -most, most);
 }

@@ -190,20 +190,35 @@ GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent) {
     return go;
 }
 
-float TerrainHeight(uint32_t seed, float size, float x, float z) {
+namespace {
+float SmoothStep(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+}  // namespace
+
+float TerrainHeight(uint32_t seed, float size, float x, float z, const SeaBed& sea) {
     const float s = static_cast<float>(seed % 97u) * 0.37f;
     const float r = std::sqrt(x * x + z * z) / (size * 0.5f);
-    const float rise = std::clamp((r - 0.5f) / 0.5f, 0.f, 1.f);
     const float h = 2.2f * std::sin(x * 0.08f + s) * std::cos(z * 0.06f - s) +
                     0.8f * std::sin(x * 0.21f + z * 0.17f + 2.f * s);
-    return rise * rise * (3.f - 2.f * rise) * (h + 1.5f) - 0.05f;
+    float ground = SmoothStep((r - 0.5f) / 0.5f) * (h + 1.5f) - 0.05f;
+    if (sea.depth > 0.f) {
+        // The rim is square (the fence's), so the bed climbs back by the larger of |x| and |z|.
+        const float edge = std::max(std::abs(x), std::abs(z)) / (size * 0.5f);
+        ground -= sea.depth * SmoothStep((x - sea.shoreX) / sea.shelf) * (1.f - SmoothStep((edge - 0.86f) / 0.1f));
+    }
+    return ground;
 }
 
-GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float size) {
-    const std::string key = "Terrain" + std::to_string(seed) + "_" + std::to_string(static_cast<int>(size));
+GameObject& BuildTerrain(Scene& scene, Transform* parent, uint32_t seed, float size, const SeaBed& sea) {
+    std::string key = "Terrain" + std::to_string(seed) + "_" + std::to_string(static_cast<int>(size));
+    if (sea.depth > 0.f)
+        key += "_sea" + std::to_string(static_cast<int>(sea.shoreX)) + "_" + std::to_string(sea.depth) + "_" +
+               std::to_string(sea.shelf);
     GameObject& go = Piece(scene, parent, "Terrain", key,
-                 [seed, size] {
-                     auto height = [=](float x, float z) { return TerrainHeight(seed, size, x, z); };
+                 [seed, size, sea] {
+                     auto height = [=](float x, float z) { return TerrainHeight(seed, size, x, z, sea); };
                      return Parts{MakeGrid({size, size}, 40, 40, 0.1f, height)};
                  },
                  {WorldPaint::Grass});

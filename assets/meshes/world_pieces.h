@@ -27,10 +27,18 @@ inline constexpr float kRoadLength = 20.f;
 inline constexpr float kCurveRadius = 20.f;
 GameObject& BuildRoad(Scene& scene, RoadPiece piece, Transform* parent = nullptr);
 
+// A sea bed sunk into the terrain east of `shoreX` (none while `depth` is 0): from the shore the
+// ground falls `depth` metres over `shelf` metres, and climbs back to the rim near the world's edge.
+struct SeaBed {
+    float shoreX = 0.f;
+    float depth = 0.f;
+    float shelf = 30.f;
+};
 // Rolling grass, `size` metres square, flat within a quarter of its size of the centre.
-GameObject& BuildTerrain(Scene& scene, Transform* parent = nullptr, uint32_t seed = 1, float size = 100.f);
+GameObject& BuildTerrain(Scene& scene, Transform* parent = nullptr, uint32_t seed = 1, float size = 100.f,
+                         const SeaBed& sea = {});
 // The terrain's height at (x, z), for scenery that stands on it.
-float TerrainHeight(uint32_t seed, float size, float x, float z);
+float TerrainHeight(uint32_t seed, float size, float x, float z, const SeaBed& sea = {});
 // A band of pines seen from afar as one mesh: each tree is x, y, z (its foot) and w (its scale).
 // `key` names the cached mesh (one per world and side).
 GameObject& BuildForestLine(Scene& scene, Transform* parent, const std::string& key,

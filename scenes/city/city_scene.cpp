@@ -38,6 +38,7 @@
 #include "scenes/driving/race_hud.h"
 #include "scenes/driving/track_settings.h"
 #include "scenes/driving/atmosphere.h"
+#include "vehicles/city/boat_changer.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/traffic_car.h"
 
@@ -236,7 +237,16 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     // the world.
     FallRecovery& recovery = scene.CreateObject("FallRecovery").AddComponent<FallRecovery>();
     recovery.SetStart(start, 0.f);
-    recovery.lowestHeight = -15.f;  // the harbour's water is deep
+    recovery.lowestHeight = -15.f;
+    const glm::vec3 harbour = city::HarbourOrigin();
+    recovery.waters.push_back({{harbour.x, harbour.z + kHarbourWaterSize * 0.5f},
+                               glm::vec2(kHarbourWaterSize * 0.5f),
+                               harbour.y + kHarbourWaterLevel});
+    // The player's car is amphibious: in boat mode it floats instead of sinking.
+    recovery.afloat = [](const GameObject& car) {
+        const BoatChanger* changer = car.GetComponent<BoatChanger>();
+        return changer && changer->boatMode();
+    };
     recovery.areaHalfSize = glm::vec2(kGroundSize * 0.5f - 35.f);
     recovery.notice = hud.notice;
     recovery.placeFor = [](glm::vec3 from, float yaw) -> std::optional<FallRecovery::Place> {

@@ -109,13 +109,15 @@ void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHook
     root.transform().SetLocalPosition(origin);
     Transform& here = root.transform();
 
-    // The sea: +z of the quay line at z = 0. The car drives on the shallow bed under the surface.
-    GameObject& volume = Place(scene, "HarbourWaterVolume", here, {0.f, 0.f, 40.f});
+    // The sea: +z of the quay line at z = 0. The amphibious car floats on it as a boat; any other
+    // car sinks and is put back on a street (the city's FallRecovery knows this water).
+    constexpr float kHalf = kHarbourWaterSize * 0.5f;
+    GameObject& volume = Place(scene, "HarbourWaterVolume", here, {0.f, 0.f, kHalf});
     volume.SetTag("Water");
-    AddBoxCollider(volume, {80.f, 6.f, 80.f}, {0.f, 1.f, 0.f}, true);
-    GameObject& surface = BuildWater(scene, 80.f, &here);
+    AddBoxCollider(volume, {kHarbourWaterSize, 6.f, kHarbourWaterSize}, {0.f, 1.f, 0.f}, true);
+    GameObject& surface = BuildWater(scene, kHarbourWaterSize, &here);
     surface.SetName("HarbourWater");
-    surface.transform().SetLocalPosition({0.f, 0.35f, 40.f});
+    surface.transform().SetLocalPosition({0.f, kHarbourWaterLevel, kHalf});
 
     GameObject& canvas = ub::MakeCanvas(scene, "HarbourCanvas", 20);
     canvas.transform().SetParent(&here, false);

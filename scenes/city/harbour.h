@@ -33,6 +33,11 @@ struct HarbourHooks {
     Ref<GameObject> playerControls;
 };
 
+// The harbour's water, north of the quay line through `origin`: a square this wide, its surface
+// this high over the quay (the bed lies at the ground's level, 0.4 m under it).
+inline constexpr float kHarbourWaterSize = 80.f;
+inline constexpr float kHarbourWaterLevel = 0.35f;
+
 void BuildHarbour(Scene& scene, Transform* parent, glm::vec3 origin, HarbourHooks hooks = {});
 // A boat of catalogue `style` held on the water line (nothing floats it: its height, pitch and roll
 // are held), with its keys (BoatControls) off until someone takes it.

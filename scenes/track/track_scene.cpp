@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,22 +156,32 @@ void AddCurveBarriers(Scene& scene, Transform* parent, const Course& course, Bar
     }
 }
 
-void AddScenery(Scene& scene, const TrackInfo& info, const Course& course) {
+constexpr float kSeaSurface = 0.04f;  // a hand over the flat ground at the shore
+constexpr float kSeaSize = 1200.f;    // reaches the hills round the world, its far shore
+
+// The harbour track's sea: east of the course beyond a strip of quay, as deep as a harbour a few
+// metres out, so a car that drives in sinks instead of rolling along under the surface.
+std::optional<SeaBed> SeaFor(const TrackInfo& info, const Course& course) {
+    if (info.scenery != TrackScenery::Harbour) return std::nullopt;
+    float east = std::numeric_limits<float>::lowest();
+    for (const glm::vec3& p : course.line) east = std::max(east, p.x);
+    return SeaBed{east + 30.f, 3.f, 25.f};
+}
+
+void AddScenery(Scene& scene, const TrackInfo& info, const Course& course, const std::optional<SeaBed>& sea) {
     Random& random = scene.engine().random();
     GameObject& root = scene.CreateObject("Scenery");
     Transform* parent = &root.transform();
     switch (info.scenery) {
         case TrackScenery::Harbour: {
-            // The sea along the east side, quays and warehouses on the land.
-            float east = std::numeric_limits<float>::lowest();
-            for (const glm::vec3& p : course.line) east = std::max(east, p.x);
-            // Wide enough to reach the hills round the world, which rise out of it as its far
-            // shore; the rim's own hills make the bay's curved shores north and south.
-            constexpr float kSea = 1200.f;
-            GameObject& sea = BuildWater(scene, kSea, parent);
-            sea.transform().SetPosition({east + 30.f + kSea * 0.5f, 0.04f, 0.f});
+            // The sea along the east side, quays and warehouses on the land. The hills round the
+            // world rise out of it as its far shore; the rim's own hills make the bay's curved
+            // shores north and south.
+            const float shore = sea ? sea->shoreX : 0.f;
+            GameObject& water = BuildWater(scene, kSeaSize, parent);
+            water.transform().SetPosition({shore + kSeaSize * 0.5f, kSeaSurface, 0.f});
             AddWorldEdge(scene, info.seed, kGroundSize, kGroundSize * 0.5f - 15.f,
-                         [east](glm::vec3 p) { return p.x > east + 20.f && p.y < 1.f; });
+                         [shore](glm::vec3 p) { return p.x > shore - 10.f && p.y < 1.f; });
             AddBuildings(scene, parent, course, random, 14.f, 1);
             AddStreetLights(scene, parent, course, 2);
             AddTrees(scene, parent, course, random, 30, 150.f, TreeKind::Round);
@@ -284,8 +295,12 @@ GameObject& AddCamera(Scene& scene, const RoadPose& start) {
 
 // A car that cannot go on comes back at the last checkpoint it passed (the start before the
 // first), facing along the road.
-void AddRecovery(Scene& scene, const DrivingHud& hud, CheckpointManager& checkpoints, const RoadPose& start) {
+void AddRecovery(Scene& scene, const DrivingHud& hud, CheckpointManager& checkpoints, const RoadPose& start,
+                 const std::optional<SeaBed>& sea) {
     FallRecovery& recovery = scene.CreateObject("FallRecovery").AddComponent<FallRecovery>();
+    if (sea)
+        recovery.waters.push_back(
+            {{sea->shoreX + kSeaSize * 0.5f, 0.f}, glm::vec2(kSeaSize * 0.5f), kSeaSurface});
     recovery.SetStart(start.position, start.yaw);
     recovery.areaHalfSize = glm::vec2(kGroundSize * 0.5f - 35.f);
     recovery.notice = hud.notice;
@@ -324,16 +339,16 @@ void BuildTrackScene(Scene& scene, int track_index) {
     }
     SetOutdoorLook(scene, look);
     ApplyStoredQuality(scene.engine());
-    GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize);
-    MakeSolid(ground);
-    AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
-
     Course course;
     GameObject& roads = scene.CreateObject("Roads");
     course.laid = BuildRoadChain(scene, &roads.transform(), info.layout, CentredStart(info));
     course.line = CentreLine(course.laid, 8);
     CombineStatic(roads);
-    AddScenery(scene, info, course);
+    const std::optional<SeaBed> sea = SeaFor(info, course);
+    GameObject& ground = BuildTerrain(scene, nullptr, info.seed, kGroundSize, sea.value_or(SeaBed{}));
+    MakeSolid(ground);
+    AddWorldFence(scene, kGroundSize * 0.5f - 15.f);
+    AddScenery(scene, info, course, sea);
     AddParkedCars(scene, course, 10);
     CheckpointManager& checkpoints = AddCheckpoints(scene, info, course);
 
@@ -351,7 +366,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
                                         TrackCatalogue()[static_cast<size_t>(index)].name,
                                         "W S / Up Down: gas, brake    A D / Left Right: steer\n"
                                         "Esc: pause    The arrow points to the next glowing gate.");
-    AddRecovery(scene, hud, checkpoints, start);
+    AddRecovery(scene, hud, checkpoints, start, sea);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddRaceGhost(scene, hud, spawner, checkpoints, index);

@@ -8,6 +8,7 @@ endfunction()
 
 ts_city_script_test(city_engine city_engine.script ${data}/city_engine)
 ts_city_script_test(city_harbour city_harbour.script ${data}/city_harbour)
+ts_city_script_test(city_quay_sink city_quay_sink.script ${data}/city_quay_sink)
 ts_city_script_test(city_trailer city_trailer.script ${data}/city_trailer)
 ts_city_script_test(city_airfield city_airfield.script ${data}/city_airfield)
 ts_city_script_test(city_dock city_dock.script ${data}/city_dock)

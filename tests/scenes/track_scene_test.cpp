@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "scenes/driving/road_chain.h"
 #include "scenes/driving/track_catalogue.h"
 #include "scenes/game_scenes.h"
+#include "vehicles/city/boat_changer.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/smart_car_controller.h"
 
@@ -299,6 +301,95 @@ TEST_F(TrackScene, ACarDrivenOffTheWorldIsBackOnTheRoadWithinFiveSeconds) {
             for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) EXPECT_TRUE(wheel->isGrounded());
             EXPECT_EQ(recovery->recoveries, 1);
         }
+    }
+}
+
+// Water ends a drive: on Harbour Loop a car driven into the sea is held back hard and, within a
+// couple of seconds, back at the last checkpoint at rest; off the city's quay the amphibious car
+// floats as a boat (never on the bed), and turned back into a car out there it sinks and comes back
+// on the nearest street.
+TEST_F(TrackScene, ACarDrivenIntoDeepWaterIsBackOnTheRoadWithinTwoSeconds) {
+    {
+        SCOPED_TRACE("Harbour Loop's sea");
+        DrivingScene run("Track1");
+        ASSERT_TRUE(run.booted);
+        Scene& s = run.engine.activeScene();
+        GameObject* car = s.FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        Rigidbody* body = car->GetComponent<Rigidbody>();
+        CheckpointManager* manager = s.Find("Checkpoints")->GetComponent<CheckpointManager>();
+        GameObject& gate = *manager->checkpoints[0];
+        car->transform().SetPosition(gate.transform().position() - gate.transform().forward() * 4.f +
+                                     glm::vec3(0.f, 0.05f, 0.f));
+        car->transform().SetRotation(gate.transform().rotation());
+        body->SetVelocity(gate.transform().forward() * 10.f);
+        run.Frames(60);
+        ASSERT_EQ(manager->currentCheckpoint, 1);
+
+        FallRecovery* recovery = s.Find("FallRecovery")->GetComponent<FallRecovery>();
+        ASSERT_EQ(recovery->waters.size(), 1u);
+        const FallRecovery::Water& sea = recovery->waters[0];
+        const float shore = sea.centre.x - sea.halfSize.x;
+        // Off the quay at 50 km/h, heading out to sea with the gas held.
+        car->transform().SetPosition({shore - 2.f, 0.3f, 0.f});
+        car->transform().SetEulerAngles({0.f, 90.f, 0.f});
+        body->SetVelocity({14.f, 0.f, 0.f});
+        run.engine.input().FeedControlAxis("Vertical", 1.f);
+        float deepest = 0.f, slowest = 14.f;
+        int frame = 0;
+        for (; frame < 180 && recovery->recoveries == 0; ++frame) {
+            run.Frames(1);
+            deepest = std::max(deepest, recovery->waterDepth);
+            if (recovery->recoveries == 0) slowest = std::min(slowest, glm::length(body->velocity()));
+        }
+        run.engine.input().FeedControlAxis("Vertical", 0.f);
+        ASSERT_EQ(recovery->recoveries, 1) << "still in the sea after 3 s";
+        EXPECT_GT(deepest, 0.35f) << "it went in over the hubs: the sea is deep";
+        EXPECT_LT(slowest, 8.f) << "the water held it back";
+        EXPECT_LT(car->transform().position().x, shore - 20.f) << "it drove no further than a few car lengths";
+        EXPECT_EQ(recovery->lastPlace, "Checkpoint0");
+        const glm::vec3 at = car->transform().position();
+        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z),
+                                glm::vec2(gate.transform().position().x, gate.transform().position().z)),
+                  0.5f);
+        run.Frames(60);
+        EXPECT_EQ(recovery->recoveries, 1) << "dry at the checkpoint";
+        EXPECT_FLOAT_EQ(recovery->waterDepth, 0.f);
+    }
+    {
+        SCOPED_TRACE("the city's harbour");
+        DrivingScene run("City");
+        ASSERT_TRUE(run.booted);
+        Scene& s = run.engine.activeScene();
+        GameObject* car = s.FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        Rigidbody* body = car->GetComponent<Rigidbody>();
+        BoatChanger* changer = car->GetComponent<BoatChanger>();
+        ASSERT_NE(changer, nullptr) << "the player's car is the amphibious car";
+        FallRecovery* recovery = s.Find("FallRecovery")->GetComponent<FallRecovery>();
+        ASSERT_EQ(recovery->waters.size(), 1u);
+        const float surface = recovery->waters[0].surface;
+        // Off the quay, rolling north into the harbour, beside the jetty and clear of the ferry.
+        const glm::vec3 quay = city::HarbourOrigin() + glm::vec3(-25.f, 0.2f, -3.f);
+        car->transform().SetPosition(quay);
+        car->transform().SetEulerAngles({0.f, 0.f, 0.f});
+        body->SetVelocity({0.f, 0.f, 8.f});
+        run.Frames(90);
+        EXPECT_TRUE(changer->boatMode());
+        EXPECT_EQ(recovery->recoveries, 0) << "a boat is not recovered";
+        EXPECT_GT(car->transform().position().z, city::HarbourOrigin().z + 2.f) << "out on the water";
+        EXPECT_GE(car->transform().position().y, surface - 0.3f) << "afloat, not on the bed";
+        // A car again out on the water: it sinks, and is back on a street within two seconds.
+        changer->ChangeCar();
+        int frame = 0;
+        for (; frame < 120 && recovery->recoveries == 0; ++frame) run.Frames(1);
+        ASSERT_EQ(recovery->recoveries, 1) << "still in the harbour after 2 s";
+        EXPECT_EQ(recovery->lastPlace, "street");
+        const glm::vec3 at = car->transform().position();
+        float yaw = car->transform().eulerAngles().y;
+        const glm::vec3 street = city::NearestStreet(at, yaw);
+        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(street.x, street.z)), 0.5f);
+        EXPECT_LT(at.z, city::HarbourOrigin().z) << "on land";
     }
 }
 
