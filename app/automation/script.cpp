@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/input/control_bindings.h"
 #include "platform/input/key_code.h"
 
 namespace ts::automation {
@@ -182,6 +183,22 @@ std::optional<Action> ParseLine(std::string_view line, std::string* error) {
             return std::nullopt;
         }
         return step;
+    }
+    if (verb == "pad") {
+        PadStep pad{};
+        if (!need(3, "pad AXIS VALUE")) return std::nullopt;
+        const std::optional<PadInput> input = PadInputFromName(t[1].text);
+        if (!input || input->axis == PadAxis::None) {
+            *error = "'" + t[1].text + "' is not a gamepad stick or trigger (buttons are keys: key press JoystickA)";
+            return std::nullopt;
+        }
+        if (!number(2, &pad.value)) return std::nullopt;
+        if (pad.value < 0.f || pad.value > 1.f) {
+            *error = "a stick or trigger goes from 0 to 1, not " + t[2].text;
+            return std::nullopt;
+        }
+        pad.axis = std::string(PadAxisName(input->axis));
+        return pad;
     }
     if (verb == "click") {
         Click c{};

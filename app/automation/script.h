@@ -3,6 +3,9 @@
 //
 //   wait 30 | wait 1.5s
 //   key down Left | key up Left | key press Return
+//   pad RightTrigger 1 | pad LeftStickLeft 0.6 | pad LeftStickLeft 0
+//                                    (one direction of a gamepad stick or trigger, 0..1, held until
+//                                    set again; gamepad buttons are keys: key press JoystickStart)
 //   click X Y | drag X1 Y1 X2 Y2 | pointer at X Y
 //                                    (screen pixels, as the window reports them; `pointer at` moves
 //                                    the pointer with no button held, as a mouse hovering)
@@ -47,6 +50,10 @@ struct WaitSeconds {
 struct KeyStep {
     std::string key;
     enum Kind { Down, Up, Press } kind;
+};
+struct PadStep {
+    std::string axis;  // a PadAxisName
+    float value;
 };
 struct Click {
     float x, y;
@@ -128,7 +135,7 @@ struct PlaceObject {
 using Action = std::variant<WaitFrames, WaitSeconds, KeyStep, Click, Drag, PressWidget, SlideWidget,
                             ToggleWidget, ChooseWidget, TypeWidget, SetStore, ExpectStore, ExpectText,
                             ExpectActive, ExpectScene, ExpectFill, Screenshot, QuitStep, EchoStep, PlaceObject, ExpectDump,
-                            PointerAt, WhereStep>;
+                            PointerAt, WhereStep, PadStep>;
 
 struct Step {
     int line = 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/input/control_bindings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -187,6 +188,9 @@ bool ScriptRunner::Run(const Step& step) {
                 input.FeedPointerPosition({x1, y1});
                 input.FeedMouseButton(0, true);
                 gesture_active_ = true;
+                return true;
+            } else if constexpr (std::is_same_v<A, PadStep>) {
+                input.FeedPadAxis(PadInputFromName(a.axis)->axis, a.value);
                 return true;
             } else if constexpr (std::is_same_v<A, PointerAt>) {
                 input.FeedPointerPosition({a.x, a.y});

@@ -41,9 +41,12 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
         "expect fill LoadingBar >= 0.5\n"
         "place tag:Player at Checkpoint2 back 4 speed 10\n"
         "expect dump tag:Player has \"maxMotorTorque=2120\"\n"
-        "pointer at 640 360.5\n");
+        "pointer at 640 360.5\n"
+        "pad leftstickleft 0.25\n");
     ASSERT_TRUE(s.ok()) << s.errors[0].line << ": " << s.errors[0].message;
-    ASSERT_EQ(s.steps.size(), 22u);
+    ASSERT_EQ(s.steps.size(), 23u);
+    EXPECT_EQ(std::get<PadStep>(s.steps[22].action).axis, "LeftStickLeft");
+    EXPECT_FLOAT_EQ(std::get<PadStep>(s.steps[22].action).value, 0.25f);
     EXPECT_FLOAT_EQ(std::get<PointerAt>(s.steps[21].action).y, 360.5f);
     EXPECT_EQ(std::get<ExpectDump>(s.steps[20].action).text, "maxMotorTorque=2120");
     const auto& place = std::get<PlaceObject>(s.steps[19].action);
@@ -71,7 +74,9 @@ TEST(ScriptParser, EveryStepKindParsesAndBadLinesNameTheirLine) {
           Bad{"place Car Gate", "expected: place OBJECT at TARGET"},
           Bad{"place Car at Gate up 3", "not 'up'"}, Bad{"place Car at Gate back", "needs a number"},
           Bad{"pointer 3 4", "expected: pointer at X Y"}, Bad{"pointer to 3 4", "expected: pointer at X Y"},
-          Bad{"pointer at left 4", "is not a number"}}) {
+          Bad{"pointer at left 4", "is not a number"}, Bad{"pad JoystickA 1", "buttons are keys"},
+          Bad{"pad Wheel 1", "not a gamepad stick"}, Bad{"pad RightTrigger 1.5", "from 0 to 1"},
+          Bad{"pad RightTrigger", "expected: pad AXIS VALUE"}}) {
         Script b = ParseScript(std::string("wait 1\n") + bad.line);
         ASSERT_EQ(b.errors.size(), 1u) << bad.line;
         EXPECT_EQ(b.errors[0].line, 2);

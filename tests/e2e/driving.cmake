@@ -2,7 +2,8 @@
 ts_script_test(race_countdown race_countdown.script ${data}/countdown)
 ts_script_test(race_pause race_pause.script ${data}/pause)
 ts_script_test(race_recovery race_recovery.script ${data}/recovery)
-set_tests_properties(e2e_race_countdown e2e_race_pause e2e_race_recovery PROPERTIES FIXTURES_REQUIRED e2e_data)
+ts_script_test(race_gamepad race_gamepad.script ${data}/gamepad_race)
+set_tests_properties(e2e_race_countdown e2e_race_pause e2e_race_recovery e2e_race_gamepad PROPERTIES FIXTURES_REQUIRED e2e_data)
 
 # The player's controls: changed on the Controls page, kept across a restart, restored.
 ts_script_test(controls_rebind controls_rebind.script ${data}/controls)
