@@ -22,6 +22,12 @@ void DriveDashboard::Update() {
         if (GameObject* player = gameObject().scene().FindWithTag("Player"))
             car = player->GetComponent<DriveController>();
     if (!car) return;
+    // A car put away (the player aboard a ferry or a boat) has no speed to show, only a stale one.
+    if (!car->gameObject().activeInHierarchy()) {
+        if (speed) speed->text.clear();
+        if (gear) gear->text.clear();
+        return;
+    }
     if (speed) speed->text = SpeedText(car->speedKmh());
     if (gear) gear->text = GearText(car->gear());
 }

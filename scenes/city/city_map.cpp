@@ -55,6 +55,8 @@ void CityMap::LateUpdate() {
     for (const Follower& f : followers)
         if (f.marker && f.target) Mark(*f.marker, f.target->transform().position());
     GameObject* player = scene().FindWithTag("Player");
+    // Aboard the ferry or a boat the car is put away: no arrow is left where it was parked.
+    if (playerArrow && playerArrow->activeSelf() != (player != nullptr)) playerArrow->SetActive(player != nullptr);
     if (player && playerArrow) {
         Mark(*playerArrow, player->transform().position());
         Turn(*playerArrow, Heading(player->transform().forward()));

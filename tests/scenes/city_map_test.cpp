@@ -14,6 +14,8 @@
 #include "core/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/city/city_layout.h"
 #include "scenes/game_scenes.h"
@@ -90,6 +92,28 @@ TEST_F(CityMapScene, ThePlayersArrowFollowsTheCarAndTurnsWithIt) {
     EXPECT_LT(glm::distance(WorldUnder(arrow), glm::vec2(now.x, now.z)), 3.f * map->projection.metresPerPixel);
     // Heading east is a quarter turn clockwise on a north-up map (a picture's z turns anticlockwise).
     EXPECT_NEAR(std::remainder(arrow.transform().localEulerAngles().z + 90.f, 360.f), 0.f, 3.f);
+}
+
+// Aboard the ferry the car is put away: the map shows the ferry's own marker and no arrow left on
+// the quay, and the speedometer shows no stale speed; leaving the ferry brings both back.
+TEST_F(CityMapScene, AboardTheFerryTheCarsArrowAndSpeedStandAside) {
+    GameObject* car = engine.activeScene().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    GameObject& arrow = Get("MapPlayerArrow");
+    Text* speed = Get("SpeedText").GetComponent<Text>();
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(arrow.activeSelf());
+    car->transform().SetPosition(Get("FerryBoardTrigger").transform().position());
+    if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->SetVelocity({0.f, 0.f, 8.f});
+    Frames(10);
+    ASSERT_FALSE(car->activeSelf()) << "the boarding trigger should have taken the car";
+    EXPECT_FALSE(arrow.activeSelf());
+    EXPECT_EQ(speed->text, "");
+    ASSERT_TRUE(Get("FerryLeaveButton").GetComponent<Button>()->Press());
+    Frames(3);
+    EXPECT_TRUE(car->activeSelf());
+    EXPECT_TRUE(arrow.activeSelf());
+    EXPECT_NE(speed->text.find(" Km/h"), std::string::npos) << speed->text;
 }
 
 // A job the city hands out, started on the map's scene.
