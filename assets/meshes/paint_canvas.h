@@ -48,7 +48,7 @@ class PaintCanvas {
     static float TextWidth(std::string_view text, float height);
 
     void Blend(int x, int y, const Color& c, float coverage);
-    // The picture as a texture (rows top first).
+    // The picture as a texture (rows top first); an empty one once this thread's PictureStop is set.
     Texture ToTexture(std::string name) const;
 
   private:

@@ -2,10 +2,14 @@
 // Generated pictures kept on disk between runs, so a start reads them instead of drawing them.
 //
 // One file per picture in the cache folder (the save folder's "Cache"): a small header (a mark,
-// the generator's version, width, height, sampling state, a checksum of the pixels) and the RGBA8
-// pixels. An entry is used only when all of it agrees with what is asked for; anything else (a
-// stale version, a wrong size, a torn or damaged file, a link) reads as missing, with one log line,
-// and the picture is drawn and written again. Writes go through a temporary file and a rename.
+// the generator's version, width, height, sampling state, the length of what follows and a CRC-32
+// of the header and of it) and the RGBA8 pixels as one zlib stream, packed at zlib's fastest level
+// (generated pictures are mostly flat colour: the ten full liveries, 40 MB of pixels, keep in under
+// 1 MB). An entry is used only when all of it agrees with what is asked for and its stream unpacks
+// to exactly the pixels of that size (zlib checks its own Adler-32 of them too); anything else (a
+// stale version or format, a wrong size, a torn or damaged file, a link) reads as missing, with one
+// log line, and the picture is drawn and written again. Writes go through a temporary file and a
+// rename.
 
 #include <atomic>
 #include <filesystem>
