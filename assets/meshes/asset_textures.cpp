@@ -109,6 +109,7 @@ std::optional<Texture> ReadOrDraw(const PictureJob& job) {
             kept->name = job.name;
             return kept;
         }
+    if (PictureStop::Requested()) return std::nullopt;
     Texture drawn = job.maker.make();
     if (PictureStop::Requested()) return std::nullopt;
     if (job.cache) job.cache->Write(job.cache_key, drawn);

@@ -45,10 +45,19 @@ float HashUnit(int x, int y, uint32_t seed) {
 
 }  // namespace
 
-PaintCanvas::PaintCanvas(int width, int height, Color fill)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+PaintCanvas::PaintCanvas(int width, int height, Color fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    // Filled a row at a time: a full livery's canvas is 16 MB of fresh memory, several ms to touch.
+    pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        if (PictureStop::Requested()) {
+            // The picture will be thrown away: a one-pixel canvas takes every call that follows.
+            width_ = height_ = 1;
+            pixels_.assign(1, fill);
+            return;
+        }
+        pixels_.insert(pixels_.end(), static_cast<size_t>(width_), fill);
+    }
+}
 
 void PaintCanvas::Fill(const Color& c) {
     if (PictureStop::Requested()) return;

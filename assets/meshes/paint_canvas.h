@@ -16,6 +16,8 @@ namespace ts {
 
 class PaintCanvas {
   public:
+    // A canvas begun or filled while this thread's PictureStop is set shrinks to one pixel: its
+    // picture is unfinished and thrown away (picture_stop.h).
     PaintCanvas(int width, int height, Color fill = colors::kClear);
 
     int width() const { return width_; }

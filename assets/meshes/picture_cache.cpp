@@ -68,6 +68,28 @@ std::optional<size_t> Pack(std::span<const uint8_t> pixels, std::span<uint8_t> o
     return packed;
 }
 
+// Unpacks `stream` into `pixels` a slice at a time, like Pack: true only when it is one whole zlib
+// stream of exactly that many bytes (zlib checks their Adler-32) and no PictureStop cut it short.
+bool Unpack(std::span<const uint8_t> stream, std::span<uint8_t> pixels) {
+    constexpr size_t kSlice = 256 << 10;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    size_t at = 0;
+    int status = Z_OK;
+    while (status == Z_OK && !PictureStop::Requested()) {
+        const size_t n = std::min(kSlice, pixels.size() - at);
+        z.next_out = pixels.data() + at;
+        z.avail_out = static_cast<uInt>(n);
+        status = inflate(&z, Z_NO_FLUSH);
+        at += n - z.avail_out;
+    }
+    const bool whole = status == Z_STREAM_END && at == pixels.size() && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
 uint64_t PixelBytes(int width, int height) {
     return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
 }
@@ -120,11 +142,10 @@ std::optional<Texture> PictureCache::Read(std::string_view name, int width, int 
     // The CRC matched, so what follows is what was written; the stream must still unpack whole to
     // exactly this picture's bytes, and use all of itself.
     std::vector<uint8_t> pixels(pixel_bytes);
-    uLongf unpacked = static_cast<uLongf>(pixels.size());
-    uLong used = static_cast<uLong>(stream.size());
-    if (uncompress2(pixels.data(), &unpacked, stream.data(), &used) != Z_OK || unpacked != pixels.size() ||
-        used != stream.size())
+    if (!Unpack(stream, pixels)) {
+        if (PictureStop::Requested()) return std::nullopt;  // given up for a quit; the entry is sound
         return stale("does not unpack to its picture");
+    }
     Texture picture;
     picture.AdoptPixels(width, height, std::move(pixels));
     picture.name = std::string(name);

@@ -3,7 +3,8 @@
 // holding up the quit for a whole livery. While a PictureStop is alive on a thread, every
 // PaintCanvas drawing on that thread looks at the flag before each row and, once it is set, draws
 // nothing more; what the generator then returns is unfinished, and the worker, seeing Requested(),
-// throws it away. The picture cache's packing of an entry stops the same way and keeps nothing.
+// throws it away. The picture cache's packing and unpacking of an entry stop the same way and
+// keep nothing.
 // Threads without one (the main thread's own draws) always finish.
 
 #include <atomic>

@@ -157,19 +157,26 @@ TEST(PictureCache, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrough) {
     EXPECT_TRUE(log.Contains("picture cache"));
 }
 
-TEST(PictureCache, AWriteGivenUpForAQuitKeepsNothingAndSaysNothing) {
+TEST(PictureCache, PackingAndUnpackingGiveUpForAQuitAndSayNothing) {
     TempDir dir;
     const PictureCache cache(dir / "Cache");
     const Texture livery = MakeLivery(2);
+    const std::filesystem::path entry = cache.PathFor("Livery/Flames", 1024, 1024);
+    std::atomic<bool> quitting{true};
     LogCapture log;
     {
-        std::atomic<bool> quitting{true};
         const PictureStop stop(quitting);
         EXPECT_FALSE(cache.Write("Livery/Flames", livery));
     }
-    EXPECT_FALSE(std::filesystem::exists(cache.PathFor("Livery/Flames", 1024, 1024)));
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(entry));
     ASSERT_TRUE(cache.Write("Livery/Flames", livery)) << "kept once no quit is under way";
+    const auto written = std::filesystem::last_write_time(entry);
+    {
+        const PictureStop stop(quitting);
+        EXPECT_FALSE(cache.Read("Livery/Flames", 1024, 1024));
+    }
+    EXPECT_TRUE(log.Lines().empty()) << "neither is a fault of the entry";
+    EXPECT_EQ(std::filesystem::last_write_time(entry), written);
     EXPECT_TRUE(cache.Read("Livery/Flames", 1024, 1024)->SamePixels(livery));
 }
 
