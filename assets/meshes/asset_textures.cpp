@@ -242,8 +242,10 @@ void UsePictureCache(Resources& resources, const std::filesystem::path& folder) 
     // A run killed mid-write leaves hidden temporaries; nothing writes there before the first scene.
     // Only in a real folder: a link there is refused at the first write, and never followed.
     std::error_code ec;
-    if (!folder.empty() && std::filesystem::symlink_status(folder, ec).type() == std::filesystem::file_type::directory)
+    if (!folder.empty() && std::filesystem::symlink_status(folder, ec).type() == std::filesystem::file_type::directory) {
         RemoveUnfinishedFiles(folder, ".pic");
+        Workers(resources).cache->RemoveOtherFormats();
+    }
 }
 
 std::shared_ptr<Texture> AssetTexture(Resources& resources, std::string_view name) {

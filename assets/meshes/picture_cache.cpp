@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include <zlib.h>
@@ -153,6 +154,23 @@ std::optional<Texture> PictureCache::Read(std::string_view name, int width, int 
     picture.wrapMode = header.wrap ? WrapMode::Clamp : WrapMode::Repeat;
     picture.mipmaps = header.mipmaps != 0;
     return picture;
+}
+
+int PictureCache::RemoveOtherFormats() const {
+    if (!Usable()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        if (entry.path().extension() != ".pic" || entry.is_symlink(ec) || !entry.is_regular_file(ec)) continue;
+        // Only the mark is read.
+        char mark[sizeof kMark] = {};
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (!in.read(mark, sizeof mark)) continue;
+        if (std::memcmp(mark, kMark, kMarkFamily) != 0 || mark[kMarkFamily] == kMark[kMarkFamily]) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    if (removed > 0) Log::Info(Str("picture cache: removed ", removed, " entries of an earlier format"));
+    return removed;
 }
 
 bool PictureCache::Write(std::string_view name, const Texture& picture) const {

@@ -38,6 +38,11 @@ class PictureCache {
     std::optional<Texture> Read(std::string_view name, int width, int height) const;
     // False (with a log line) when it could not be written; the game goes on without it.
     bool Write(std::string_view name, const Texture& picture) const;
+    // Removes the entries an earlier format left (raw pixels, some 4 MB a livery), which would
+    // otherwise stay until their picture is next asked for; returns how many went, with one log
+    // line. Only plain files marked as cached pictures of another format are touched. Call it
+    // while nothing writes there (start-up).
+    int RemoveOtherFormats() const;
 
   private:
     bool Usable() const;

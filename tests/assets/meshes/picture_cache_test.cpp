@@ -92,12 +92,6 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
              Reseal(bytes);
              PutBytes(entry, bytes);
          }},
-        {"raw pixels of the earlier format",
-         [](const auto& entry, const auto&) {
-             std::vector<char> bytes(kHeaderBytes + kIconPixels * kIconPixels * 4, '\x7f');
-             std::memcpy(bytes.data(), "TSPICTR1", 8);
-             PutBytes(entry, bytes);
-         }},
         {"another generator version",
          [](const auto& entry, const auto& folder) {
              const PictureCache older(folder, kPictureGeneratorVersion + 1);
@@ -143,6 +137,26 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
         ASSERT_TRUE(again);
         EXPECT_TRUE(again->SamePixels(MakeIcon(5)));
     }
+}
+
+TEST(PictureCache, EntriesOfTheEarlierRawFormatAreRemovedAtStart) {
+    TempDir dir;
+    const std::filesystem::path folder = dir / "Cache";
+    const PictureCache cache(folder);
+    ASSERT_TRUE(cache.Write("Icon/Wheel", MakeIcon(5)));
+    std::vector<char> raw(kHeaderBytes + 64 * 64 * 4, '\0');
+    std::memcpy(raw.data(), "TSPICTR1", 8);
+    PutBytes(folder / "Livery-Plain-64x64.pic", raw);
+    PutBytes(folder / "notes.pic", std::vector<char>{'T', 'S', 'P'});  // not ours: left alone
+    std::filesystem::create_symlink(folder / "Livery-Plain-64x64.pic", folder / "linked.pic");
+    LogCapture log;
+    Resources res;
+    UsePictureCache(res, folder);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Livery-Plain-64x64.pic"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.pic"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "linked.pic")) << "a link is never followed or touched";
+    EXPECT_TRUE(cache.Read("Icon/Wheel", kIconPixels, kIconPixels)) << "a current entry stays";
+    EXPECT_TRUE(log.Contains("removed 1 entries of an earlier format"));
 }
 
 TEST(PictureCache, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrough) {
