@@ -1,7 +1,7 @@
 // What the picture cache saves and costs: reading one full livery's entry against drawing the
-// livery (the entry is worth keeping only while reading it is clearly quicker), the bare file read
-// as the floor under both, and the whole cache drawn and written as a first start leaves it, with
-// its size on disk.
+// livery (the entry is worth keeping only while reading it is clearly quicker), writing one, the
+// bare file read as the floor under reading, and the whole cache drawn and written as a first
+// start leaves it, with its size on disk.
 #include <filesystem>
 #include <string>
 
@@ -63,6 +63,19 @@ void BM_ReadLiveryEntry(benchmark::State& state) {
         1024.0;
 }
 BENCHMARK(BM_ReadLiveryEntry)->DenseRange(0, kLiveryCount - 1)->Unit(benchmark::kMillisecond);
+
+// Keeping a drawn livery: what the thread that drew it pays on top of the drawing.
+void BM_WriteLiveryEntry(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int index = static_cast<int>(state.range(0));
+    state.SetLabel(LiveryName(index));
+    ScratchFolder scratch;
+    const PictureCache cache(scratch.path() / "Cache");
+    const Texture livery = MakeLivery(index);
+    for (auto _ : state)
+        if (!cache.Write(LiveryKey(index), livery)) state.SkipWithError("the entry was not written");
+}
+BENCHMARK(BM_WriteLiveryEntry)->DenseRange(0, kLiveryCount - 1, 3)->Unit(benchmark::kMillisecond);
 
 // The floor: the entry's bytes read from the file, nothing checked or unpacked.
 void BM_ReadLiveryFileOnly(benchmark::State& state) {
