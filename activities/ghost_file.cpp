@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/crc32.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_dir.h"
 
@@ -18,23 +19,6 @@ namespace {
 constexpr std::array<uint8_t, 4> kMagic = {'T', 'S', 'G', 'H'};
 constexpr size_t kMaxTrackName = 64;
 constexpr uint8_t kBrakeLights = 1, kHandbrake = 2, kJump = 4;
-
-constexpr std::array<uint32_t, 256> CrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-        table[i] = c;
-    }
-    return table;
-}
-
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-    static constexpr std::array<uint32_t, 256> kTable = CrcTable();
-    uint32_t crc = 0xffffffffu;
-    for (uint8_t b : bytes) crc = kTable[(crc ^ b) & 0xffu] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-}
 
 class Writer {
   public:

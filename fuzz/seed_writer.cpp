@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "activities/ghost_file.h"
+#include "platform/core/crc32.h"
 #include "platform/core/log.h"
 #include "platform/render/png_codec.h"
 #include "platform/store/persistent_store.h"
@@ -31,14 +32,6 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     }
 }
 
-uint32_t Crc(const uint8_t* p, size_t n, uint32_t crc = 0xffffffffu) {
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc;
-}
-
 void Put32(Bytes& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -48,7 +41,7 @@ void Chunk(Bytes& png, const char* type, const Bytes& body) {
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), body.begin(), body.end());
     png.insert(png.end(), typed.begin(), typed.end());
-    Put32(png, Crc(typed.data(), typed.size()) ^ 0xffffffffu);
+    Put32(png, ts::Crc32(typed));
 }
 
 // A zlib stream of stored (uncompressed) blocks: valid for any decoder and needs no compressor.

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ clang python3
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libsqlite3-dev sqlite3 libspng-dev
-  libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core fonts-roboto-unhinted libgl1-mesa-dri libclang-rt-14-dev
 )
 missing=()

@@ -1,6 +1,7 @@
 #include "assets/meshes/asset_textures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "assets/meshes/icon_textures.h"
 #include "assets/meshes/livery_textures.h"
 #include "assets/meshes/picture_cache.h"
+#include "assets/meshes/picture_stop.h"
 #include "assets/meshes/plate_textures.h"
 #include "platform/core/log.h"
 #include "platform/store/atomic_file.h"
@@ -99,39 +101,48 @@ struct PictureJob {
     std::optional<Texture> made;
 };
 
-Texture ReadOrDraw(const PictureJob& job) {
+// The picture from the cache, else drawn and kept there. Nothing when this thread's PictureStop cut
+// the drawing short: an unfinished picture is neither kept nor handed out.
+std::optional<Texture> ReadOrDraw(const PictureJob& job) {
     if (job.cache)
         if (std::optional<Texture> kept = job.cache->Read(job.cache_key, job.maker.width, job.maker.height)) {
             kept->name = job.name;
-            return std::move(*kept);
+            return kept;
         }
+    if (PictureStop::Requested()) return std::nullopt;
     Texture drawn = job.maker.make();
+    if (PictureStop::Requested()) return std::nullopt;
     if (job.cache) job.cache->Write(job.cache_key, drawn);
     return drawn;
 }
 
 // Run when the deferred texture is first read: takes what a worker made, waits for one that is
-// making it, or makes it here.
+// making it, or makes it here (also when the worker gave it up on its way out).
 Texture TakeOrMake(PictureJob& job) {
     std::unique_lock lock(job.mutex);
-    if (job.state == PictureJob::State::Waiting) {
+    job.done_signal.wait(lock, [&] { return job.state != PictureJob::State::Making; });
+    if (job.state == PictureJob::State::Made) {
         job.state = PictureJob::State::Taken;
-        lock.unlock();
-        return ReadOrDraw(job);
+        Texture out = std::move(*job.made);
+        job.made.reset();
+        return out;
     }
-    job.done_signal.wait(lock, [&] { return job.state == PictureJob::State::Made; });
     job.state = PictureJob::State::Taken;
-    Texture out = std::move(*job.made);
-    job.made.reset();
-    return out;
+    lock.unlock();
+    // A reader always gets the whole picture, even one reading on a worker that is stopping.
+    static const std::atomic<bool> kNever{false};
+    const PictureStop finish(kNever);
+    return std::move(*ReadOrDraw(job));
 }
 
 // The engine's pictures of known size, and the workers that make queued ones ahead of their first
 // use. Kept in Resources, so it lives as long as the textures that point at its jobs; on the way out
-// the workers finish the picture in hand and leave the rest undrawn.
+// the workers give up the pictures in hand at their next row (PictureStop) and leave the rest
+// undrawn, to be made by whoever reads them after all.
 class PictureWorkers {
   public:
     ~PictureWorkers() {
+        stop_drawing_.store(true, std::memory_order_relaxed);
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -186,11 +197,19 @@ class PictureWorkers {
                 if (job->state != PictureJob::State::Waiting) continue;
                 job->state = PictureJob::State::Making;
             }
-            Texture made = ReadOrDraw(*job);
+            std::optional<Texture> made;
+            {
+                const PictureStop stop(stop_drawing_);
+                made = ReadOrDraw(*job);
+            }
             {
                 std::lock_guard lock(job->mutex);
-                job->made = std::move(made);
-                job->state = PictureJob::State::Made;
+                if (made) {
+                    job->made = std::move(made);
+                    job->state = PictureJob::State::Made;
+                } else {
+                    job->state = PictureJob::State::Waiting;
+                }
             }
             job->done_signal.notify_all();
         }
@@ -201,6 +220,7 @@ class PictureWorkers {
     std::condition_variable wake_;
     std::deque<std::shared_ptr<PictureJob>> queue_;
     bool stopping_ = false;
+    std::atomic<bool> stop_drawing_{false};  // read by PaintCanvas between rows
     std::vector<std::thread> threads_;
 };
 
@@ -222,8 +242,10 @@ void UsePictureCache(Resources& resources, const std::filesystem::path& folder) 
     // A run killed mid-write leaves hidden temporaries; nothing writes there before the first scene.
     // Only in a real folder: a link there is refused at the first write, and never followed.
     std::error_code ec;
-    if (!folder.empty() && std::filesystem::symlink_status(folder, ec).type() == std::filesystem::file_type::directory)
+    if (!folder.empty() && std::filesystem::symlink_status(folder, ec).type() == std::filesystem::file_type::directory) {
         RemoveUnfinishedFiles(folder, ".pic");
+        Workers(resources).cache->RemoveOtherFormats();
+    }
 }
 
 std::shared_ptr<Texture> AssetTexture(Resources& resources, std::string_view name) {

@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "assets/meshes/picture_stop.h"
 #include "assets/meshes/stroke_font.h"
 
 namespace ts {
@@ -44,12 +45,22 @@ float HashUnit(int x, int y, uint32_t seed) {
 
 }  // namespace
 
-PaintCanvas::PaintCanvas(int width, int height, Color fill)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+PaintCanvas::PaintCanvas(int width, int height, Color fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    // Filled a row at a time: a full livery's canvas is 16 MB of fresh memory, several ms to touch.
+    pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        if (PictureStop::Requested()) {
+            // The picture will be thrown away: a one-pixel canvas takes every call that follows.
+            width_ = height_ = 1;
+            pixels_.assign(1, fill);
+            return;
+        }
+        pixels_.insert(pixels_.end(), static_cast<size_t>(width_), fill);
+    }
+}
 
 void PaintCanvas::Fill(const Color& c) {
+    if (PictureStop::Requested()) return;
     std::fill(pixels_.begin(), pixels_.end(), c);
 }
 
@@ -72,7 +83,7 @@ void PaintCanvas::ForCoverage(glm::vec2 min, glm::vec2 max, Distance&& distance,
     const int y0 = std::max(0, static_cast<int>(std::floor(min.y - 1.f)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max.x + 1.f)));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(max.y + 1.f)));
-    for (int y = y0; y <= y1; ++y)
+    for (int y = y0; y <= y1 && !PictureStop::Requested(); ++y)
         for (int x = x0; x <= x1; ++x) {
             // Signed distance in pixels (negative inside) to a coverage over one pixel.
             float d = distance(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
@@ -194,7 +205,7 @@ void PaintCanvas::GradientRect(glm::vec2 min, glm::vec2 max, const Color& from, 
               x1 = std::min(width_, static_cast<int>(std::ceil(max.x)));
     const int y0 = std::max(0, static_cast<int>(min.y)),
               y1 = std::min(height_, static_cast<int>(std::ceil(max.y)));
-    for (int y = y0; y < y1; ++y)
+    for (int y = y0; y < y1 && !PictureStop::Requested(); ++y)
         for (int x = x0; x < x1; ++x) {
             float t = vertical ? (static_cast<float>(y) + 0.5f - min.y) / std::max(max.y - min.y, 1e-3f)
                                : (static_cast<float>(x) + 0.5f - min.x) / std::max(max.x - min.x, 1e-3f);
@@ -204,7 +215,7 @@ void PaintCanvas::GradientRect(glm::vec2 min, glm::vec2 max, const Color& from, 
 
 void PaintCanvas::Noise(float cell, float amount, uint32_t seed) {
     cell = std::max(cell, 1.f);
-    for (int y = 0; y < height_; ++y)
+    for (int y = 0; y < height_ && !PictureStop::Requested(); ++y)
         for (int x = 0; x < width_; ++x) {
             float fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
             int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
@@ -236,16 +247,20 @@ float PaintCanvas::Text(std::string_view text, glm::vec2 at, float height, float
 }
 
 Texture PaintCanvas::ToTexture(std::string name) const {
+    // Unfinished, so thrown away: not worth a picture's worth of memory.
+    if (PictureStop::Requested()) return Texture();
     Texture texture(width_, height_);
     texture.name = std::move(name);
     std::span<uint8_t> out = texture.MutablePixels();
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-        Rgba8 p = ToRgba8(pixels_[i]);
-        out[i * 4 + 0] = p.r;
-        out[i * 4 + 1] = p.g;
-        out[i * 4 + 2] = p.b;
-        out[i * 4 + 3] = p.a;
-    }
+    const size_t row = static_cast<size_t>(width_);
+    for (size_t start = 0; start < pixels_.size() && !PictureStop::Requested(); start += row)
+        for (size_t i = start; i < start + row; ++i) {
+            Rgba8 p = ToRgba8(pixels_[i]);
+            out[i * 4 + 0] = p.r;
+            out[i * 4 + 1] = p.g;
+            out[i * 4 + 2] = p.b;
+            out[i * 4 + 3] = p.a;
+        }
     return texture;
 }
 

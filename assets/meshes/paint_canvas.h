@@ -16,6 +16,8 @@ namespace ts {
 
 class PaintCanvas {
   public:
+    // A canvas begun or filled while this thread's PictureStop is set shrinks to one pixel: its
+    // picture is unfinished and thrown away (picture_stop.h).
     PaintCanvas(int width, int height, Color fill = colors::kClear);
 
     int width() const { return width_; }
@@ -48,7 +50,7 @@ class PaintCanvas {
     static float TextWidth(std::string_view text, float height);
 
     void Blend(int x, int y, const Color& c, float coverage);
-    // The picture as a texture (rows top first).
+    // The picture as a texture (rows top first); an empty one once this thread's PictureStop is set.
     Texture ToTexture(std::string name) const;
 
   private:

@@ -2,10 +2,14 @@
 // Generated pictures kept on disk between runs, so a start reads them instead of drawing them.
 //
 // One file per picture in the cache folder (the save folder's "Cache"): a small header (a mark,
-// the generator's version, width, height, sampling state, a checksum of the pixels) and the RGBA8
-// pixels. An entry is used only when all of it agrees with what is asked for; anything else (a
-// stale version, a wrong size, a torn or damaged file, a link) reads as missing, with one log line,
-// and the picture is drawn and written again. Writes go through a temporary file and a rename.
+// the generator's version, width, height, sampling state, the length of what follows and a CRC-32
+// of the header and of it) and the RGBA8 pixels as one zlib stream, packed at zlib's fastest level
+// (generated pictures are mostly flat colour: the ten full liveries, 40 MB of pixels, keep in under
+// 1 MB). An entry is used only when all of it agrees with what is asked for and its stream unpacks
+// to exactly the pixels of that size (zlib checks its own Adler-32 of them too); anything else (a
+// stale version or format, a wrong size, a torn or damaged file, a link) reads as missing, with one
+// log line, and the picture is drawn and written again. Writes go through a temporary file and a
+// rename.
 
 #include <atomic>
 #include <filesystem>
@@ -34,6 +38,11 @@ class PictureCache {
     std::optional<Texture> Read(std::string_view name, int width, int height) const;
     // False (with a log line) when it could not be written; the game goes on without it.
     bool Write(std::string_view name, const Texture& picture) const;
+    // Removes the entries an earlier format left (raw pixels, some 4 MB a livery), which would
+    // otherwise stay until their picture is next asked for; returns how many went, with one log
+    // line. Only plain files marked as cached pictures of another format are touched. Call it
+    // while nothing writes there (start-up).
+    int RemoveOtherFormats() const;
 
   private:
     bool Usable() const;

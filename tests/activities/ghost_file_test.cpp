@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace ts {
 namespace {
@@ -110,6 +112,44 @@ TEST(GhostFile, RefusesEveryKindOfSpoiledFileWithItsReason) {
         EXPECT_FALSE(read) << c.name;
         EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.name << ": " << read.error;
     }
+}
+
+// A ghost as an earlier build of the game saved it: Track2, car 1, two samples.
+constexpr const char* kSavedGhostHex =
+    "545347480100140006547261636b32010000009494b1c80000003e0200000000"
+    "000000000048410000803e000020c20000803f00000000000000000000000000"
+    "00803e00000000000000000000c03e00000000000000000000003f0000000000"
+    "0000000000203f000000000000000000ff4001cdcc4c3d000058410000803e00"
+    "0028c2a50a783f0000000077577d3e000000000000803e0000003f0000404000"
+    "00c03e0000003f000040400000003f0000003f000040400000203f0000003f00"
+    "004040ff0081022183d4c4";
+
+Bytes FromHex(std::string_view hex) {
+    Bytes out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+TEST(GhostFile, AGhostSavedByAnEarlierBuildStillReadsAndIsWrittenTheSame) {
+    const Bytes saved = FromHex(kSavedGhostHex);
+    GhostRead read = DecodeGhost(saved);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.run->track, "Track2");
+    EXPECT_EQ(read.run->car, 1);
+    EXPECT_EQ(read.run->course, CourseFingerprint("SSRSL"));
+    EXPECT_EQ(read.run->finishTime, 0.125f);
+    ASSERT_EQ(read.run->recording.samples.size(), 2u);
+    const DriveSample& second = read.run->recording.samples[1];
+    EXPECT_EQ(second.time, 0.05f);
+    EXPECT_EQ(second.position, glm::vec3(13.5f, 0.25f, -42.f));
+    EXPECT_EQ(second.wheels[2].height, 0.5f);
+    EXPECT_EQ(second.wheels[2].spin, 3.f);
+    EXPECT_EQ(second.intent.throttle, 1.f);
+    EXPECT_EQ(second.intent.steer, -1.f);
+    EXPECT_TRUE(second.intent.handbrake);
+    EXPECT_TRUE(read.run->recording.samples[0].brakeLights);
+    // Its checksum, like every other byte, is what this build writes for the same run.
+    EXPECT_EQ(EncodeGhost(*read.run), saved);
 }
 
 struct GhostFolder : ::testing::Test {

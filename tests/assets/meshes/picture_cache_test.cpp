@@ -1,13 +1,18 @@
+#include <atomic>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "assets/meshes/asset_textures.h"
 #include "assets/meshes/icon_textures.h"
 #include "assets/meshes/livery_textures.h"
 #include "assets/meshes/picture_cache.h"
+#include "assets/meshes/picture_stop.h"
+#include "platform/core/crc32.h"
 #include "platform/core/log.h"
 #include "tests/platform/store/store_test_util.h"
 
@@ -22,6 +27,17 @@ std::vector<char> FileBytes(const std::filesystem::path& path) {
 }
 void PutBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An entry's header: 24 bytes of mark, version, size and sampling, then the stream's length and a
+// CRC-32 of those 28 bytes and the stream.
+constexpr size_t kHeaderBytes = 32;
+void Reseal(std::vector<char>& entry) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(entry.data());
+    const uint32_t stored = static_cast<uint32_t>(entry.size() - kHeaderBytes);
+    std::memcpy(entry.data() + 24, &stored, 4);
+    const uint32_t crc = Crc32({bytes + kHeaderBytes, stored}, Crc32({bytes, 28}));
+    std::memcpy(entry.data() + 28, &crc, 4);
 }
 
 TEST(PictureCache, KeepsAPictureWholeAndReadsItBack) {
@@ -46,11 +62,34 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
         void (*spoil)(const std::filesystem::path& entry, const std::filesystem::path& folder);
     };
     const Case cases[] = {
-        {"torn", [](const auto& entry, const auto&) { std::filesystem::resize_file(entry, 1000); }},
-        {"a flipped pixel byte",
+        {"torn in its stream",
+         [](const auto& entry, const auto&) {
+             std::filesystem::resize_file(entry, std::filesystem::file_size(entry) / 2);
+         }},
+        {"torn in its header", [](const auto& entry, const auto&) { std::filesystem::resize_file(entry, 20); }},
+        {"a flipped stored byte",
          [](const auto& entry, const auto&) {
              std::vector<char> bytes = FileBytes(entry);
              bytes[bytes.size() / 2] ^= 0x10;
+             PutBytes(entry, bytes);
+         }},
+        {"a flipped stored byte behind a matching checksum",
+         [](const auto& entry, const auto&) {
+             std::vector<char> bytes = FileBytes(entry);
+             bytes[bytes.size() / 2] ^= 0x10;
+             Reseal(bytes);
+             PutBytes(entry, bytes);
+         }},
+        {"a sound stream of another picture's length",
+         [](const auto& entry, const auto&) {
+             std::vector<char> bytes = FileBytes(entry);
+             const std::vector<uint8_t> pixels(16, 0xff);
+             uLongf packed = compressBound(pixels.size());
+             std::vector<uint8_t> stream(packed);
+             compress2(stream.data(), &packed, pixels.data(), pixels.size(), Z_BEST_SPEED);
+             bytes.resize(kHeaderBytes);
+             bytes.insert(bytes.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(packed));
+             Reseal(bytes);
              PutBytes(entry, bytes);
          }},
         {"another generator version",
@@ -100,6 +139,26 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
     }
 }
 
+TEST(PictureCache, EntriesOfTheEarlierRawFormatAreRemovedAtStart) {
+    TempDir dir;
+    const std::filesystem::path folder = dir / "Cache";
+    const PictureCache cache(folder);
+    ASSERT_TRUE(cache.Write("Icon/Wheel", MakeIcon(5)));
+    std::vector<char> raw(kHeaderBytes + 64 * 64 * 4, '\0');
+    std::memcpy(raw.data(), "TSPICTR1", 8);
+    PutBytes(folder / "Livery-Plain-64x64.pic", raw);
+    PutBytes(folder / "notes.pic", std::vector<char>{'T', 'S', 'P'});  // not ours: left alone
+    std::filesystem::create_symlink(folder / "Livery-Plain-64x64.pic", folder / "linked.pic");
+    LogCapture log;
+    Resources res;
+    UsePictureCache(res, folder);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Livery-Plain-64x64.pic"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.pic"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "linked.pic")) << "a link is never followed or touched";
+    EXPECT_TRUE(cache.Read("Icon/Wheel", kIconPixels, kIconPixels)) << "a current entry stays";
+    EXPECT_TRUE(log.Contains("removed 1 entries of an earlier format"));
+}
+
 TEST(PictureCache, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrough) {
     TempDir dir;
     std::filesystem::create_directory(dir / "outside");
@@ -110,6 +169,29 @@ TEST(PictureCache, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrough) {
     EXPECT_TRUE(AssetTexture(res, "Icon/Lock")->SamePixels(MakeIcon(16)));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
     EXPECT_TRUE(log.Contains("picture cache"));
+}
+
+TEST(PictureCache, PackingAndUnpackingGiveUpForAQuitAndSayNothing) {
+    TempDir dir;
+    const PictureCache cache(dir / "Cache");
+    const Texture livery = MakeLivery(2);
+    const std::filesystem::path entry = cache.PathFor("Livery/Flames", 1024, 1024);
+    std::atomic<bool> quitting{true};
+    LogCapture log;
+    {
+        const PictureStop stop(quitting);
+        EXPECT_FALSE(cache.Write("Livery/Flames", livery));
+    }
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    ASSERT_TRUE(cache.Write("Livery/Flames", livery)) << "kept once no quit is under way";
+    const auto written = std::filesystem::last_write_time(entry);
+    {
+        const PictureStop stop(quitting);
+        EXPECT_FALSE(cache.Read("Livery/Flames", 1024, 1024));
+    }
+    EXPECT_TRUE(log.Lines().empty()) << "neither is a fault of the entry";
+    EXPECT_EQ(std::filesystem::last_write_time(entry), written);
+    EXPECT_TRUE(cache.Read("Livery/Flames", 1024, 1024)->SamePixels(livery));
 }
 
 TEST(PictureCache, AWarmStartReadsWhatAColdStartDrew) {
@@ -175,6 +257,32 @@ TEST(DeferredPictures, QueuedAheadMatchTheDrawnOnesAndAnEarlyQuitLeavesTheRest) 
     // Gone before the workers are through: the pictures still undrawn are dropped, no hang.
     Resources quitting;
     PrepareTextures(quitting, AssetTextureNames());
+}
+
+TEST(DeferredPictures, AQuitMidDrawingKeepsNoUnfinishedPictureAndAReaderStillGetsItWhole) {
+    TempDir dir;
+    const int order[] = {3, 2, 6, 7, 9};  // the slowest liveries first
+    std::vector<std::string> names;
+    for (int i : order) names.push_back(std::string("Livery/") + LiveryName(i));
+    std::vector<std::shared_ptr<Texture>> kept;
+    {
+        Resources res;
+        UsePictureCache(res, dir / "Cache");
+        PrepareTextures(res, names);
+        for (const std::string& name : names) kept.push_back(AssetTexture(res, name));
+    }  // the workers are stopped here, most likely inside the first livery
+    LogCapture log;
+    const PictureCache cache(dir / "Cache");
+    for (size_t k = 0; k < names.size(); ++k) {
+        // Whatever the workers left in the cache is whole; what they gave up was not written.
+        if (std::optional<Texture> entry = cache.Read(names[k], 1024, 1024)) {
+            EXPECT_TRUE(entry->SamePixels(MakeLivery(order[k]))) << names[k];
+        }
+        // A texture that outlived its engine reads as the whole picture, whether a worker made
+        // it, gave it up or never began it.
+        EXPECT_TRUE(kept[k]->SamePixels(MakeLivery(order[k]))) << names[k];
+    }
+    EXPECT_TRUE(log.Lines().empty()) << "no entry was torn or unfinished";
 }
 
 }  // namespace
