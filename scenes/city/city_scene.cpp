@@ -251,7 +251,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     recovery.notice = hud.notice;
     recovery.placeFor = [](glm::vec3 from, float yaw) -> std::optional<FallRecovery::Place> {
         const glm::vec3 at = city::NearestStreet(from, yaw);
-        return FallRecovery::Place{at + glm::vec3(0.f, 0.05f, 0.f), yaw, "street"};
+        return FallRecovery::Place{at + glm::vec3(0.f, 0.05f, 0.f), yaw, "street", {}};
     };
     AddPointerPictures(scene);
 
