@@ -1,6 +1,6 @@
 #pragma once
 // The interface of a driving scene: touch pedals and the speed, the pause menu (resume, restart,
-// garage) and the loading overlay for leaving; and over it, on a track, the race's clock,
+// garage, settings) and the loading overlay for leaving; and over it, on a track, the race's clock,
 // progress and finish panel.
 
 #include <functional>
@@ -34,8 +34,9 @@ struct DrivingHud {
 
 DrivingHud BuildDrivingHud(Scene& scene, CarSpawner& spawner);
 
-// The pause menu over `canvas` ("PauseMenu": "PAUSED", Resume, Restart, Garage; a pause button in
-// the top left corner), hidden until opened, with the PauseHold that holds the world while it
+// The pause menu over `canvas` ("PauseMenu": "PAUSED", Resume, Restart, Garage, Settings with the
+// Controls page inside; a pause button in the top left corner), the same in every driving scene,
+// hidden until opened, with the PauseHold that holds the world while it
 // shows. `go` leaves for a scene by name. `toggle` opens and closes it (a car spawner's); without
 // one, the hold's own keys (Escape, the gamepad's Start) and buttons do.
 struct PauseMenu {

@@ -35,6 +35,7 @@
 #include "scenes/driving/money_pickup.h"
 #include "scenes/driving/outdoor.h"
 #include "scenes/driving/race_hud.h"
+#include "scenes/driving/track_settings.h"
 
 namespace ts {
 namespace {
@@ -312,6 +313,7 @@ void BuildSchoolScene(Scene& scene) {
     school.AddComponent<StartIntruction>().noti = &instructions;
 
     BuildSchoolUi(scene, gate);
+    AddTrackSettings(scene);
     BuildMoneyPickup(scene, nullptr, {12.f, 0.f, 30.f});
     BuildCheatConsole(scene);
     AddClickSounds(scene);

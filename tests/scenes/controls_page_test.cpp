@@ -143,5 +143,54 @@ TEST(ControlsPage, TheCityButtonsAnswerTheirBoundKeysOnlyWhileNoPanelIsOpen) {
     EXPECT_TRUE(g.Active("PauseMenu"));
 }
 
+// Wherever the pointer lands while a panel is open, only that panel's widgets can act.
+void ExpectClicksStayIn(Game& g, const std::string& panel) {
+    UiSystem& ui = g.engine.System<UiSystem>();
+    const ModalPanel* top = ui.TopModal();
+    ASSERT_TRUE(top && top->gameObject().name() == panel) << panel << " is not on top";
+    const Transform& inside = top->gameObject().transform();
+    const glm::vec2 screen(g.engine.screen().width, g.engine.screen().height);
+    int handled = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const glm::vec2 at = (glm::vec2(x, y) + 0.5f) / glm::vec2(32.f, 24.f) * screen;
+            const UiSystem::Hit hit = ui.HitTest(at);
+            ASSERT_NE(hit.target, nullptr) << panel << " lets the pointer through at " << at.x << "," << at.y;
+            if (!hit.handler) continue;
+            ++handled;
+            bool under = false;
+            for (const Transform* t = &hit.handler->transform(); t && !under; t = t->parent()) under = t == &inside;
+            EXPECT_TRUE(under) << hit.handler->gameObject().name() << " behind " << panel << " answers at " << at.x
+                               << "," << at.y;
+        }
+    EXPECT_GT(handled, 0) << panel << "'s own buttons";
+}
+
+// Every driving scene's pause menu has the same entries, its settings and their Controls page open
+// over the scene's HUD and hold every click, and Escape steps back out one panel at a time.
+TEST(PauseMenu, EveryDrivingSceneOpensSettingsAndControlsOverItsHud) {
+    for (const char* scene : {"Track1", "City", "DrivingSchool", "Parking"}) {
+        SCOPED_TRACE(scene);
+        Game g(scene);
+        g.Press("PauseButton");
+        ASSERT_TRUE(g.Active("PauseMenu"));
+        for (const char* entry : {"ResumeButton", "PauseRestartButton", "PauseGarageButton", "PauseSettingsButton"}) {
+            const Transform* button = g.Find("PauseMenu")->transform().Find(std::string("PauseBox/") + entry);
+            EXPECT_TRUE(button && button->gameObject().activeInHierarchy()) << entry;
+        }
+        ExpectClicksStayIn(g, "PauseMenu");
+        g.Press("PauseSettingsButton");
+        ExpectClicksStayIn(g, "SettingsPanel");
+        g.Press("SettingsControlsButton");
+        ExpectClicksStayIn(g, "ControlsPanel");
+        g.Tap(KeyCode::Escape);
+        EXPECT_FALSE(g.Active("ControlsPanel"));
+        ExpectClicksStayIn(g, "SettingsPanel");
+        g.Tap(KeyCode::Escape);
+        EXPECT_FALSE(g.Active("SettingsPanel"));
+        EXPECT_TRUE(g.Active("PauseMenu"));
+    }
+}
+
 }  // namespace
 }  // namespace ts
