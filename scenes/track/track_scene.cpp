@@ -374,7 +374,7 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddRaceGhost(scene, hud, spawner, checkpoints, index);
     AddPointerPictures(scene);
     AddMusic(scene, index);
-    BuildAtmosphere(scene);
+    BuildAtmosphere(scene, look.dusk);
 }
 
 void RegisterTrackScenes(Engine& engine) {
