@@ -167,11 +167,13 @@ void DrivingHud::Go(const std::string& scene_name) const {
     if (loading) loading->StartSequence(loading->LoadScene(scene_name));
 }
 
-Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart) {
+Notification& AddDrivingTips(Scene& scene, std::string title, TipsText text, bool openAtStart) {
     Notification& tips = Notification::Create(scene, "DrivingTips");
     tips.title = std::move(title);
-    tips.text = std::move(text);
     tips.seconds = 6.f;
+    ControlTips& keys = tips.gameObject().AddComponent<ControlTips>();
+    keys.notice = &tips;
+    keys.tips = std::move(text);
     // Read-only: taps go through it to the buttons beneath.
     if (tips.panel)
         for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
@@ -180,11 +182,12 @@ Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, 
 }
 
 DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                        std::string tips_title, std::string tips_text) {
+                        std::string tips_title, TipsText tips_text) {
     const DrivingHud hud = BuildDrivingHud(scene, spawner);
     // Made after the HUD, so they join its notices.
+    const bool no_tips = tips_text.lead.empty() && tips_text.controls.empty() && tips_text.tail.empty();
     Notification* tips =
-        tips_text.empty() ? nullptr : &AddDrivingTips(scene, std::move(tips_title), std::move(tips_text), false);
+        no_tips ? nullptr : &AddDrivingTips(scene, std::move(tips_title), std::move(tips_text), false);
     GameObject& canvas = *hud.canvas;
     GameObject& controls = *hud.controls;
     GameObject& pause = *hud.pause;

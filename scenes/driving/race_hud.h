@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "activities/control_tips.h"
 #include "core/loading_screen.h"
 #include "platform/core/ref.h"
 #include "platform/engine/game_object.h"
@@ -45,13 +46,14 @@ struct PauseMenu {
 };
 PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(const std::string&)> go,
                          std::function<void()> toggle = {});
-// A pop-up with the keys ("DrivingTips"), shown for a few seconds when the scene starts unless
-// `openAtStart` is off (a race start shows it before its countdown).
-Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart = true);
-// The race's clock, progress, finish panel and start: the driving tips (`tips_title`, `tips_text`;
-// none when the text is empty) show among the HUD's notices before the 3-2-1 countdown, which holds
-// the car and starts the clock on "GO!".
+// A pop-up with the keys as bound ("DrivingTips", kept to the bindings by its ControlTips), shown
+// for a few seconds when the scene starts unless `openAtStart` is off (a race start shows it
+// before its countdown).
+Notification& AddDrivingTips(Scene& scene, std::string title, TipsText tips, bool openAtStart = true);
+// The race's clock, progress, finish panel and start: the driving tips (`tips_title`, `tips`; none
+// when they are empty) show among the HUD's notices before the 3-2-1 countdown, which holds the car
+// and starts the clock on "GO!".
 DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                        std::string tips_title = {}, std::string tips_text = {});
+                        std::string tips_title = {}, TipsText tips = {});
 
 }  // namespace ts

@@ -366,8 +366,12 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddCamera(scene, start);
     const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index,
                                         TrackCatalogue()[static_cast<size_t>(index)].name,
-                                        "W S / Up Down: gas, brake    A D / Left Right: steer\n"
-                                        "Esc: pause    The arrow points to the next glowing gate.");
+                                        {{},
+                                         {{{Action::Throttle, Action::Brake}, "gas, brake"},
+                                          {{Action::SteerLeft, Action::SteerRight}, "steer"},
+                                          {{Action::Handbrake}, "handbrake"},
+                                          {{Action::Pause}, "pause"}},
+                                         {"The arrow points to the next glowing gate."}});
     AddRecovery(scene, hud, checkpoints, start, sea);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/stored_controls.h"
 #include "platform/engine/engine.h"
@@ -189,6 +190,25 @@ TEST(PauseMenu, EveryDrivingSceneOpensSettingsAndControlsOverItsHud) {
         g.Tap(KeyCode::Escape);
         EXPECT_FALSE(g.Active("SettingsPanel"));
         EXPECT_TRUE(g.Active("PauseMenu"));
+    }
+}
+
+// Each driving scene's tips name the keys as bound, and a rebinding shows in the tip at once.
+TEST(ControlTips, EveryDrivingSceneTipNamesTheKeysAsBound) {
+    for (const auto& [scene, notice] : {std::pair{"City", "DrivingTips"}, std::pair{"Track1", "DrivingTips"},
+                                        std::pair{"DrivingSchool", "Instructions"}}) {
+        SCOPED_TRACE(scene);
+        Game g(scene);
+        ASSERT_TRUE(g.Active(std::string(notice) + "Panel")) << "the tips show at the start";
+        const Text& tip = *g.Find(std::string(notice) + "Text")->GetComponent<Text>();
+        EXPECT_NE(tip.text.find("W S / arrows: gas, brake"), std::string::npos) << tip.text;
+        EXPECT_NE(tip.text.find("Space: handbrake"), std::string::npos) << tip.text;
+        StoreBinding(g.engine.store(), g.engine.input(), Action::Handbrake, {KeyCode::LeftShift, {}});
+        StoreBinding(g.engine.store(), g.engine.input(), Action::Horn, {KeyCode::UpArrow, {}});
+        g.Frames(1);
+        EXPECT_NE(tip.text.find("Left shift: handbrake"), std::string::npos) << tip.text;
+        EXPECT_EQ(tip.text.find("Space"), std::string::npos) << tip.text;
+        EXPECT_NE(tip.text.find("W S: gas, brake"), std::string::npos) << "the up arrow is the horn's now";
     }
 }
 
