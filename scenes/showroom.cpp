@@ -6,7 +6,6 @@
 
 #include "assets/meshes/car_builder.h"
 #include "assets/meshes/car_model.h"
-#include "assets/meshes/environment_textures.h"
 #include "assets/meshes/mesh_convert.h"
 #include "assets/meshes/mesh_shapes.h"
 #include "platform/engine/engine.h"
@@ -105,18 +104,10 @@ void AddContactShadow(Scene& scene, GameObject& car, int car_index) {
 }
 
 // The car on the stand is the picture's subject, near the camera whatever the quality: it keeps its
-// full detail (never the far, one-draw version) and its own paint, glass and rims mirror the studio
-// even at the levels whose scenes reflect nothing, so black paint still shows its shape. Only
-// materials the builder made for this car take the studio; the shared ones also drive on the roads.
-void ShowInStudio(GameObject& car, const std::shared_ptr<Cubemap>& studio) {
+// full detail, never the far, one-draw version.
+void KeepFullDetail(GameObject& car) {
     if (Transform* merged = car.transform().Find("MergedParts"))
-        if (auto* parts = merged->gameObject().GetComponent<MergedParts>())
-            parts->farDistance = 1.0e6f;
-    for (const char* path : {"Body", "Body/Glass", "WheelFL/Rim/Wheels0"}) {
-        Transform* part = car.transform().Find(path);
-        MeshRenderer* renderer = part ? part->gameObject().GetComponent<MeshRenderer>() : nullptr;
-        if (renderer && renderer->material()) renderer->material()->SetCubemap(props::kCube, studio);
-    }
+        if (auto* parts = merged->gameObject().GetComponent<MergedParts>()) parts->farDistance = 1.0e6f;
 }
 
 }  // namespace
@@ -137,12 +128,9 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
     look.fogColor = {0.15f, 0.155f, 0.17f, 1.f};
     look.fogStartDistance = 10.f;
     look.fogEndDistance = 30.f;
-    // What the room reflects is its soft boxes, not a sky: the renderer's generated studio for
-    // everything lit, and the stand car's own studio picture (see ShowInStudio), which it keeps at
-    // the levels that reflect nothing.
+    // What the room reflects is its soft boxes, not a sky: the renderer's studio, for the stand
+    // car's paint, glass and rims as for everything else lit.
     look.environment = EnvironmentSource::Studio;
-    look.reflection = resources.GetOrAdd<Cubemap>(
-        "Showroom/Studio", [] { return std::make_shared<Cubemap>(MakeStudioCubemap()); });
 
     Showroom room;
     GameObject& camera_object = scene.CreateObject("Main Camera");
@@ -173,7 +161,7 @@ Showroom BuildShowroom(Scene& scene, const std::vector<int>& car_indices) {
         GameObject& car = BuildCar(scene, index, &stand.transform());
         car.transform().SetLocalPosition({0.f, kStandHeight * 0.5f, 0.f});
         AddContactShadow(scene, car, index);
-        ShowInStudio(car, look.reflection);
+        KeepFullDetail(car);
         room.cars.push_back(&car);
     }
     if (!room.cars.empty()) room.car = room.cars.front();

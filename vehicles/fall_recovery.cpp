@@ -23,7 +23,7 @@ constexpr float kDraft = 0.25f;     // m a floating car's underside sits below t
 }  // namespace
 
 void FallRecovery::SetStart(glm::vec3 position, float yaw) {
-    start_ = {position, yaw, "start"};
+    start_ = {position, yaw, "start", {}};
     has_start_ = true;
 }
 
@@ -116,7 +116,7 @@ void FallRecovery::Recover() {
     GameObject* car = Car();
     if (!car) return;
     Transform& t = car->transform();
-    Place place = has_start_ ? start_ : Place{t.position(), t.eulerAngles().y, "where it was"};
+    Place place = has_start_ ? start_ : Place{t.position(), t.eulerAngles().y, "where it was", {}};
     if (placeFor)
         if (std::optional<Place> found = placeFor(t.position(), t.eulerAngles().y)) place = *found;
     t.SetPosition(place.position + glm::vec3(0.f, kLift, 0.f));
@@ -129,7 +129,7 @@ void FallRecovery::Recover() {
     ++recoveries;
     lastPlace = place.what;
     if (notice) {
-        notice->text = noticeText;
+        notice->text = place.notice.empty() ? noticeText : place.notice;
         notice->gameObject().SetActive(true);
         notice_left_ = noticeSeconds;
     }

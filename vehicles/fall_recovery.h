@@ -25,6 +25,7 @@ class FallRecovery : public Component {
         glm::vec3 position{0.f};
         float yaw = 0.f;  // degrees about up, the way the road runs
         std::string what = "start";  // for the scene dump ("Checkpoint2", "street")
+        std::string notice;          // what the notice says there; empty: noticeText
     };
 
     float lowestHeight = -8.f;      // below this the car has fallen off the world
@@ -46,7 +47,7 @@ class FallRecovery : public Component {
     // Where a car at `from`, heading `yaw`, goes back to; none (or no answer): its start.
     std::function<std::optional<Place>(glm::vec3 from, float yaw)> placeFor;
     Ref<Text> notice;  // shown for noticeSeconds after a recovery
-    std::string noticeText = "Back on the road";
+    std::string noticeText = "Back on the road";  // unless the place has its own
     float noticeSeconds = 2.5f;
     int recoveries = 0;
     float waterDepth = 0.f;  // how far the car's lowest tyre is under water now, metres (0: dry)

@@ -15,8 +15,12 @@ void ChangeEnvironment::ChangeEnvironmentVoid(int i) {
     for (const Ref<GameObject>& variant : environment)
         if (variant) variant->SetActive(false);
     if (environment[static_cast<size_t>(i)]) environment[static_cast<size_t>(i)]->SetActive(true);
-    if (i < static_cast<int>(Reflection.size()))
-        engine().System<RenderSystem>().settings().reflection = Reflection[static_cast<size_t>(i)];
+    RenderSettings& look = engine().System<RenderSystem>().settings();
+    std::shared_ptr<Cubemap> cube;
+    if (look.environment == EnvironmentSource::Cubemap && i < static_cast<int>(Reflection.size()) &&
+        Reflection[static_cast<size_t>(i)])
+        cube = Reflection[static_cast<size_t>(i)]();
+    look.reflection = std::move(cube);
     current_ = i;
 }
 

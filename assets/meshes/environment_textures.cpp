@@ -182,33 +182,6 @@ Cubemap CubemapFrom(std::string name, int face_size, ColourOf colour_of) {
     return cube;
 }
 
-// 1 inside |x| < half, falling to 0 over `soft` beyond it.
-float SoftBox(float x, float half, float soft) {
-    return 1.f - glm::smoothstep(half, half + soft, std::abs(x));
-}
-
-// A photo studio round the stand: a pale floor, walls lit brightest where they meet it, one wide soft
-// box overhead and a tall strip light on each of the four sides. The boxes and the bright lower walls
-// are what a glossy car mirrors, so even black paint shows its curves and edges.
-Color StudioColor(glm::vec3 d) {
-    glm::vec3 c = glm::mix(glm::vec3(0.82f, 0.825f, 0.84f), glm::vec3(0.13f, 0.135f, 0.15f),
-                           glm::smoothstep(0.05f, 0.75f, d.y));
-    if (d.y < 0.f) c = glm::mix(glm::vec3(0.44f, 0.44f, 0.45f), glm::vec3(0.3f, 0.3f, 0.31f), -d.y);
-    c += glm::vec3(0.2f) * SoftBox(d.y, 0.025f, 0.06f);
-    if (d.y > 0.f) {
-        const float overhead = SoftBox(d.x / d.y, 0.5f, 0.15f) * SoftBox(d.z / d.y, 1.f, 0.2f);
-        c = glm::mix(c, glm::vec3(1.f), overhead);
-    }
-    // x: the strips at the car's sides, z: those before and behind it.
-    for (const auto& [across, along] : {std::pair{d.x, d.z}, std::pair{d.z, d.x}}) {
-        const float out = std::abs(across);
-        if (out <= 0.f) continue;
-        const float strip = SoftBox(along / out, 0.3f, 0.12f) * SoftBox(d.y / out - 0.3f, 0.36f, 0.1f);
-        c = glm::mix(c, glm::vec3(0.9f, 0.92f, 0.96f), strip);
-    }
-    return {c.r, c.g, c.b, 1.f};
-}
-
 }  // namespace
 
 Cubemap MakeSkyCubemap(bool dusk, int face_size) {
@@ -217,7 +190,5 @@ Cubemap MakeSkyCubemap(bool dusk, int face_size) {
     return CubemapFrom(dusk ? "Env/DuskCube" : "Env/DayCube", face_size,
                        [&](glm::vec3 dir) { return SkyColor(dusk, dir.y, glm::dot(dir, sun)); });
 }
-
-Cubemap MakeStudioCubemap(int face_size) { return CubemapFrom("Env/StudioCube", face_size, StudioColor); }
 
 }  // namespace ts

@@ -8,7 +8,7 @@
 //   NeonGlow       a soft white disc fading out (128 x 128, clear edges): the underglow projector
 //   SkyDay, SkyDusk    16 x 256 vertical gradients, zenith at the top
 // Cubemaps DayCube and DuskCube: 64 pixels a face, sky above the horizon with the sun's glow, ground
-// below; StudioCube: the showroom's walls, floor and soft-box lights.
+// below.
 
 #include "platform/render/cubemap.h"
 #include "platform/render/texture.h"
@@ -35,7 +35,5 @@ Texture MakeSurfaceTexture(SurfaceTexture which);
 void SurfaceTextureSize(SurfaceTexture which, int* width, int* height);
 // dusk = false: midday sky; true: low orange sun.
 Cubemap MakeSkyCubemap(bool dusk, int face_size = 64);
-// The showroom's studio: dark walls, a pale floor, soft boxes overhead and on either side.
-Cubemap MakeStudioCubemap(int face_size = 64);
 
 }  // namespace ts

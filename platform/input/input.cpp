@@ -37,6 +37,16 @@ void Input::SetBindings(const Bindings& bindings) {
     vertical_.alt_pad_positive = spare_axis(PadAxis::LeftStickUp);
 }
 
+KeyCode Input::SpareArrow(Action action) const {
+    switch (action) {
+        case Action::Throttle: return vertical_.alt_positive;
+        case Action::Brake: return vertical_.alt_negative;
+        case Action::SteerLeft: return horizontal_.alt_negative;
+        case Action::SteerRight: return horizontal_.alt_positive;
+        default: return KeyCode::None;
+    }
+}
+
 bool Input::KeyBound(KeyCode key) const {
     for (const Binding& b : bindings_)
         if (b.key == key || b.pad.button == key) return true;

@@ -58,6 +58,9 @@ public:
     const Bindings& bindings() const { return bindings_; }
     // "Horizontal" and "Vertical" follow the steering and pedal bindings from the next frame on.
     void SetBindings(const Bindings& bindings);
+    // The arrow key that drives `action` as well as its own key (Up for the throttle, Left for
+    // steering left) while no action is bound to that arrow; None for other actions.
+    KeyCode SpareArrow(Action action) const;
 
     // A gamepad axis direction this frame, 0..1 past the dead zone; Down when it crossed half way.
     float GetPadAxis(PadAxis axis) const;

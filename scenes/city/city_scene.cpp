@@ -228,9 +228,14 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     // Rain, day and dusk, the lamps, the clock, shadows and view distance, as on the tracks.
     BuildAtmosphere(scene);
     AddDrivingTips(scene, "The city",
-                   "Start the engine first.\n"
-                   "W S / Up Down: gas, brake    A D: steer\n"
-                   "Space: handbrake    E Q: gears    Esc: pause");
+                   {{"Start the engine first."},
+                    {{{Action::Throttle, Action::Brake}, "gas, brake"},
+                     {{Action::SteerLeft, Action::SteerRight}, "steer"},
+                     {{Action::Engine}, "engine"},
+                     {{Action::Handbrake}, "handbrake"},
+                     {{Action::GearUp, Action::GearDown}, "gears"},
+                     {{Action::Pause}, "pause"}},
+                    {}});
     // Room in the pause menu for the settings and the control schemes under the usual buttons.
     if (hud.pauseBox) Place(*hud.pauseBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 520.f});
     // A car that cannot go on comes back on the nearest street; the ground's rim and a fence close
@@ -251,7 +256,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
     recovery.notice = hud.notice;
     recovery.placeFor = [](glm::vec3 from, float yaw) -> std::optional<FallRecovery::Place> {
         const glm::vec3 at = city::NearestStreet(from, yaw);
-        return FallRecovery::Place{at + glm::vec3(0.f, 0.05f, 0.f), yaw, "street"};
+        return FallRecovery::Place{at + glm::vec3(0.f, 0.05f, 0.f), yaw, "street", {}};
     };
     AddPointerPictures(scene);
 

@@ -43,7 +43,7 @@ struct Variant {
     float sky_exposure;
 };
 
-ChangeEnvironment& AddEnvironments(Scene& scene) {
+ChangeEnvironment& AddEnvironments(Scene& scene, bool dusk) {
     Engine& engine = scene.engine();
     RenderSettings& look = engine.System<RenderSystem>().settings();
     const Variant variants[] = {
@@ -69,7 +69,8 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
     };
     GameObject& holder = scene.CreateObject("Environments");
     ChangeEnvironment& change = holder.AddComponent<ChangeEnvironment>();
-    int chosen = 0;
+    // The scene's own look chose its variant.
+    const int chosen = dusk ? 1 : 0;
     for (const Variant& v : variants) {
         GameObject& variant = scene.CreateObject(v.name, &holder.transform());
         Light& light = AddSun(scene, std::string(v.name) + "Sun", &variant.transform(), v.sun_angles,
@@ -84,11 +85,10 @@ ChangeEnvironment& AddEnvironments(Scene& scene) {
             sky->SetFloat(props::kExposure, v.sky_exposure);
             variant_look.skybox = std::move(sky);
         }
-        auto cube = AssetCubemap(engine.resources(), v.cube);
-        // The track's own set-up picked its variant through the reflection: start on that one.
-        if (cube && cube == look.reflection) chosen = static_cast<int>(change.environment.size());
         change.environment.push_back(&variant);
-        change.Reflection.push_back(std::move(cube));
+        Resources* resources = &engine.resources();
+        const char* cube = v.cube;
+        change.Reflection.push_back([resources, cube] { return AssetCubemap(*resources, cube); });
     }
     // The variants bring their own suns.
     if (GameObject* track_sun = scene.Find("Sun")) track_sun->SetActive(false);
@@ -116,9 +116,9 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 
 }  // namespace
 
-void BuildAtmosphere(Scene& scene) {
+void BuildAtmosphere(Scene& scene, bool at_dusk) {
     AddRain(scene);
-    ChangeEnvironment& environments = AddEnvironments(scene);
+    ChangeEnvironment& environments = AddEnvironments(scene, at_dusk);
     std::vector<Ref<LightManager>> lamps = AddLampControls(scene);
     DuskLights& dusk = environments.gameObject().AddComponent<DuskLights>();
     dusk.environments = &environments;

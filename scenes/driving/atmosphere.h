@@ -8,6 +8,7 @@ namespace ts {
 
 class Scene;
 
-void BuildAtmosphere(Scene& scene);
+// `at_dusk`: the scene starts at dusk (OutdoorLook::dusk), else in the day.
+void BuildAtmosphere(Scene& scene, bool at_dusk = false);
 
 }  // namespace ts

@@ -5,7 +5,6 @@
 
 #include <glm/vec4.hpp>
 
-#include "assets/meshes/asset_textures.h"
 #include "assets/meshes/world_pieces.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -20,7 +19,6 @@ void SetOutdoorLook(Scene& scene, const OutdoorLook& wanted) {
     Engine& engine = scene.engine();
     RenderSettings& look = engine.System<RenderSystem>().settings();
     look = RenderSettings{};
-    look.reflection = AssetCubemap(engine.resources(), wanted.dusk ? "Env/DuskCube" : "Env/DayCube");
     look.fog = true;
     look.fogMode = FogMode::Linear;
     look.fogStartDistance = wanted.fogStart;

@@ -19,7 +19,7 @@ class Scene;
 class Transform;
 
 struct OutdoorLook {
-    bool dusk = false;  // the dusk reflections instead of the day's
+    bool dusk = false;  // the scene starts at dusk (BuildAtmosphere's variant)
     float fogStart = 120.f, fogEnd = 420.f;
     Color fog{0.62f, 0.72f, 0.82f, 1.f};
     Color ambient{0.42f, 0.45f, 0.5f, 1.f};

@@ -20,6 +20,7 @@
 #include "presentation/button_sound.h"
 #include "presentation/click_sounds.h"
 #include "scenes/common/ui_builder.h"
+#include "scenes/driving/settings_panel.h"
 #include "scenes/driving/track_catalogue.h"
 #include "vehicles/car_spawner.h"
 #include "vehicles/drive_pedals.h"
@@ -124,7 +125,7 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
                          std::function<void()> toggle) {
     GameObject& pause = MakePanel(scene, canvas, "PauseMenu", {0.f, 0.f, 0.f, 0.6f});
     GameObject& pause_box = scene.CreateObject("PauseBox", &pause.transform());
-    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 470.f});
+    Place(pause_box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 440.f});
     pause_box.AddComponent<Image>().color = kPanelBoxColor;
     Label(scene, pause_box, "PauseTitle", "PAUSED", 40.f, {0.5f, 1.f}, {0.f, -44.f}, {380.f, 56.f});
     // The hold sits on the canvas, which stays active while the menu comes and goes.
@@ -143,6 +144,11 @@ PauseMenu BuildPauseMenu(Scene& scene, GameObject& canvas, std::function<void(co
                [go, this_scene] { go(this_scene); });
     MakeButton(scene, pause_box, "PauseGarageButton", "Garage", {0.5f, 1.f}, {0.f, -290.f}, {320.f, kTouch},
                [go] { go(kGarageScene); });
+    Ref<GameObject> settings = &BuildSettingsPanel(scene, canvas);
+    MakeButton(scene, pause_box, "PauseSettingsButton", "Settings", {0.5f, 1.f}, {0.f, -370.f},
+               {320.f, kTouch}, [settings] {
+                   if (settings) settings->SetActive(true);
+               });
     // Escape, B or Start close it as the Resume button does.
     Ref<GameObject> pause_ref = &pause;
     pause.AddComponent<ModalPanel>().onClose = [pause_ref, toggle] {
@@ -161,11 +167,13 @@ void DrivingHud::Go(const std::string& scene_name) const {
     if (loading) loading->StartSequence(loading->LoadScene(scene_name));
 }
 
-Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, bool openAtStart) {
+Notification& AddDrivingTips(Scene& scene, std::string title, TipsText text, bool openAtStart) {
     Notification& tips = Notification::Create(scene, "DrivingTips");
     tips.title = std::move(title);
-    tips.text = std::move(text);
     tips.seconds = 6.f;
+    ControlTips& keys = tips.gameObject().AddComponent<ControlTips>();
+    keys.notice = &tips;
+    keys.tips = std::move(text);
     // Read-only: taps go through it to the buttons beneath.
     if (tips.panel)
         for (Image* image : tips.panel->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
@@ -174,11 +182,12 @@ Notification& AddDrivingTips(Scene& scene, std::string title, std::string text, 
 }
 
 DrivingHud BuildRaceHud(Scene& scene, CarSpawner& spawner, CheckpointManager& checkpoints, int track_index,
-                        std::string tips_title, std::string tips_text) {
+                        std::string tips_title, TipsText tips_text) {
     const DrivingHud hud = BuildDrivingHud(scene, spawner);
     // Made after the HUD, so they join its notices.
+    const bool no_tips = tips_text.lead.empty() && tips_text.controls.empty() && tips_text.tail.empty();
     Notification* tips =
-        tips_text.empty() ? nullptr : &AddDrivingTips(scene, std::move(tips_title), std::move(tips_text), false);
+        no_tips ? nullptr : &AddDrivingTips(scene, std::move(tips_title), std::move(tips_text), false);
     GameObject& canvas = *hud.canvas;
     GameObject& controls = *hud.controls;
     GameObject& pause = *hud.pause;

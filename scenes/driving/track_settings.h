@@ -1,7 +1,8 @@
 #pragma once
-// A race track's settings: the ambient sound, the image effects on the main camera that the stored
-// settings switch when the track starts (SettingsLoader, CameraLoadOptions), and the pause menu's
-// "Settings" button with its panel. Call after the camera and the race interface are built.
+// A driving scene's settings as stored: the ambient sound, the image effects on the main camera
+// that the stored settings switch when the scene starts (SettingsLoader, CameraLoadOptions), the
+// frame-time label and the 16:9 picture; the pause menu's settings panel switches them
+// (settings_panel.h). Call after the camera is built.
 
 namespace ts {
 

@@ -31,6 +31,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_system.h"
 #include "scenes/driving/outdoor.h"
+#include "scenes/driving/track_settings.h"
 #include "scenes/parking/parking_car.h"
 #include "scenes/parking/parking_levels.h"
 #include "scenes/parking/parking_screens.h"
@@ -192,6 +193,7 @@ void BuildParkingScene(Scene& scene) {
     input.controllType = InputType::Keyboard;
 
     BuildParkingScreens(scene, {level, count, &input, &horn, &cameras, &car});
+    AddTrackSettings(scene);
     AddClickSounds(scene);
 }
 

@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "activities/control_tips.h"
 #include "activities/course_cone.h"
 #include "activities/door_animator.h"
 #include "activities/driving_test.h"
@@ -35,6 +36,7 @@
 #include "scenes/driving/money_pickup.h"
 #include "scenes/driving/outdoor.h"
 #include "scenes/driving/race_hud.h"
+#include "scenes/driving/track_settings.h"
 
 namespace ts {
 namespace {
@@ -305,13 +307,18 @@ void BuildSchoolScene(Scene& scene) {
 
     Notification& instructions = Notification::Create(scene, "Instructions");
     instructions.title = "Bus driving test";
-    instructions.text =
-        "Open the gate, then drive between the cones to the line.\n"
-        "W S: gas, brake    A D: steer    Space: handbrake";
     instructions.seconds = 8.f;
+    ControlTips& keys = instructions.gameObject().AddComponent<ControlTips>();
+    keys.notice = &instructions;
+    keys.tips = {{"Open the gate, then drive between the cones to the line."},
+                 {{{Action::Throttle, Action::Brake}, "gas, brake"},
+                  {{Action::SteerLeft, Action::SteerRight}, "steer"},
+                  {{Action::Handbrake}, "handbrake"}},
+                 {}};
     school.AddComponent<StartIntruction>().noti = &instructions;
 
     BuildSchoolUi(scene, gate);
+    AddTrackSettings(scene);
     BuildMoneyPickup(scene, nullptr, {12.f, 0.f, 30.f});
     BuildCheatConsole(scene);
     AddClickSounds(scene);

@@ -304,14 +304,16 @@ void AddRecovery(Scene& scene, const DrivingHud& hud, CheckpointManager& checkpo
     recovery.SetStart(start.position, start.yaw);
     recovery.areaHalfSize = glm::vec2(kGroundSize * 0.5f - 35.f);
     recovery.notice = hud.notice;
-    recovery.noticeText = "Back at the last checkpoint";
+    // Before the first checkpoint the car goes back to the start, and the notice says so.
+    recovery.noticeText = "Back at the start";
     Ref<CheckpointManager> manager = &checkpoints;
     recovery.placeFor = [manager](glm::vec3, float) -> std::optional<FallRecovery::Place> {
         if (!manager || manager->currentCheckpoint <= 0) return std::nullopt;
         const int passed = std::min(manager->currentCheckpoint, manager->count()) - 1;
         const Ref<GameObject>& gate = manager->checkpoints[static_cast<size_t>(passed)];
         if (!gate) return std::nullopt;
-        return FallRecovery::Place{gate->transform().position(), gate->transform().eulerAngles().y, gate->name()};
+        return FallRecovery::Place{gate->transform().position(), gate->transform().eulerAngles().y, gate->name(),
+                                   "Back at the last checkpoint"};
     };
 }
 
@@ -364,15 +366,19 @@ void BuildTrackScene(Scene& scene, int track_index) {
     AddCamera(scene, start);
     const DrivingHud hud = BuildRaceHud(scene, spawner, checkpoints, index,
                                         TrackCatalogue()[static_cast<size_t>(index)].name,
-                                        "W S / Up Down: gas, brake    A D / Left Right: steer\n"
-                                        "Esc: pause    The arrow points to the next glowing gate.");
+                                        {{},
+                                         {{{Action::Throttle, Action::Brake}, "gas, brake"},
+                                          {{Action::SteerLeft, Action::SteerRight}, "steer"},
+                                          {{Action::Handbrake}, "handbrake"},
+                                          {{Action::Pause}, "pause"}},
+                                         {"The arrow points to the next glowing gate."}});
     AddRecovery(scene, hud, checkpoints, start, sea);
     BuildCheatConsole(scene);
     AddTrackSettings(scene);
     AddRaceGhost(scene, hud, spawner, checkpoints, index);
     AddPointerPictures(scene);
     AddMusic(scene, index);
-    BuildAtmosphere(scene);
+    BuildAtmosphere(scene, look.dusk);
 }
 
 void RegisterTrackScenes(Engine& engine) {

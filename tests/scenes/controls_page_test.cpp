@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/stored_controls.h"
 #include "platform/engine/engine.h"
@@ -141,6 +142,74 @@ TEST(ControlsPage, TheCityButtonsAnswerTheirBoundKeysOnlyWhileNoPanelIsOpen) {
     EXPECT_FALSE(g.Active("PauseMenu"));
     g.Tap(KeyCode::P);
     EXPECT_TRUE(g.Active("PauseMenu"));
+}
+
+// Wherever the pointer lands while a panel is open, only that panel's widgets can act.
+void ExpectClicksStayIn(Game& g, const std::string& panel) {
+    UiSystem& ui = g.engine.System<UiSystem>();
+    const ModalPanel* top = ui.TopModal();
+    ASSERT_TRUE(top && top->gameObject().name() == panel) << panel << " is not on top";
+    const Transform& inside = top->gameObject().transform();
+    const glm::vec2 screen(g.engine.screen().width, g.engine.screen().height);
+    int handled = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const glm::vec2 at = (glm::vec2(x, y) + 0.5f) / glm::vec2(32.f, 24.f) * screen;
+            const UiSystem::Hit hit = ui.HitTest(at);
+            ASSERT_NE(hit.target, nullptr) << panel << " lets the pointer through at " << at.x << "," << at.y;
+            if (!hit.handler) continue;
+            ++handled;
+            bool under = false;
+            for (const Transform* t = &hit.handler->transform(); t && !under; t = t->parent()) under = t == &inside;
+            EXPECT_TRUE(under) << hit.handler->gameObject().name() << " behind " << panel << " answers at " << at.x
+                               << "," << at.y;
+        }
+    EXPECT_GT(handled, 0) << panel << "'s own buttons";
+}
+
+// Every driving scene's pause menu has the same entries, its settings and their Controls page open
+// over the scene's HUD and hold every click, and Escape steps back out one panel at a time.
+TEST(PauseMenu, EveryDrivingSceneOpensSettingsAndControlsOverItsHud) {
+    for (const char* scene : {"Track1", "City", "DrivingSchool", "Parking"}) {
+        SCOPED_TRACE(scene);
+        Game g(scene);
+        g.Press("PauseButton");
+        ASSERT_TRUE(g.Active("PauseMenu"));
+        for (const char* entry : {"ResumeButton", "PauseRestartButton", "PauseGarageButton", "PauseSettingsButton"}) {
+            const Transform* button = g.Find("PauseMenu")->transform().Find(std::string("PauseBox/") + entry);
+            EXPECT_TRUE(button && button->gameObject().activeInHierarchy()) << entry;
+        }
+        ExpectClicksStayIn(g, "PauseMenu");
+        g.Press("PauseSettingsButton");
+        ExpectClicksStayIn(g, "SettingsPanel");
+        g.Press("SettingsControlsButton");
+        ExpectClicksStayIn(g, "ControlsPanel");
+        g.Tap(KeyCode::Escape);
+        EXPECT_FALSE(g.Active("ControlsPanel"));
+        ExpectClicksStayIn(g, "SettingsPanel");
+        g.Tap(KeyCode::Escape);
+        EXPECT_FALSE(g.Active("SettingsPanel"));
+        EXPECT_TRUE(g.Active("PauseMenu"));
+    }
+}
+
+// Each driving scene's tips name the keys as bound, and a rebinding shows in the tip at once.
+TEST(ControlTips, EveryDrivingSceneTipNamesTheKeysAsBound) {
+    for (const auto& [scene, notice] : {std::pair{"City", "DrivingTips"}, std::pair{"Track1", "DrivingTips"},
+                                        std::pair{"DrivingSchool", "Instructions"}}) {
+        SCOPED_TRACE(scene);
+        Game g(scene);
+        ASSERT_TRUE(g.Active(std::string(notice) + "Panel")) << "the tips show at the start";
+        const Text& tip = *g.Find(std::string(notice) + "Text")->GetComponent<Text>();
+        EXPECT_NE(tip.text.find("W S / arrows: gas, brake"), std::string::npos) << tip.text;
+        EXPECT_NE(tip.text.find("Space: handbrake"), std::string::npos) << tip.text;
+        StoreBinding(g.engine.store(), g.engine.input(), Action::Handbrake, {KeyCode::LeftShift, {}});
+        StoreBinding(g.engine.store(), g.engine.input(), Action::Horn, {KeyCode::UpArrow, {}});
+        g.Frames(1);
+        EXPECT_NE(tip.text.find("Left shift: handbrake"), std::string::npos) << tip.text;
+        EXPECT_EQ(tip.text.find("Space"), std::string::npos) << tip.text;
+        EXPECT_NE(tip.text.find("W S: gas, brake"), std::string::npos) << "the up arrow is the horn's now";
+    }
 }
 
 }  // namespace

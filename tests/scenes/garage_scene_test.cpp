@@ -19,6 +19,7 @@
 #include "platform/input/key_code.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -455,6 +456,26 @@ TEST_F(MenuCar, WearsItsStoredPaintKitAndLivery) {
     ASSERT_GT(hoods.size(), 1u);
     EXPECT_FALSE(hoods[0]->activeSelf());
     EXPECT_TRUE(hoods[1]->activeSelf());
+}
+
+// The menu's and the garage's stand car reflects the renderer's studio, the one the whole room
+// reflects: no picture of its own on its paint, glass or rims.
+TEST_F(MenuCar, TheStandCarMirrorsTheRenderersStudio) {
+    for (const char* name : {kMenuScene, kGarageScene}) {
+        SCOPED_TRACE(name);
+        Engine fresh{EngineConfig{7}};
+        RegisterGameScenes(fresh);
+        ASSERT_TRUE(fresh.Boot(name));
+        fresh.Frame(1.f / 60);
+        const RenderSettings& look = fresh.System<RenderSystem>().settings();
+        EXPECT_EQ(look.environment, EnvironmentSource::Studio);
+        EXPECT_EQ(look.reflection, nullptr);
+        GameObject* stand = fresh.activeScene().Find("Stand");
+        ASSERT_TRUE(stand && !stand->transform().children().empty());
+        for (const MeshRenderer* r : stand->GetComponentsInChildren<MeshRenderer>(true))
+            for (const auto& material : r->materials)
+                EXPECT_FALSE(material && material->GetCubemap(props::kCube)) << r->gameObject().name();
+    }
 }
 
 }  // namespace

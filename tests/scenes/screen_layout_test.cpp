@@ -320,6 +320,16 @@ void ExpectEveryPanelTidy(Screen& s, Size size) {
     }
 }
 
+// The longest key names there are, on every action: the tips grow to hold them.
+void BindLongKeyNames(Screen& s) {
+    const KeyCode keys[] = {KeyCode::KeypadEnter, KeyCode::KeypadMinus, KeyCode::RightShift, KeyCode::RightControl,
+                            KeyCode::LeftControl, KeyCode::PageDown, KeyCode::KeypadPlus, KeyCode::RightAlt,
+                            KeyCode::LeftShift, KeyCode::RightArrow, KeyCode::DownArrow};
+    for (size_t i = 0; i < kActionCount; ++i)
+        StoreBinding(s.engine.store(), s.engine.input(), static_cast<Action>(i), {keys[i], {}});
+    s.Frames(2);
+}
+
 struct SceneCase {
     const char* scene;
     // Extra states: each is set up on a fresh boot, then checked with every panel.
@@ -354,7 +364,8 @@ const std::vector<SceneCase>& Cases() {
           {"performance", [](Screen& s) { s.Press("MenuPerformanceButton"); }},
           {"livery", [](Screen& s) { s.Press("MenuLiveryButton"); }}}},
         {"Track1",
-         {{"counting down", [](Screen& s) { s.Frames(200); }},  // past the 3 s of tips: "3"
+         {{"tips with long key names", BindLongKeyNames},
+          {"counting down", [](Screen& s) { s.Frames(200); }},  // past the 3 s of tips: "3"
           {"split and recovery with GO!", [](Screen& s) {
                // All the race's notices at once: the start's last word, a split and a recovery.
                s.Text("CountdownText", "GO!");
@@ -365,7 +376,8 @@ const std::vector<SceneCase>& Cases() {
         {"Track2", {}},
         {"Track3", {}},
         {"City",
-         {{"engine running", [](Screen& s) { s.Press("EngineStartButton"); }},
+         {{"tips with long key names", BindLongKeyNames},
+          {"engine running", [](Screen& s) { s.Press("EngineStartButton"); }},
           {"on the ferry", [](Screen& s) { s.PutCarAt("FerryBoardTrigger"); }},
           {"at the harbour", [](Screen& s) { s.PutCarAt("HarbourBoat1Dock"); }},
           {"at the button door", [](Screen& s) { s.PutCarAt("ButtonDoor"); }},
@@ -375,7 +387,7 @@ const std::vector<SceneCase>& Cases() {
                s.PutCarAt("MoneyPickup");
            }}}},
         {"Parking", {}},
-        {"DrivingSchool", {}},
+        {"DrivingSchool", {{"tips with long key names", BindLongKeyNames}}},
     };
     return cases;
 }

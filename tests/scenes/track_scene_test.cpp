@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/render_system.h"
 #include "scenes/city/city_layout.h"
 #include "scenes/driving/road_chain.h"
 #include "scenes/driving/track_catalogue.h"
@@ -22,6 +23,7 @@
 #include "vehicles/city/boat_changer.h"
 #include "vehicles/fall_recovery.h"
 #include "vehicles/smart_car_controller.h"
+#include "world/change_environment.h"
 
 namespace ts {
 namespace {
@@ -416,6 +418,36 @@ TEST(CityLayout, TheNearestStreetIsTheRightHandLaneOfTheWayTheCarFaces) {
         const glm::vec3 at = city::NearestStreet(c.from, yaw);
         EXPECT_NEAR(std::remainder(yaw - c.want_yaw, 360.f), 0.f, 1e-3f);
         EXPECT_LT(glm::distance(at, c.want), 1e-3f);
+    }
+}
+
+// The tracks and the city reflect their own sky, drawn by the renderer: their day and dusk
+// cubemaps are made only once a scene reflects a fixed picture, and then the variant's own. Each
+// starts on its own variant (downtown at dusk).
+TEST_F(TrackScene, DayAndDuskCubemapsAreMadeOnlyForAFixedPictureReflection) {
+    std::vector<std::pair<std::string, bool>> scenes = {{"City", false}};
+    for (const TrackInfo& info : TrackCatalogue())
+        scenes.emplace_back(info.sceneName, info.scenery == TrackScenery::Downtown);
+    for (const auto& [name, at_dusk] : scenes) {
+        SCOPED_TRACE(name);
+        Engine fresh{EngineConfig{5}};
+        RegisterGameScenes(fresh);
+        ASSERT_TRUE(fresh.Boot(name));
+        fresh.Frame(1.f / 60);
+        Scene& s = fresh.activeScene();
+        ChangeEnvironment* change = s.Find("Environments")->GetComponent<ChangeEnvironment>();
+        EXPECT_EQ(change->current(), at_dusk ? 1 : 0);
+        RenderSettings& look = fresh.System<RenderSystem>().settings();
+        for (int variant : {1, 0}) change->ChangeEnvironmentVoid(variant);
+        EXPECT_EQ(look.reflection, nullptr);
+        EXPECT_FALSE(fresh.resources().Load<Cubemap>("Env/DayCube"));
+        EXPECT_FALSE(fresh.resources().Load<Cubemap>("Env/DuskCube"));
+
+        look.environment = EnvironmentSource::Cubemap;
+        change->ChangeEnvironmentVoid(1);
+        ASSERT_NE(look.reflection, nullptr);
+        EXPECT_EQ(look.reflection, fresh.resources().Load<Cubemap>("Env/DuskCube"));
+        EXPECT_FALSE(fresh.resources().Load<Cubemap>("Env/DayCube"));
     }
 }
 

@@ -115,27 +115,45 @@ TEST(Weather, KeepsItsOffsetFromTheMovingCameraWithoutTurning) {
     EXPECT_NEAR(glm::length(rain.weather->transform().forward() - glm::vec3(0.f, 0.f, 1.f)), 0.f, 1e-5);
 }
 
-TEST(ChangeEnvironment, ShowsOnlyTheChosenVariantWithItsReflection) {
+// A variant's cubemap is made only for a scene that reflects a fixed picture; the sky and the
+// studio are the renderer's, and a stray index changes nothing.
+TEST(ChangeEnvironment, ShowsOnlyTheChosenVariantAndMakesItsCubemapOnlyWhenReflected) {
     ChangeEnvironment* change = nullptr;
     std::vector<GameObject*> variants;
+    std::vector<std::shared_ptr<Cubemap>> cubes;
+    int made = 0;
     World world([&](Scene& s) {
         change = &s.CreateObject("Environments").AddComponent<ChangeEnvironment>();
         for (int i = 0; i < 3; ++i) {
             variants.push_back(&s.CreateObject("Variant" + std::to_string(i)));
             change->environment.push_back(variants.back());
-            change->Reflection.push_back(std::make_shared<Cubemap>(4));
+            cubes.push_back(std::make_shared<Cubemap>(4));
+            change->Reflection.push_back([&made, cube = cubes.back()] {
+                ++made;
+                return cube;
+            });
         }
     });
-    change->ChangeEnvironmentVoid(2);
     auto& look = world.engine.System<RenderSystem>().settings();
+    for (EnvironmentSource source : {EnvironmentSource::Sky, EnvironmentSource::Studio}) {
+        look.environment = source;
+        change->ChangeEnvironmentVoid(1);
+        EXPECT_TRUE(variants[1]->activeSelf());
+        EXPECT_EQ(look.reflection, nullptr);
+    }
+    EXPECT_EQ(made, 0);
+
+    look.environment = EnvironmentSource::Cubemap;
+    change->ChangeEnvironmentVoid(2);
     EXPECT_FALSE(variants[0]->activeSelf());
     EXPECT_FALSE(variants[1]->activeSelf());
     EXPECT_TRUE(variants[2]->activeSelf());
-    EXPECT_EQ(look.reflection, change->Reflection[2]);
+    EXPECT_EQ(look.reflection, cubes[2]);
+    EXPECT_EQ(made, 1);
     for (int bad : {-1, 3}) {
         change->ChangeEnvironmentVoid(bad);
         EXPECT_TRUE(variants[2]->activeSelf()) << bad;
-        EXPECT_EQ(look.reflection, change->Reflection[2]) << bad;
+        EXPECT_EQ(look.reflection, cubes[2]) << bad;
     }
 }
 
