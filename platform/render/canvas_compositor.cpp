@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TS_COMPOSE_AVX2 1
@@ -14,7 +20,12 @@ namespace ts {
 
 namespace {
 bool g_simd_allowed = true;
+int g_band_limit = 0;  // threads a compose may use; 0: as many as the workers offer
 }  // namespace
+
+void SetComposeBandLimit(int threads) {
+    g_band_limit = std::max(threads, 0);
+}
 
 void SetComposeSimd(bool allowed) {
     g_simd_allowed = allowed;
@@ -347,17 +358,29 @@ __attribute__((target("avx2"))) int DrawInsideAvx2(const uint8_t* src, int tw, i
 }
 #endif
 
-void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& view, ComposeStats& stats) {
+// Where one sprite lands on a target: its texel mapping and its box of destination pixels.
+struct Placement {
+    const uint8_t* src = nullptr;
+    int tw = 0, th = 0;
+    Rgba8 tint;
+    Affine m{};
+    int x_begin = 0, x_end = 0, y_begin = 0, y_end = 0;
+    bool drawn() const { return x_begin < x_end && y_begin < y_end; }
+};
+
+// Works out a sprite's placement on a W × H target (nothing drawn: an empty box). Reads the
+// sprite's pixels, so a deferred picture is made here, on the calling thread.
+Placement Place(int W, int H, const CanvasSprite& sprite, const CanvasView& view) {
+    Placement out;
     const Texture& tex = *sprite.texture;
-    const int W = target.width(), H = target.height();
     const int tw = tex.width(), th = tex.height();
     const double ex = static_cast<double>(sprite.size.x) * sprite.scale.x;
     const double ey = static_cast<double>(sprite.size.y) * sprite.scale.y;
     if (tw <= 0 || th <= 0 || W <= 0 || H <= 0 || ex == 0.0 || ey == 0.0 || !std::isfinite(ex) ||
         !std::isfinite(ey) || !(view.orthographicSize > 0.f))
-        return;
+        return out;
     const Rgba8 tint = ToRgba8(sprite.tint);
-    if (tint.a == 0) return;
+    if (tint.a == 0) return out;
 
     const double world_h = 2.0 * view.orthographicSize;
     const double world_w = world_h * W / H;
@@ -381,8 +404,8 @@ void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& v
     texel(0, 0, t00x, t00y);
     texel(1, 0, t10x, t10y);
     texel(0, 1, t01x, t01y);
-    const Affine m{ToFixed(t10x - t00x), ToFixed(t01x - t00x), ToFixed(t00x),
-                   ToFixed(t10y - t00y), ToFixed(t01y - t00y), ToFixed(t00y)};
+    out.m = {ToFixed(t10x - t00x), ToFixed(t01x - t00x), ToFixed(t00x),
+             ToFixed(t10y - t00y), ToFixed(t01y - t00y), ToFixed(t00y)};
 
     // Destination box: the sprite's corners in pixels, one pixel of margin for the soft edge.
     double min_x = 1e30, max_x = -1e30, min_y = 1e30, max_y = -1e30;
@@ -396,14 +419,26 @@ void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& v
             min_y = std::min(min_y, py), max_y = std::max(max_y, py);
         }
     }
-    const int x_begin = static_cast<int>(std::clamp(std::floor(min_x) - 1.0, 0.0, static_cast<double>(W)));
-    const int x_end = static_cast<int>(std::clamp(std::ceil(max_x) + 1.0, 0.0, static_cast<double>(W)));
-    const int y_begin = static_cast<int>(std::clamp(std::floor(min_y) - 1.0, 0.0, static_cast<double>(H)));
-    const int y_end = static_cast<int>(std::clamp(std::ceil(max_y) + 1.0, 0.0, static_cast<double>(H)));
-    if (x_begin >= x_end || y_begin >= y_end) return;
+    out.x_begin = static_cast<int>(std::clamp(std::floor(min_x) - 1.0, 0.0, static_cast<double>(W)));
+    out.x_end = static_cast<int>(std::clamp(std::ceil(max_x) + 1.0, 0.0, static_cast<double>(W)));
+    out.y_begin = static_cast<int>(std::clamp(std::floor(min_y) - 1.0, 0.0, static_cast<double>(H)));
+    out.y_end = static_cast<int>(std::clamp(std::ceil(max_y) + 1.0, 0.0, static_cast<double>(H)));
+    if (!out.drawn()) return out;
+    out.src = tex.pixels().data();
+    out.tw = tw;
+    out.th = th;
+    out.tint = tint;
+    return out;
+}
 
-    const uint8_t* src = tex.pixels().data();
-    uint8_t* dst = target.MutablePixels().data();
+// Draws the rows [row_begin, row_end) of a placed sprite into `dst` (W pixels a row). Each row
+// depends only on its own index, so any split of the rows gives the same bytes.
+int64_t DrawRows(const Placement& p, uint8_t* dst, int W, int row_begin, int row_end) {
+    const uint8_t* src = p.src;
+    const int tw = p.tw, th = p.th;
+    const Affine& m = p.m;
+    const Rgba8 tint = p.tint;
+    const int x_begin = p.x_begin, x_end = p.x_end;
     const bool plain_tint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     int64_t touched = 0;
     auto pixel = [&](uint8_t* row, int px, int64_t fx, int64_t fy) {
@@ -422,7 +457,7 @@ void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& v
     };
     // The vector path keeps its texel coordinates and indices in 32 bits.
     const bool simd = ComposeSimdActive() && tw >= 2 && th >= 2 && tw <= 8192 && th <= 8192;
-    for (int py = y_begin; py < y_end; ++py) {
+    for (int py = std::max(row_begin, p.y_begin); py < std::min(row_end, p.y_end); ++py) {
         uint8_t* row = dst + static_cast<size_t>(py) * W * 4;
         // Stepping by whole integers gives exactly a * px + b * py + c at every pixel.
         const int64_t fx_row = m.ax * x_begin + m.bx * py + m.cx;
@@ -456,8 +491,142 @@ void DrawSprite(Texture& target, const CanvasSprite& sprite, const CanvasView& v
         for (const int stop = x_begin + static_cast<int>(touch_end); px < stop; ++px, fx += m.ax, fy += m.ay)
             pixel(row, px, fx, fy);
     }
-    stats.pixelsTouched += touched;
-    ++stats.spritesDrawn;
+    return touched;
+}
+
+// A few threads that draw bands of rows while the caller draws one too. Started when first
+// needed; a machine with one core (or a pool that cannot start) draws everything on the caller.
+class BandWorkers {
+  public:
+    static BandWorkers& Get() {
+        static BandWorkers workers;
+        return workers;
+    }
+    int helpers() const { return static_cast<int>(threads_.size()); }
+
+    // Runs job(band) for every band in [0, bands), on the caller and whichever helpers wake in
+    // time; returns when all are done. The caller never waits for a helper that found no band.
+    void Run(int bands, const std::function<void(int)>& job) {
+        std::lock_guard<std::mutex> one_run(run_mutex_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            bands_ = bands;
+            next_.store(0, std::memory_order_relaxed);
+            ++generation_;
+        }
+        wake_.notify_all();
+        Work(job, bands);
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Every band is claimed now; those not finished belong to a helper still at work.
+        idle_.wait(lock, [&] { return active_ == 0; });
+        job_ = nullptr;
+    }
+
+  private:
+    BandWorkers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        // Past eight bands the canvas's memory, not the arithmetic, sets the pace.
+        const int wanted = static_cast<int>(std::min(cores, 8u)) - 1;
+        for (int i = 0; i < wanted; ++i) {
+            try {
+                threads_.emplace_back([this] { Loop(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void Work(const std::function<void(int)>& job, int bands) {
+        for (int band = next_.fetch_add(1); band < bands; band = next_.fetch_add(1)) job(band);
+    }
+
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            int bands;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                // Woken after the run ended: nothing to do.
+                if (!job_) continue;
+                job = job_;
+                bands = bands_;
+                ++active_;
+            }
+            Work(*job, bands);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                --active_;
+            }
+            idle_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex run_mutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    const std::function<void(int)>* job_ = nullptr;
+    int bands_ = 0;
+    std::atomic<int> next_{0};
+    int active_ = 0;  // helpers inside the current run
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// Below this many box pixels in all (a stamp a quarter of a 1024-pixel canvas across), one thread
+// is quicker than waking the others, most of all on a busy machine.
+constexpr int64_t kBandedPixels = 64 * 1024;
+// A band is at least this many rows, so each wake-up pays for itself.
+constexpr int kBandRows = 8;
+
+// Draws placed sprites in order onto `dst`. Jobs of some size are split into horizontal bands of
+// the rows they cover, drawn at once, each band running every sprite over its own rows: the same
+// bytes as one pass.
+int64_t DrawPlaced(std::span<const Placement> placed, uint8_t* dst, int W) {
+    int64_t area = 0;
+    int rows_begin = placed.front().y_begin, rows_end = placed.front().y_end;
+    for (const Placement& p : placed) {
+        area += static_cast<int64_t>(p.x_end - p.x_begin) * (p.y_end - p.y_begin);
+        rows_begin = std::min(rows_begin, p.y_begin);
+        rows_end = std::max(rows_end, p.y_end);
+    }
+    const int rows = rows_end - rows_begin;
+    BandWorkers* workers = area >= kBandedPixels && rows >= 2 * kBandRows ? &BandWorkers::Get() : nullptr;
+    int threads = workers ? workers->helpers() + 1 : 1;
+    if (g_band_limit > 0) threads = std::min(threads, g_band_limit);
+    if (threads <= 1) {
+        int64_t touched = 0;
+        for (const Placement& p : placed) touched += DrawRows(p, dst, W, rows_begin, rows_end);
+        return touched;
+    }
+    // A few bands per thread even out stamps bunched in one part of the canvas.
+    const int bands = std::min(threads * 4, rows / kBandRows);
+    std::vector<int64_t> touched(static_cast<size_t>(bands), 0);
+    const std::function<void(int)> job = [&](int band) {
+        const int row_begin = rows_begin + static_cast<int>(static_cast<int64_t>(rows) * band / bands);
+        const int row_end = rows_begin + static_cast<int>(static_cast<int64_t>(rows) * (band + 1) / bands);
+        int64_t sum = 0;
+        for (const Placement& p : placed)
+            if (p.y_begin < row_end && p.y_end > row_begin) sum += DrawRows(p, dst, W, row_begin, row_end);
+        touched[static_cast<size_t>(band)] = sum;
+    };
+    workers->Run(bands, job);
+    int64_t sum = 0;
+    for (int64_t t : touched) sum += t;
+    return sum;
 }
 
 void StretchBackground(Texture& target, const Texture& background) {
@@ -503,8 +672,21 @@ ComposeStats ComposeOnto(Texture& target, std::span<const CanvasSprite> sprites,
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return sprites[a].sortingOrder < sprites[b].sortingOrder; });
-    for (size_t i : order)
-        if (sprites[i].texture) DrawSprite(target, sprites[i], view, stats);
+    const int W = target.width(), H = target.height();
+    std::vector<Placement> placed;
+    placed.reserve(sprites.size());
+    TexelRect box;
+    for (size_t i : order) {
+        if (!sprites[i].texture) continue;
+        const Placement p = Place(W, H, sprites[i], view);
+        if (!p.drawn()) continue;
+        placed.push_back(p);
+        box = box.Union({p.x_begin, p.y_begin, p.x_end, p.y_end});
+    }
+    stats.spritesDrawn = static_cast<int>(placed.size());
+    if (placed.empty()) return stats;
+    // Only the sprites' boxes change, which is all the GPU copy needs again.
+    stats.pixelsTouched = DrawPlaced(placed, target.MutablePixels(box).data(), W);
     return stats;
 }
 

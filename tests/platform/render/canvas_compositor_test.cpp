@@ -242,5 +242,66 @@ TEST(CanvasSimd, MatchesTheOnePixelPathBitForBit) {
     }
 }
 
+// A rebuild large enough to be split into bands on the worker threads gives the bytes, the stats
+// and the changed block of one thread drawing it all, whatever the split and on either path.
+TEST(CanvasBands, ThreadedComposeMatchesOneThreadBitForBit) {
+    std::mt19937 rng(99);
+    auto unit = [&] { return static_cast<float>(rng() % 10000) / 10000.f; };
+    auto decal = std::make_shared<Texture>(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            decal->SetPixel32(x, y, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                     static_cast<uint8_t>(rng()), static_cast<uint8_t>(x < 4 ? 0 : rng() % 256)});
+    std::vector<CanvasSprite> sprites;
+    for (int i = 0; i < 400; ++i) {
+        CanvasSprite sprite;
+        sprite.texture = i % 5 == 0 ? Solid(3, 3, colors::kGreen) : decal;
+        sprite.position = {unit() * 2.2f - 1.1f, unit() * 2.2f - 1.1f};  // some hang over the edges
+        sprite.size = {0.1f + unit() * 0.4f, 0.1f + unit() * 0.4f};
+        sprite.rotation = unit() * 360.f;
+        sprite.flipY = i % 3 == 0;
+        sprite.tint = {1.f, unit(), unit(), 0.3f + 0.7f * unit()};
+        sprite.sortingOrder = i % 9;
+        sprites.push_back(sprite);
+    }
+    const CanvasView view{{0.f, 0.f}, 1.f};
+    Texture start(301, 257, Color(0.1f, 0.5f, 0.9f, 0.6f));  // odd sizes: uneven bands
+    for (bool simd : {false, true}) {
+        SetComposeSimd(simd);
+        Texture one = start;
+        SetComposeBandLimit(1);
+        const uint64_t before = one.version();
+        const ComposeStats alone = ComposeOnto(one, sprites, view);
+        TexelRect alone_block;
+        ASSERT_TRUE(one.ChangedOnlyIn(before, alone_block));
+        for (int threads : {0, 3}) {
+            SetComposeBandLimit(threads);
+            Texture banded = start;
+            const uint64_t start_version = banded.version();
+            const ComposeStats stats = ComposeOnto(banded, sprites, view);
+            EXPECT_TRUE(banded.SamePixels(one)) << "simd " << simd << ", threads " << threads;
+            EXPECT_EQ(stats.pixelsTouched, alone.pixelsTouched);
+            EXPECT_EQ(stats.spritesDrawn, alone.spritesDrawn);
+            TexelRect block;
+            ASSERT_TRUE(banded.ChangedOnlyIn(start_version, block));
+            EXPECT_EQ(block, alone_block);
+        }
+    }
+    SetComposeBandLimit(0);
+    SetComposeSimd(true);
+}
+
+// What a compose marks changed is the box of what it drew, so the GPU copy takes only that.
+TEST_F(Canvas, ComposeMarksOnlyTheSpritesBoxChanged) {
+    target.SetPixels(background.pixels());
+    const uint64_t before = target.version();
+    ComposeOnto(target, std::vector<CanvasSprite>{At42(Solid(2, 2, colors::kRed))}, view);
+    TexelRect block;
+    ASSERT_TRUE(target.ChangedOnlyIn(before, block));
+    // The sprite's pixels (4..5, 2..3) and the one-pixel margin of its soft edge.
+    EXPECT_EQ(block, (TexelRect{3, 1, 7, 5}));
+    EXPECT_EQ(target.GetPixel32(4, 2), kRed);
+}
+
 }  // namespace
 }  // namespace ts
