@@ -89,10 +89,9 @@ CursorPatch CutCursorPatch(const Mesh& mesh, const PaintedTriangles& painted, co
         if (cursor.flipY) v = 1.0 - v;
         return glm::dvec2(u, v);
     };
-    const glm::dvec2 origin = local(0.0, 0.0), along_u = local(1.0, 0.0) - origin, along_v = local(0.0, 1.0) - origin;
-    auto map = [&](glm::vec2 uv) {
-        return glm::vec2(origin + along_u * static_cast<double>(uv.x) + along_v * static_cast<double>(uv.y));
-    };
+    const glm::dvec2 origin_d = local(0.0, 0.0);
+    const glm::vec2 origin(origin_d), along_u(local(1.0, 0.0) - origin_d), along_v(local(0.0, 1.0) - origin_d);
+    auto map = [&](glm::vec2 uv) { return origin + along_u * uv.x + along_v * uv.y; };
     // The cursor's box in texture coordinates, from its corners in canvas space.
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (double cu : {0.0, 1.0})
@@ -105,6 +104,8 @@ CursorPatch CutCursorPatch(const Mesh& mesh, const PaintedTriangles& painted, co
         }
 
     std::vector<PatchVertex> poly, scratch;
+    poly.reserve(8);
+    scratch.reserve(8);
     painted.Visit(lo, hi, [&](uint32_t i0, uint32_t i1, uint32_t i2) {
         const glm::vec2 a = map(uvs[i0]), b = map(uvs[i1]), d = map(uvs[i2]);
         // Wholly off one side of the cursor's square: nothing of it is under the cursor.
@@ -118,7 +119,7 @@ CursorPatch CutCursorPatch(const Mesh& mesh, const PaintedTriangles& painted, co
             if (normals.size() == positions.size() && glm::dot(normals[i], normals[i]) > 0.f) return normals[i];
             return face / face_len;
         };
-        poly = {{positions[i0], normal(i0), a}, {positions[i1], normal(i1), b}, {positions[i2], normal(i2), d}};
+        poly.assign({{positions[i0], normal(i0), a}, {positions[i1], normal(i1), b}, {positions[i2], normal(i2), d}});
         auto inside = [](glm::vec2 p) { return p.x >= 0.f && p.x <= 1.f && p.y >= 0.f && p.y <= 1.f; };
         if (!inside(a) || !inside(b) || !inside(d)) {
             ClipSide(poly, scratch, 0, -1.f, 0.f);  // u >= 0

@@ -525,9 +525,9 @@ class BandWorkers {
 
   private:
     BandWorkers() {
+        // One thread per core (the caller is one), at most sixteen.
         const unsigned cores = std::thread::hardware_concurrency();
-        // Past eight bands the canvas's memory, not the arithmetic, sets the pace.
-        const int wanted = static_cast<int>(std::min(cores, 8u)) - 1;
+        const int wanted = static_cast<int>(std::min(cores, 16u)) - 1;
         for (int i = 0; i < wanted; ++i) {
             try {
                 threads_.emplace_back([this] { Loop(); });
