@@ -152,13 +152,6 @@ void BrushCursorOverlay::Hide() {
     shown_ = false;
 }
 
-void BrushCursorOverlay::Clear(Scene& scene) {
-    for (Piece& piece : pieces_)
-        if (piece.object) scene.Destroy(*piece.object);
-    pieces_.clear();
-    shown_ = false;
-}
-
 std::vector<const Mesh*> BrushCursorOverlay::shownMeshes() const {
     std::vector<const Mesh*> out;
     for (const Piece& piece : pieces_)
@@ -172,18 +165,30 @@ void BrushCursorOverlay::Show(Scene& scene, const GameObject* body, const Materi
         Hide();
         return;
     }
-    if (!material_) {
-        material_ = std::make_shared<Material>(shaders::kUnlit, "BrushCursor");
+    // The paint's own material, see-through, showing the cursor's picture: lit as the paint is
+    // and coloured by it, so the cursor looks as the stamp will (a stamp on black paint is dark).
+    if (!material_ || paint != paint_source_ || paint->version() != paint_version_) {
+        material_ = paint->Clone();
+        material_->name = "BrushCursor";
         material_->blendMode = BlendMode::Alpha;
         material_->renderQueue = render_queue::kTransparent;
+        material_->SetTextureScale(props::kMainTex, glm::vec2(1.f));
+        material_->SetTextureOffset(props::kMainTex, glm::vec2(0.f));
+        paint_source_ = paint;
+        paint_version_ = paint->version();
+        for (Piece& piece : pieces_)
+            if (piece.object)
+                if (auto* renderer = piece.object->GetComponent<MeshRenderer>()) renderer->materials = {material_};
     }
     // The texture's own pixels are shared with the stamps; the cast only lets the material hold it.
     if (material_->mainTexture().get() != cursor->texture.get())
         material_->SetMainTexture(std::const_pointer_cast<Texture>(cursor->texture));
-    const Color tint = cursor->tint;
-    const Color shown_tint = material_->color();
-    if (shown_tint.r != tint.r || shown_tint.g != tint.g || shown_tint.b != tint.b || shown_tint.a != tint.a)
-        material_->SetColor(tint);
+    const Color under = paint->color(), tint = cursor->tint;
+    const Color colour{under.r * tint.r, under.g * tint.g, under.b * tint.b, under.a * tint.a};
+    const Color shown_colour = material_->color();
+    if (shown_colour.r != colour.r || shown_colour.g != colour.g || shown_colour.b != colour.b ||
+        shown_colour.a != colour.a)
+        material_->SetColor(colour);
 
     // Only the placement matters to the shape; the tint and picture are the material's.
     CanvasSprite shape = *cursor;

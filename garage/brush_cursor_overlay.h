@@ -1,7 +1,8 @@
 #pragma once
 // The livery painter's brush cursor, shown over the car without touching the canvas: the body's
 // painted triangles under the cursor, cut to the cursor's rectangle in texture space and lifted a
-// hair off the paint, drawn see-through with the cursor's picture and tint. Moving the cursor
+// hair off the paint, drawn see-through with the cursor's picture and tint in the paint's own
+// material (so it is lit and coloured as the stamp will be). Moving the cursor
 // changes no canvas pixel (nothing of the livery is drawn or uploaded again); only this small
 // mesh is made anew.
 
@@ -85,10 +86,11 @@ class BrushCursorOverlay {
               const CanvasView& view, float aspect);
     // Hides the pieces (kept for the next Show).
     void Hide();
-    // Destroys the pieces.
-    void Clear(Scene& scene);
     // The pieces shown now (for tests and the painter's description).
     std::vector<const Mesh*> shownMeshes() const;
+    // What the pieces are drawn with: the paint's material, see-through, with the cursor's
+    // picture and its tint times the paint's colour. Null before the first Show.
+    const Material* material() const { return material_.get(); }
 
   private:
     struct Piece {
@@ -101,6 +103,8 @@ class BrushCursorOverlay {
     };
     std::vector<Piece> pieces_;
     std::shared_ptr<Material> material_;
+    const Material* paint_source_ = nullptr;
+    uint64_t paint_version_ = 0;
     bool shown_ = false;
     CanvasSprite last_;
     CanvasView last_view_;

@@ -217,6 +217,16 @@ TEST_F(PainterScene, CursorShowsOverTheBodyWhereThePointerIsWithoutTouchingTheCa
     EXPECT_NEAR(shown.max().x, 1.f, 1e-3f);
     EXPECT_NEAR(shown.min().x, 0.85f * 2.f - 1.f, 1e-3f);
 
+    // Drawn as the stamp will look: in the paint's material, its colour times the brush's tint.
+    bodies[0]->SetColor(Color{0.5f, 0.25f, 1.f, 1.f});
+    painter->RedDecalMaterial(0.5f);
+    const Material* look = painter->cursorOverlay().material();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->shader(), bodies[0]->shader());
+    EXPECT_TRUE(look->transparent());
+    EXPECT_EQ(look->color(), (Color{0.25f, 0.25f, 1.f, 1.f}));
+    EXPECT_EQ(look->mainTexture(), painter->cursorDecal);
+
     painter->brushCursor->SetActive(false);
     EXPECT_TRUE(painter->cursorOverlay().shownMeshes().empty());
     painter->brushCursor->SetActive(true);
