@@ -610,7 +610,7 @@ Placement Place(int W, int H, const CanvasSprite& sprite, const CanvasView& view
     out.src = tex.pixels().data();
     const Coverage coverage = CoverageOf(tex);
     out.covered = coverage.lo[0] <= coverage.hi[0];
-    for (int d = 0; d < Coverage::kDirections; ++d) {
+    for (int d = 0; out.covered && d < Coverage::kDirections; ++d) {
         // A sample at f reads texels floor(f) and floor(f) + 1 on each axis.
         const int64_t reach = std::abs(Coverage::kX[d]) + std::abs(Coverage::kY[d]);
         Placement::Bound& b = out.bounds[d];
