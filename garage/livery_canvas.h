@@ -1,13 +1,13 @@
 #pragma once
 // The picture the car wears while the livery painter runs: the background (the car's livery) with
-// every stamp over it and the brush cursor on top. It is kept in two layers so that painting stays
-// cheap with a finger dragging over the car: `layer()` holds background and stamps and grows by one
-// stamp at a time; the target adds the cursor, and when only the cursor moves just the boxes it
-// covered and covers are redrawn. The same integer compositor runs windowed and headless, so a
+// every stamp over it. It is kept cheap with a finger dragging over the car: a new stamp is drawn
+// over the picture as it stands and only its box is marked changed (so the GPU copy takes just
+// that block); anything else (a stamp undone or moved, a new background, a new view) composes the
+// picture again. The brush cursor is never part of it: the painter shows the cursor over the car
+// on its own (BrushCursorOverlay). The same integer compositor runs windowed and headless, so a
 // saved livery has the same pixels everywhere.
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,44 +20,34 @@ namespace ts {
 class LiveryCanvas {
   public:
     struct Stats {
-        int rebuilds = 0;       // full recompositions of background and stamps
-        int stampsAdded = 0;    // stamps drawn one by one onto the layer
-        int cursorUpdates = 0;  // times the cursor was redrawn
+        int rebuilds = 0;     // full recompositions of background and stamps
+        int stampsAdded = 0;  // stamps drawn one by one over the picture
     };
 
-    // The texture the car shows; the layer takes its size.
+    // The texture the car shows.
     void SetTarget(std::shared_ptr<RenderTexture> target);
     const std::shared_ptr<RenderTexture>& target() const { return target_; }
     // Colour of the canvas where there is no background: white shows the body's paint plainly.
     Color clear = colors::kWhite;
 
-    // Brings the target up to date with a background (null: `clear`), the live stamps in placement
-    // order and the cursor (null: hidden). Stamps appended since the last call are drawn onto the
-    // layer; any other change (a stamp removed or moved, a new background, a new view) rebuilds it.
-    void Present(const CanvasView& view, const Texture* background, std::span<const CanvasSprite> stamps,
-                 const CanvasSprite* cursor);
-    // Background and stamps as of the last Present, without the cursor.
-    const Texture& layer() const { return layer_; }
+    // Brings the target up to date with a background (null: `clear`) and the live stamps in
+    // placement order. Stamps appended since the last call are drawn over the picture; any other
+    // change rebuilds it.
+    void Present(const CanvasView& view, const Texture* background, std::span<const CanvasSprite> stamps);
+    // Background and stamps as of the last Present (the target; empty when there is none).
+    const Texture& layer() const;
     const Stats& stats() const { return stats_; }
 
   private:
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, x1/y1 exclusive
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-    };
-    Box SpriteBox(const CanvasSprite& sprite, const CanvasView& view) const;
-    void Restore(const Box& box);
-
     std::shared_ptr<RenderTexture> target_;
-    Texture layer_;
     bool built_ = false;
+    int built_width_ = 0, built_height_ = 0;
     CanvasView view_;
     const Texture* background_ = nullptr;
     uint64_t background_version_ = 0;
-    std::vector<CanvasSprite> stamps_;  // what layer_ holds, in placement order
+    uint64_t target_version_ = 0;       // the target's version after the last Present
+    std::vector<CanvasSprite> stamps_;  // what the target holds, in placement order
     int top_order_ = 0;                 // highest sorting order in stamps_
-    std::optional<CanvasSprite> cursor_;
-    Box cursor_box_;
     Stats stats_;
 };
 

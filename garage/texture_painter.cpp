@@ -136,16 +136,29 @@ void TexturePainter::Present() {
             SpriteRenderer* sprite = object.GetComponent<SpriteRenderer>();
             if (sprite && sprite->enabled() && sprite->texture) stamps.push_back(SpriteOf(object, *sprite));
         }
+    canvas_.Present(view, background_.get(), stamps);
+
+    // The cursor is shown over the car, never drawn into the canvas.
     std::optional<CanvasSprite> cursor;
-    if (brushCursor && brushCursor->activeInHierarchy())
+    if (isActiveAndEnabled() && brushCursor && brushCursor->activeInHierarchy())
         if (SpriteRenderer* sprite = brushCursor->GetComponent<SpriteRenderer>(); sprite && sprite->texture)
             cursor = SpriteOf(*brushCursor, *sprite);
-    canvas_.Present(view, background_.get(), stamps, cursor ? &*cursor : nullptr);
+    const GameObject* body =
+        CarIndex >= 0 && CarIndex < static_cast<int>(CarBodies.size()) ? CarBodies[CarIndex].get() : nullptr;
+    const float aspect = canvasTexture->height() > 0
+                             ? static_cast<float>(canvasTexture->width()) / static_cast<float>(canvasTexture->height())
+                             : 1.f;
+    cursor_overlay_.Show(scene(), body, CarMat(CarIndex), cursor ? &*cursor : nullptr, view, aspect);
 }
 
 const LiveryCanvas& TexturePainter::canvas() {
     Present();
     return canvas_;
+}
+
+const BrushCursorOverlay& TexturePainter::cursorOverlay() {
+    Present();
+    return cursor_overlay_;
 }
 
 // --- Pointer ------------------------------------------------------------------------------------
@@ -588,6 +601,7 @@ bool TexturePainter::FinishSave() {
 
 void TexturePainter::OnDisable() {
     FinishSave();
+    cursor_overlay_.Hide();
 }
 
 void TexturePainter::OnDestroy() {

@@ -4,8 +4,9 @@
 // buttons and pressing apply, and saves the result into one of six painted livery slots.
 //
 // Every stamp is a sprite object under `brushContainer`, in the car's texture space; the canvas
-// (background quad with the car's livery, stamps, cursor) is composed into `canvasTexture`, which
-// the car's body material shows while the painter runs. A save bakes the canvas into a picture,
+// (background quad with the car's livery, stamps) is composed into `canvasTexture`, which the
+// car's body material shows while the painter runs; the cursor is shown over the body on its own
+// (BrushCursorOverlay) and never enters the canvas. A save bakes the canvas into a picture,
 // writes it as Livery_<car><slot>.png and reads it back; the car's livery value becomes slot + 99.
 //
 // Choices kept on purpose:
@@ -42,6 +43,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "garage/change_color.h"
+#include "garage/brush_cursor_overlay.h"
 #include "garage/livery_canvas.h"
 
 namespace ts {
@@ -166,6 +168,8 @@ class TexturePainter : public Component, public CarEditListener {
     glm::vec3 BrushScale() const;
     // The canvas as the car shows it, brought up to date now.
     const LiveryCanvas& canvas();
+    // The brush cursor shown over the car, brought up to date now.
+    const BrushCursorOverlay& cursorOverlay();
     // The resolved livery folder.
     std::filesystem::path Folder() const;
     std::string Describe() const override;
@@ -201,6 +205,7 @@ class TexturePainter : public Component, public CarEditListener {
     void Present();
 
     LiveryCanvas canvas_;
+    BrushCursorOverlay cursor_overlay_;
     std::shared_ptr<Texture> background_;  // what the canvas shows under the stamps
     uint64_t blink_ = 0;                   // the one cursor blink; a second would flicker out of step
 };

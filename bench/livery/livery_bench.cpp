@@ -4,13 +4,17 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <span>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/render/canvas_compositor.h"
 #include "platform/render/png_codec.h"
+#include "garage/brush_cursor_overlay.h"
 #include "garage/livery_canvas.h"
 
 namespace {
@@ -65,28 +69,96 @@ void BM_BaselineCopyCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineCopyCanvas);
 
-// One tap: the painter's canvas draws the new stamp and the cursor over their own boxes.
+// A painted part as the cursor overlay cuts it: a 64 x 64 grid of quads (8,192 triangles, about a
+// car body's painted panels) whose texture coordinates span the livery.
+const ts::Mesh& BodyGrid() {
+    static const ts::Mesh mesh = [] {
+        constexpr int kCells = 64;
+        ts::Mesh m;
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec2> uv;
+        for (int y = 0; y <= kCells; ++y)
+            for (int x = 0; x <= kCells; ++x) {
+                const float u = static_cast<float>(x) / kCells, v = static_cast<float>(y) / kCells;
+                positions.push_back({u * 2.f - 1.f, v * 2.f - 1.f, 0.05f * std::sin(u * 6.f)});
+                uv.push_back({u, v});
+            }
+        std::vector<uint32_t> indices;
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) {
+                const uint32_t a = static_cast<uint32_t>(y * (kCells + 1) + x), b = a + 1;
+                const uint32_t c = a + kCells + 1, d = c + 1;
+                for (uint32_t i : {a, c, d, a, d, b}) indices.push_back(i);
+            }
+        m.SetVertices(std::move(positions));
+        m.SetUv(std::move(uv));
+        m.SetTriangles(std::move(indices));
+        m.RecalculateNormals();
+        return m;
+    }();
+    return mesh;
+}
+
+// One tap: the new stamp drawn over the canvas (only its box marked for the GPU) and the cursor,
+// which follows the pointer, cut anew from the painted body for the overlay.
 void BM_OneStamp(benchmark::State& state) {
     ts::LiveryCanvas canvas;
     canvas.SetTarget(std::make_shared<ts::RenderTexture>(kSide, kSide, false));
     ts::Texture background(kSide, kSide, ts::colors::kWhite);
     std::vector<ts::CanvasSprite> stamps;
     ts::CanvasSprite cursor = Stamp(9999);
-    canvas.Present(View(), &background, stamps, &cursor);
+    const int painted_submeshes[] = {0};
+    const ts::PaintedTriangles painted(BodyGrid(), painted_submeshes);  // filed once per mesh
+    canvas.Present(View(), &background, stamps);
     int i = 0;
+    size_t patch = 0;
     for (auto _ : state) {
         if (stamps.size() >= 1000) {
             state.PauseTiming();
             stamps.clear();
-            canvas.Present(View(), &background, stamps, &cursor);
+            canvas.Present(View(), &background, stamps);
             state.ResumeTiming();
         }
         stamps.push_back(Stamp(i++));
         cursor.position = stamps.back().position;
-        canvas.Present(View(), &background, stamps, &cursor);
+        canvas.Present(View(), &background, stamps);
+        patch += ts::CutCursorPatch(BodyGrid(), painted, cursor, View(), 1.f, 0.001f).indices.size();
     }
+    benchmark::DoNotOptimize(patch);
 }
 BENCHMARK(BM_OneStamp);
+
+// What a tap cost while the cursor was drawn into the canvas: the stamp over a copy of the canvas
+// without the cursor, then that copy's boxes (the stamp's and the old cursor's) put back into the
+// shown picture and the cursor drawn over it, on one thread as then, all in the same run.
+void BM_OneStampCursorInCanvas(benchmark::State& state) {
+    ts::SetComposeBandLimit(1);
+    ts::Texture layer(kSide, kSide, ts::colors::kWhite), shown(kSide, kSide, ts::colors::kWhite);
+    ts::CanvasSprite cursor = Stamp(9999);
+    auto box = [](const ts::CanvasSprite& s) {
+        const int half = static_cast<int>(0.075f * kSide) + 2;  // a turned stamp's half box
+        const int x = static_cast<int>((s.position.x + 0.5f) * kSide), y = static_cast<int>((0.5f - s.position.y) * kSide);
+        return std::array<int, 4>{x - half, y - half, 2 * half, 2 * half};
+    };
+    int i = 0;
+    for (auto _ : state) {
+        const ts::CanvasSprite stamp = Stamp(i++);
+        ts::ComposeOnto(layer, std::span(&stamp, 1), View());
+        const auto old_cursor = box(cursor);
+        cursor.position = stamp.position;
+        for (const auto& b : {box(stamp), old_cursor})
+            ts::ReadPixels(layer, b[0], b[1], b[2], b[3], shown, b[0], b[1]);
+        ts::ComposeOnto(shown, std::span(&cursor, 1), View());
+        if (i == 1000) {
+            state.PauseTiming();
+            layer.Fill(ts::colors::kWhite);
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+    ts::SetComposeBandLimit(0);
+}
+BENCHMARK(BM_OneStampCursorInCanvas);
 
 // The bake at capacity: background and 1,000 stamps composed, then copied out as the livery.
 void BM_BakeThousandStamps(benchmark::State& state) {
@@ -102,48 +174,78 @@ void BM_BakeThousandStamps(benchmark::State& state) {
 BENCHMARK(BM_BakeThousandStamps)->Unit(benchmark::kMillisecond);
 
 // The same bake and the same stamp through the one-pixel-at-a-time path only (no vector
-// insides): what the painter paid before, measured in the same run.
+// insides, one thread): what the painter paid before, measured in the same run.
 void BM_BakeThousandStampsOnePixelPath(benchmark::State& state) {
     ts::SetComposeSimd(false);
+    ts::SetComposeBandLimit(1);
     BM_BakeThousandStamps(state);
+    ts::SetComposeBandLimit(0);
     ts::SetComposeSimd(true);
 }
 BENCHMARK(BM_BakeThousandStampsOnePixelPath)->Unit(benchmark::kMillisecond);
 
+// The same rebuild on the calling thread alone (no bands on the workers).
+void BM_BakeThousandStampsOneThread(benchmark::State& state) {
+    ts::SetComposeBandLimit(1);
+    BM_BakeThousandStamps(state);
+    ts::SetComposeBandLimit(0);
+}
+BENCHMARK(BM_BakeThousandStampsOneThread)->Unit(benchmark::kMillisecond);
+
 void BM_OneStampOnePixelPath(benchmark::State& state) {
     ts::SetComposeSimd(false);
+    ts::SetComposeBandLimit(1);
     BM_OneStamp(state);
+    ts::SetComposeBandLimit(0);
     ts::SetComposeSimd(true);
 }
 BENCHMARK(BM_OneStampOnePixelPath);
 
-// The floor under the bake: the same stamps' boxes blended onto the canvas with one texel per
-// pixel, no rotation and no filtering.
+// The floor under a stamp: its box blended onto the canvas with one texel per pixel, no rotation
+// and no filtering.
+void BlendPlain(uint8_t* dst, const ts::Texture& decal, int i) {
+    const int side = static_cast<int>(0.1f * kSide);  // a stamp's size in pixels
+    const uint8_t* src = decal.pixels().data();
+    const ts::CanvasSprite s = Stamp(i);
+    const int x0 = static_cast<int>((s.position.x + 0.5f) * kSide) - side / 2;
+    const int y0 = static_cast<int>((0.5f - s.position.y) * kSide) - side / 2;
+    for (int y = std::max(0, y0); y < std::min(kSide, y0 + side); ++y)
+        for (int x = std::max(0, x0); x < std::min(kSide, x0 + side); ++x) {
+            const uint8_t* t = src + (static_cast<size_t>((y - y0) * 256 / side) * 256 + (x - x0) * 256 / side) * 4;
+            uint8_t* d = dst + (static_cast<size_t>(y) * kSide + x) * 4;
+            const uint32_t a = t[3], keep = 255 - a;
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((t[c] * a + d[c] * keep + 127) / 255);
+        }
+}
+
+// The floor under the bake: the background copied and the same stamps blended plainly, on one
+// thread.
 void BM_BaselineBlendThousandStamps(benchmark::State& state) {
     ts::Texture background(kSide, kSide, ts::colors::kWhite), target(kSide, kSide);
     const ts::Texture& decal = *Decal();
-    const int side = static_cast<int>(0.1f * kSide);  // a stamp's size in pixels
     for (auto _ : state) {
         std::memcpy(target.MutablePixels().data(), background.pixels().data(), background.pixels().size());
         uint8_t* dst = target.MutablePixels().data();
-        const uint8_t* src = decal.pixels().data();
-        for (int i = 0; i < 1000; ++i) {
-            const ts::CanvasSprite s = Stamp(i);
-            const int x0 = static_cast<int>((s.position.x + 0.5f) * kSide) - side / 2;
-            const int y0 = static_cast<int>((0.5f - s.position.y) * kSide) - side / 2;
-            for (int y = std::max(0, y0); y < std::min(kSide, y0 + side); ++y)
-                for (int x = std::max(0, x0); x < std::min(kSide, x0 + side); ++x) {
-                    const uint8_t* t = src + (static_cast<size_t>((y - y0) * 256 / side) * 256 + (x - x0) * 256 / side) * 4;
-                    uint8_t* d = dst + (static_cast<size_t>(y) * kSide + x) * 4;
-                    const uint32_t a = t[3], keep = 255 - a;
-                    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((t[c] * a + d[c] * keep + 127) / 255);
-                }
-        }
+        for (int i = 0; i < 1000; ++i) BlendPlain(dst, decal, i);
         benchmark::DoNotOptimize(dst);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_BaselineBlendThousandStamps)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineBlendOneStamp(benchmark::State& state) {
+    ts::Texture target(kSide, kSide, ts::colors::kWhite);
+    const ts::Texture& decal = *Decal();
+    uint8_t* dst = target.MutablePixels().data();
+    int i = 0;
+    for (auto _ : state) {
+        BlendPlain(dst, decal, i);
+        i = (i + 1) % 1000;
+        benchmark::DoNotOptimize(dst);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BaselineBlendOneStamp);
 
 // The floor under the encode: zlib's fastest level over the same bytes, no PNG around them.
 void BM_BaselineZlibLevel1(benchmark::State& state) {

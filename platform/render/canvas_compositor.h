@@ -64,6 +64,11 @@ Texture ReadPixels(const Texture& source);
 void SetComposeSimd(bool allowed);
 bool ComposeSimdActive();
 
+// Large composes (a rebuild of many stamps) run in horizontal bands on a few worker threads, with
+// the same bytes as one thread gives. `threads` caps the threads used (1: the caller only, 0: as
+// many as there are workers; the tests and benchmarks compare them).
+void SetComposeBandLimit(int threads);
+
 // One straight-alpha "over" of `src` onto `dst`, exactly as the compositor blends.
 Rgba8 BlendOver(Rgba8 dst, Rgba8 src);
 

@@ -106,13 +106,53 @@ void Texture::RealizeNow() const {
     self.MarkChanged();
 }
 
+TexelRect TexelRect::Union(const TexelRect& other) const {
+    if (other.empty()) return *this;
+    if (empty()) return other;
+    return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
+}
+
+TexelRect TexelRect::Clipped(int width, int height) const {
+    TexelRect r{std::clamp(x0, 0, width), std::clamp(y0, 0, height), std::clamp(x1, 0, width),
+                std::clamp(y1, 0, height)};
+    return r.empty() ? TexelRect{} : r;
+}
+
 void Texture::MarkChanged() {
     version_ = NextRenderVersion();
+    changes_.clear();
+    changes_base_ = 0;
+}
+
+void Texture::MarkChanged(const TexelRect& rect) {
+    if (changes_base_ == 0) changes_base_ = version_;
+    if (changes_.size() == kKeptChanges) {
+        changes_base_ = changes_.front().version;
+        changes_.erase(changes_.begin());
+    }
+    version_ = NextRenderVersion();
+    changes_.push_back({version_, rect.Clipped(width_, height_)});
+}
+
+bool Texture::ChangedOnlyIn(uint64_t since, TexelRect& rect) const {
+    rect = {};
+    if (since == version_) return true;
+    if (changes_base_ == 0 || since < changes_base_ || since > version_) return false;
+    for (const BlockChange& change : changes_)
+        if (change.version > since) rect = rect.Union(change.rect);
+    return true;
 }
 
 std::span<uint8_t> Texture::MutablePixels() {
     Realize();
     MarkChanged();
+    return pixels_;
+}
+
+std::span<uint8_t> Texture::MutablePixels(const TexelRect& rect) {
+    // Making deferred pixels changes all of them.
+    Realize();
+    MarkChanged(rect);
     return pixels_;
 }
 

@@ -21,6 +21,17 @@
 
 namespace ts {
 
+// A block of pixels: x right, y down from the top left, x1 and y1 exclusive.
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t area() const { return empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+    // The smallest block holding both (an empty one adds nothing).
+    TexelRect Union(const TexelRect& other) const;
+    TexelRect Clipped(int width, int height) const;
+    bool operator==(const TexelRect&) const = default;
+};
+
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
 
@@ -60,6 +71,9 @@ class Texture {
     // Write access for bulk work (the compositor, generators). Bumps the version now, so write
     // the pixels before the next frame is drawn.
     std::span<uint8_t> MutablePixels();
+    // The same for work that changes only the pixels inside `rect`: the GPU side may then upload
+    // just that block (see ChangedOnlyIn). Writing outside it leaves the GPU copy stale there.
+    std::span<uint8_t> MutablePixels(const TexelRect& rect);
 
     // Coordinates outside the picture read the nearest edge pixel (a 0 × 0 texture reads clear).
     Color GetPixel(int x, int y) const;
@@ -90,6 +104,12 @@ class Texture {
     // Bumps the version after changes made through MutablePixels kept for later, or to force a
     // re-upload.
     void MarkChanged();
+    // Bumps the version for changes made only inside `rect`.
+    void MarkChanged(const TexelRect& rect);
+    // True when every change since version `since` lies inside the returned `rect` (empty when
+    // nothing changed); false when some change since then was not limited to a block, or is too
+    // old to be remembered, and the whole picture must be taken again.
+    bool ChangedOnlyIn(uint64_t since, TexelRect& rect) const;
 
     // Same size and same pixel bytes.
     bool SamePixels(const Texture& other) const;
@@ -107,6 +127,15 @@ class Texture {
   private:
     void RealizeNow() const;
     mutable std::function<Texture()> deferred_;
+    // The last few block changes: the version each made and its block. `changes_base_` is the
+    // version before the oldest kept; 0 when the last change was a whole-picture one.
+    static constexpr size_t kKeptChanges = 16;
+    struct BlockChange {
+        uint64_t version;
+        TexelRect rect;
+    };
+    std::vector<BlockChange> changes_;
+    uint64_t changes_base_ = 0;
 };
 
 // A fresh value of the process-wide version counter (textures, meshes, materials).

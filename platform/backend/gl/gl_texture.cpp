@@ -91,6 +91,13 @@ void GlTexture::Update2D(const uint8_t* rgba, bool mipmaps) {
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GlTexture::Update2DRect(int x, int y, int width, int height, const uint8_t* rgba, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void GlTexture::SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps) {
     glBindTexture(target_, id_);
     ApplySampling(target_, filter, wrap, mipmaps);

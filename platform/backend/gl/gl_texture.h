@@ -22,6 +22,9 @@ class GlTexture {
     void Upload2D(int width, int height, const uint8_t* rgba, bool mipmaps, GlFilter filter, GlWrap wrap);
     // Replaces the pixels of an existing 2D texture of the same size (keeps framebuffer attachments).
     void Update2D(const uint8_t* rgba, bool mipmaps);
+    // Replaces the width × height block at (x, y) (GL's rows: y = 0 is the bottom) of an existing
+    // 2D texture with `rgba` (the block's rows, bottom first); mipmaps are made again when asked.
+    void Update2DRect(int x, int y, int width, int height, const uint8_t* rgba, bool mipmaps);
     // Sampling state without touching the pixels.
     void SetSampling(GlFilter filter, GlWrap wrap, bool mipmaps);
     // Anisotropic filtering of a mipmapped 2D texture: up to `samples` taps along a slanted view

@@ -58,7 +58,23 @@ const GlTexture* GpuResourceCache::Refresh(TextureEntry& entry, const ts::Textur
     const bool has_target = entry.target && entry.target->valid();
     GlTexture& gl = has_target ? const_cast<GlTexture&>(entry.target->texture()) : entry.texture;
     const bool mipmaps = texture.mipmaps && !has_target;
-    if (entry.version != texture.version() && !texture.gpuOnly && !texture.empty()) {
+    TexelRect block;
+    if (entry.version != texture.version() && !texture.gpuOnly && !texture.empty() && gl.valid() &&
+        gl.width() == texture.width() && gl.height() == texture.height() &&
+        entry.mipmaps == mipmaps && texture.ChangedOnlyIn(entry.version, block)) {
+        // Only a block changed since the last upload (a stamp on the livery canvas): just it.
+        if (!block.empty()) {
+            const int w = texture.width(), h = texture.height();
+            const int bw = block.x1 - block.x0, bh = block.y1 - block.y0;
+            const size_t row = static_cast<size_t>(bw) * 4;
+            scratch_.resize(row * bh);
+            const uint8_t* src = texture.pixels().data();
+            for (int y = 0; y < bh; ++y)
+                std::memcpy(&scratch_[row * (bh - 1 - y)],
+                            src + (static_cast<size_t>(block.y0 + y) * w + block.x0) * 4, row);
+            gl.Update2DRect(block.x0, h - block.y1, bw, bh, scratch_.data(), mipmaps);
+        }
+    } else if (entry.version != texture.version() && !texture.gpuOnly && !texture.empty()) {
         // CPU rows are top first; GL wants the bottom row first so that v = 0 is the bottom.
         const int w = texture.width(), h = texture.height();
         const size_t row = static_cast<size_t>(w) * 4;

@@ -133,6 +133,108 @@ TEST_F(PainterScene, TapStampsWhereThePointerHitsTheBodyInTheChosenColour) {
     EXPECT_EQ(painter->brushCursor->GetComponent<SpriteRenderer>()->sortingOrder, 1);
 }
 
+// The bounds of what the cursor overlay shows, in the body's space (the scene's, here).
+Bounds ShownCursor(TexturePainter& painter) {
+    Bounds all;
+    bool any = false;
+    for (const Mesh* mesh : painter.cursorOverlay().shownMeshes())
+        for (const glm::vec3& p : mesh->vertices()) {
+            if (!any) all = Bounds{p, glm::vec3(0.f)};
+            all.Encapsulate(p);
+            any = true;
+        }
+    return all;
+}
+
+// The cut gives the cursor picture's coordinates where the stamp's pixels will land: on a 2 × 2
+// quad spanning texture coordinates 0..1 (world = uv * 2 - 1), the picture's corner (u, v) must
+// sit where the compositor would draw that corner of the stamp.
+TEST(CursorPatch, PictureCoordinatesFollowTheStampsPlacement) {
+    const std::shared_ptr<Mesh> quad = testing_livery::Quad({-1.f, -1.f}, {1.f, 1.f}, 0.f, {0.f, 0.f}, {1.f, 1.f});
+    const int submeshes[] = {0};
+    const PaintedTriangles painted(*quad, submeshes);
+    const CanvasView view{{0.f, 0.f}, 0.5f};  // canvas space = uv - 0.5
+    struct Case {
+        const char* what;
+        float rotation;
+        bool flip_x;
+        glm::vec2 corner00;  // world x, y of the picture's (0, 0)
+    };
+    for (const Case& c : {Case{"plain", 0.f, false, {-0.2f, 0.0f}}, Case{"quarter turn", 90.f, false, {0.2f, 0.0f}},
+                          Case{"mirrored", 0.f, true, {0.2f, 0.0f}}}) {
+        CanvasSprite cursor;
+        cursor.position = {0.f, 0.1f};  // uv (0.5, 0.6): world (0, 0.2)
+        cursor.size = {0.2f, 0.2f};
+        cursor.rotation = c.rotation;
+        cursor.flipX = c.flip_x;
+        const CursorPatch patch = CutCursorPatch(*quad, painted, cursor, view, 1.f, 0.01f);
+        ASSERT_FALSE(patch.empty()) << c.what;
+        bool found = false;
+        for (size_t i = 0; i < patch.uv.size(); ++i) {
+            const glm::vec3 p = patch.positions[i];
+            EXPECT_GE(patch.uv[i].x, -1e-4f) << c.what;
+            EXPECT_LE(patch.uv[i].x, 1.f + 1e-4f) << c.what;
+            EXPECT_NEAR(std::abs(p.z), 0.01f, 1e-5f) << c.what << ": lifted along the normal";
+            if (glm::length(patch.uv[i]) < 1e-4f) {
+                found = true;
+                EXPECT_NEAR(p.x, c.corner00.x, 1e-4f) << c.what;
+                EXPECT_NEAR(p.y, c.corner00.y, 1e-4f) << c.what;
+            }
+        }
+        EXPECT_TRUE(found) << c.what << ": the picture's corner is a vertex of the cut";
+    }
+    CanvasSprite away;
+    away.position = {3.f, 0.f};
+    EXPECT_TRUE(CutCursorPatch(*quad, painted, away, view, 1.f, 0.01f).empty()) << "off the body";
+    CanvasSprite flat;
+    flat.scale = {0.f, 1.f};
+    EXPECT_TRUE(CutCursorPatch(*quad, painted, flat, view, 1.f, 0.01f).empty()) << "no size";
+}
+
+TEST_F(PainterScene, CursorShowsOverTheBodyWhereThePointerIsWithoutTouchingTheCanvas) {
+    Boot();
+    painter->SetBrushSize(2.f);  // 0.2 of the livery across: 0.4 of the 2-unit body
+    Hover(ScreenOf({0.3f, 0.7f}));
+    Bounds shown = ShownCursor(*painter);
+    EXPECT_NEAR(shown.center.x, 0.3f * 2.f - 1.f, 1e-3f);
+    EXPECT_NEAR(shown.center.y, 0.7f * 2.f - 1.f, 1e-3f);
+    EXPECT_NEAR(shown.size().x, 0.4f, 1e-3f);
+    EXPECT_NEAR(shown.size().y, 0.4f, 1e-3f);
+    EXPECT_GT(std::abs(shown.center.z), 0.f) << "lifted off the paint";
+
+    // Moving it changes no canvas pixel: nothing of the livery is drawn or uploaded again.
+    const uint64_t canvas_version = painter->canvas().layer().version();
+    EXPECT_EQ(LayerAt({0.3f, 0.7f}), kBlue);
+    Hover(ScreenOf({0.6f, 0.2f}));
+    shown = ShownCursor(*painter);
+    EXPECT_NEAR(shown.center.x, 0.6f * 2.f - 1.f, 1e-3f);
+    EXPECT_NEAR(shown.center.y, 0.2f * 2.f - 1.f, 1e-3f);
+    EXPECT_EQ(painter->canvas().layer().version(), canvas_version);
+
+    // Near the edge only the part over the body shows.
+    Hover(ScreenOf({0.95f, 0.5f}));
+    shown = ShownCursor(*painter);
+    EXPECT_NEAR(shown.max().x, 1.f, 1e-3f);
+    EXPECT_NEAR(shown.min().x, 0.85f * 2.f - 1.f, 1e-3f);
+
+    // Drawn as the stamp will look: in the paint's material, its colour times the brush's tint.
+    bodies[0]->SetColor(Color{0.5f, 0.25f, 1.f, 1.f});
+    painter->RedDecalMaterial(0.5f);
+    const Material* look = painter->cursorOverlay().material();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->shader(), bodies[0]->shader());
+    EXPECT_TRUE(look->transparent());
+    EXPECT_EQ(look->color(), (Color{0.25f, 0.25f, 1.f, 1.f}));
+    EXPECT_EQ(look->mainTexture(), painter->cursorDecal);
+
+    painter->brushCursor->SetActive(false);
+    EXPECT_TRUE(painter->cursorOverlay().shownMeshes().empty());
+    painter->brushCursor->SetActive(true);
+    EXPECT_FALSE(painter->cursorOverlay().shownMeshes().empty());
+    painter->SetEnabled(false);
+    EXPECT_TRUE(painter->cursorOverlay().shownMeshes().empty()) << "a painter switched off shows no cursor";
+}
+
 TEST_F(PainterScene, TapNeedsThePointerOverTheBodyAtThePreviousCursorUpdateToo) {
     Boot();
     // Pointer moved and pressed in the same frame: the cursor had not shown the spot yet.

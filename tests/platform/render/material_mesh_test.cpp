@@ -146,5 +146,39 @@ TEST(Texture, PixelsAreTopRowFirstAndUvRunsUp) {
     EXPECT_FALSE(t.SetPixels(std::vector<uint8_t>(3)));
 }
 
+// The GPU side asks which block changed since the version it holds; anything it cannot be told
+// exactly (a whole-picture change, history it missed) means "take it all".
+TEST(Texture, BlockChangesReportTheirUnionSinceAVersionUntilAWholeChange) {
+    Texture t(16, 8, colors::kBlack);
+    TexelRect block;
+    const uint64_t uploaded = t.version();
+    EXPECT_TRUE(t.ChangedOnlyIn(uploaded, block));
+    EXPECT_TRUE(block.empty()) << "nothing changed";
+
+    t.MutablePixels({2, 1, 4, 3})[0] = 7;
+    const uint64_t middle = t.version();
+    t.MarkChanged({10, 5, 30, 12});  // clipped to the picture
+    ASSERT_TRUE(t.ChangedOnlyIn(uploaded, block));
+    EXPECT_EQ(block, (TexelRect{2, 1, 16, 8}));
+    ASSERT_TRUE(t.ChangedOnlyIn(middle, block));
+    EXPECT_EQ(block, (TexelRect{10, 5, 16, 8})) << "only what came after that version";
+    EXPECT_FALSE(t.ChangedOnlyIn(uploaded - 1, block)) << "a copy older than the first block needs it all";
+
+    // Only the last few blocks are remembered: a copy older than those takes everything.
+    for (int i = 0; i < 40; ++i) t.MarkChanged({i % 16, 0, i % 16 + 1, 1});
+    EXPECT_FALSE(t.ChangedOnlyIn(middle, block));
+    const uint64_t recent = t.version();
+    t.MarkChanged({0, 7, 1, 8});
+    ASSERT_TRUE(t.ChangedOnlyIn(recent, block));
+    EXPECT_EQ(block, (TexelRect{0, 7, 1, 8}));
+
+    const uint64_t before_fill = t.version();
+    t.Fill(colors::kWhite);
+    EXPECT_FALSE(t.ChangedOnlyIn(before_fill, block));
+    t.MarkChanged({0, 0, 1, 1});
+    EXPECT_FALSE(t.ChangedOnlyIn(before_fill, block)) << "the fill before the block still needs it all";
+    EXPECT_FALSE(Texture(t).ChangedOnlyIn(before_fill, block)) << "a copy is a new picture";
+}
+
 }  // namespace
 }  // namespace ts

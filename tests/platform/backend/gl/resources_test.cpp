@@ -50,6 +50,44 @@ TEST_F(Resources, TextureIdIsStableAndUnusedOnesExpire) {
     EXPECT_EQ(renderer->cacheStats().textures, 0) << "the UI stopped asking for it";
 }
 
+// A block change uploads that block alone, the right way up: a pixel written outside the block it
+// declared stays as the GPU had it, which shows nothing else was sent.
+TEST_F(Resources, ABlockChangeUploadsJustThatBlockTheRightWayUp) {
+    auto picture = std::make_shared<Texture>(4, 4, colors::kBlue);
+    picture->filterMode = FilterMode::Point;
+    picture->mipmaps = false;
+    Boot([&](Scene& s) {
+        AddCamera(s, {0.f, 0.f, -2.f});
+        auto material = MakeMaterial(shaders::kUnlit, colors::kWhite);
+        material->SetMainTexture(picture);
+        AddMesh(s, QuadMesh(8.f), material);  // fills the screen
+    });
+    // The strongest channel of a screen pixel: 0 red, 1 green, 2 blue.
+    auto hue = [](const Texture& screen, glm::ivec2 at) {
+        const Rgba8 c = screen.GetPixel32(at.x, at.y);
+        return c.r > c.g && c.r > c.b ? 0 : c.g > c.b ? 1 : 2;
+    };
+    const Texture first = Render();
+    const glm::ivec2 top_left{GlTest::kWidth / 2 - 2, GlTest::kHeight / 2 - 2};
+    const glm::ivec2 bottom_right{GlTest::kWidth / 2 + 1, GlTest::kHeight / 2 + 1};
+    ASSERT_EQ(hue(first, top_left), 2);
+
+    // Texels (1, 1) and (2, 2) are the ones nearest the screen's centre, up left and down right.
+    std::span<uint8_t> px = picture->MutablePixels({1, 1, 2, 2});
+    auto set = [&](int x, int y, Rgba8 c) {
+        uint8_t* p = &px[static_cast<size_t>(y * 4 + x) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    };
+    set(1, 1, {255, 0, 0, 255});  // inside the block
+    set(2, 2, {0, 255, 0, 255});  // outside it: the GPU is not told
+    const Texture second = Render();
+    EXPECT_EQ(hue(second, top_left), 0);
+    EXPECT_EQ(hue(second, bottom_right), 2);
+
+    picture->MarkChanged();  // a whole-picture change sends it all
+    EXPECT_EQ(hue(Render(), bottom_right), 1);
+}
+
 TEST(GlProgramErrors, NameTheProgramAndTheStage) {
     std::string why;
     if (!EnsureGlContext(&why)) GTEST_SKIP() << why;
