@@ -155,8 +155,7 @@ void GiveShopSounds(Screen& screen, Engine& engine) {
 }  // namespace
 
 std::vector<std::function<void()>> GarageScenePreparation(Engine& engine) {
-    std::vector<std::function<void()>> steps;
-    for (int i = 0; i < CarCount(); ++i) steps.push_back([&engine, i] { CarMeshes(engine.resources(), i); });
+    std::vector<std::function<void()>> steps = CarMeshPreparation(engine.resources());
     steps.push_back([&engine] { RegisterInterfacePictures(engine.resources()); });
     return steps;
 }
