@@ -105,6 +105,7 @@ class Texture {
     uint64_t version_ = 0;
 
   private:
+    void FillBytes(Rgba8 pixel);
     void RealizeNow() const;
     mutable std::function<Texture()> deferred_;
 };

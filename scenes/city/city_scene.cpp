@@ -264,8 +264,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
 }
 
 void RegisterCityScene(Engine& engine) {
-    engine.scenes().Register(
-        {kCityScene, [](Scene& scene) { BuildCityScene(scene); }, CarMeshPreparation(engine.resources())});
+    engine.scenes().Register({kCityScene, [](Scene& scene) { BuildCityScene(scene); }, DrivingScenePreparation(engine)});
 }
 
 }  // namespace ts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/meshes/asset_textures.h"
+#include "assets/meshes/car_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
@@ -43,34 +44,35 @@ struct Variant {
     float sky_exposure;
 };
 
+const Variant kVariants[] = {
+    {"DayEnvironment",
+     "Env/DayCube",
+     {50.f, -35.f, 0.f},
+     {1.f, 0.96f, 0.9f, 1.f},
+     1.15f,
+     {0.42f, 0.45f, 0.5f, 1.f},
+     {0.62f, 0.72f, 0.82f, 1.f},
+     {0.f, 0.f, 0.f, 0.f},
+     1.f},
+    // A low sun, a warm dim sky going violet overhead, and fog to match: the lamps carry the road.
+    {"DuskEnvironment",
+     "Env/DuskCube",
+     {9.f, -60.f, 0.f},
+     {1.f, 0.55f, 0.34f, 1.f},
+     0.55f,
+     {0.22f, 0.19f, 0.25f, 1.f},
+     {0.36f, 0.26f, 0.29f, 1.f},
+     {0.5f, 0.3f, 0.36f, 1.f},
+     0.45f},
+};
+
 ChangeEnvironment& AddEnvironments(Scene& scene) {
     Engine& engine = scene.engine();
     RenderSettings& look = engine.System<RenderSystem>().settings();
-    const Variant variants[] = {
-        {"DayEnvironment",
-         "Env/DayCube",
-         {50.f, -35.f, 0.f},
-         {1.f, 0.96f, 0.9f, 1.f},
-         1.15f,
-         {0.42f, 0.45f, 0.5f, 1.f},
-         {0.62f, 0.72f, 0.82f, 1.f},
-         {0.f, 0.f, 0.f, 0.f},
-         1.f},
-        // A low sun, a warm dim sky going violet overhead, and fog to match: the lamps carry the road.
-        {"DuskEnvironment",
-         "Env/DuskCube",
-         {9.f, -60.f, 0.f},
-         {1.f, 0.55f, 0.34f, 1.f},
-         0.55f,
-         {0.22f, 0.19f, 0.25f, 1.f},
-         {0.36f, 0.26f, 0.29f, 1.f},
-         {0.5f, 0.3f, 0.36f, 1.f},
-         0.45f},
-    };
     GameObject& holder = scene.CreateObject("Environments");
     ChangeEnvironment& change = holder.AddComponent<ChangeEnvironment>();
     int chosen = 0;
-    for (const Variant& v : variants) {
+    for (const Variant& v : kVariants) {
         GameObject& variant = scene.CreateObject(v.name, &holder.transform());
         Light& light = AddSun(scene, std::string(v.name) + "Sun", &variant.transform(), v.sun_angles,
                               v.sun_color, v.sun_intensity);
@@ -115,6 +117,17 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 }
 
 }  // namespace
+
+std::vector<std::function<void()>> DrivingScenePreparation(Engine& engine) {
+    std::vector<std::function<void()>> steps = CarMeshPreparation(engine.resources());
+    // The last car's set is mostly a worker's by then, so its frame also makes the reflections,
+    // and the load takes no more frames than it has cars.
+    steps.back() = [last = steps.back(), &engine] {
+        last();
+        for (const Variant& v : kVariants) AssetCubemap(engine.resources(), v.cube);
+    };
+    return steps;
+}
 
 void BuildAtmosphere(Scene& scene) {
     AddRain(scene);

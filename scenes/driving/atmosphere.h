@@ -4,10 +4,17 @@
 // switch from a button and burn brighter at dusk, the car's lights at dusk, the clock label, and
 // the shadow and view-distance buttons. Built after the scene's camera and sun exist.
 
+#include <functional>
+#include <vector>
+
 namespace ts {
 
+class Engine;
 class Scene;
 
 void BuildAtmosphere(Scene& scene);
+// A track's or the city's preparation steps: the car meshes (CarMeshPreparation), and the day and
+// dusk reflections, so an asynchronous load does not make them in the frame it builds the scene.
+std::vector<std::function<void()>> DrivingScenePreparation(Engine& engine);
 
 }  // namespace ts

@@ -379,10 +379,9 @@ void RegisterTrackScenes(Engine& engine) {
     const auto& tracks = TrackCatalogue();
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int index = static_cast<int>(i);
-        // The car meshes are the heavy part of a track's set-up.
-        engine.scenes().Register({tracks[i].sceneName,
-                                  [index](Scene& scene) { BuildTrackScene(scene, index); },
-                                  CarMeshPreparation(engine.resources())});
+        // The car meshes are the heavy part of a track's set-up, made while the loading bar moves.
+        engine.scenes().Register({tracks[i].sceneName, [index](Scene& scene) { BuildTrackScene(scene, index); },
+                                  DrivingScenePreparation(engine)});
     }
 }
 
