@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "assets/audio/sound_library.h"
 #include "assets/meshes/asset_textures.h"
 #include "core/scene_names.h"
 #include "platform/engine/engine.h"
@@ -19,7 +20,10 @@ void RegisterGameScenes(Engine& engine) {
     // Save problems are shown in every scene.
     engine.System<NoticeBoard>();
     // Generated pictures are kept beside the save, where this player's game may write.
-    if (!engine.dataDirectory().empty()) UsePictureCache(engine.resources(), engine.dataDirectory() / "Cache");
+    if (!engine.dataDirectory().empty()) {
+        UsePictureCache(engine.resources(), engine.dataDirectory() / "Cache");
+        UseSoundCache(engine, engine.dataDirectory() / "Cache");
+    }
     // The car tables are read and checked against the car models once, here, so a table that does
     // not fit the models is reported when the game starts rather than when a car is first built.
     GameContent(engine);

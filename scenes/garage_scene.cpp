@@ -42,9 +42,10 @@ namespace {
 
 // The pictures the interface draws by name (the drawer only finds what Resources already holds),
 // then the full liveries a livery button puts on the car: all made by background workers in this
-// order, the first screen's icons first, so none is drawn inside a frame.
+// order, so none is drawn inside a frame. First the livery every car leaves the factory in, which
+// the livery canvas composes in the garage's first frame, then the first screen's icons.
 void RegisterInterfacePictures(Resources& resources) {
-    std::vector<std::string> wanted;
+    std::vector<std::string> wanted = {"Livery/Plain"};
     for (std::string_view prefix : {"Icon/", "Category/", "LiverySwatch/", "Livery/"})
         for (const std::string& name : AssetTextureNames())
             if (std::string_view(name).starts_with(prefix)) wanted.push_back(name);
@@ -155,8 +156,7 @@ void GiveShopSounds(Screen& screen, Engine& engine) {
 }  // namespace
 
 std::vector<std::function<void()>> GarageScenePreparation(Engine& engine) {
-    std::vector<std::function<void()>> steps;
-    for (int i = 0; i < CarCount(); ++i) steps.push_back([&engine, i] { CarMeshes(engine.resources(), i); });
+    std::vector<std::function<void()>> steps = CarMeshPreparation(engine.resources());
     steps.push_back([&engine] { RegisterInterfacePictures(engine.resources()); });
     return steps;
 }

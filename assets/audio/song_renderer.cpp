@@ -46,8 +46,9 @@ SongRenderer::SongRenderer(Song song) : song_(std::move(song)) {
         const Track& track = song_.tracks[t];
         TrackState& state = tracks_[t];
         state.voices.resize(track.mono ? 1 : static_cast<size_t>(std::max(track.polyphony, 1)));
-        if (const auto* drum = std::get_if<DrumHit>(&track.instrument))
-            state.sample = RenderDrum(*drum, rate);
+        // A drum's hit is rendered at its first note, so a song starts (on the caller's thread)
+        // without making the hits of drums that come in later (on the stream's thread).
+        state.drum_pending = std::holds_alternative<DrumHit>(track.instrument);
         state.left.assign(kBlock, 0.f);
         state.right.assign(kBlock, 0.f);
         if (track.lowpass > 0.f) {
@@ -129,8 +130,12 @@ void SongRenderer::Trigger(const Scheduled& event, int offset) {
     const NoteEvent& note = song_.notes[static_cast<size_t>(event.note)];
     const Track& track = song_.tracks[static_cast<size_t>(note.track)];
     TrackState& state = tracks_[static_cast<size_t>(note.track)];
-    const std::vector<float>* sample = state.sample.empty() ? nullptr : &state.sample;
     const float rate = static_cast<float>(song_.sample_rate);
+    if (state.drum_pending) {
+        state.sample = RenderDrum(std::get<DrumHit>(track.instrument), rate);
+        state.drum_pending = false;
+    }
+    const std::vector<float>* sample = state.sample.empty() ? nullptr : &state.sample;
     if (track.mono) {
         Voice& voice = state.voices[0];
         if (voice.held() || (note.glide && voice.active()))

@@ -50,6 +50,7 @@ class SongRenderer {
     struct TrackState {
         std::vector<Voice> voices;
         std::vector<float> sample;  // drum tracks' hit
+        bool drum_pending = false;  // a drum track whose hit is not rendered yet
         std::vector<float> left, right;
         Biquad low_left, low_right, high_left, high_right;
         int next_side = 0;

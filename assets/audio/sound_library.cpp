@@ -7,9 +7,11 @@
 
 #include "assets/audio/ambient_sounds.h"
 #include "assets/audio/interface_sounds.h"
+#include "assets/audio/sound_cache.h"
 #include "assets/audio/sound_tools.h"
 #include "assets/audio/vehicle_sounds.h"
 #include "platform/core/log.h"
+#include "platform/core/work_ahead.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
@@ -92,6 +94,35 @@ std::vector<float> Generate(const SoundInfo& info) {
     return {};
 }
 
+std::vector<float> Checked(const SoundInfo& info, std::vector<float> samples) {
+    assert(samples.size() ==
+           static_cast<size_t>(FramesFor(info.seconds)) * static_cast<size_t>(info.channels));
+    return samples;
+}
+
+std::vector<float> ReadOrMake(const SoundInfo& info, const SoundCache* cache) {
+    const int frames = FramesFor(info.seconds);
+    if (cache)
+        if (std::optional<std::vector<float>> kept = cache->Read(info.name, kSoundRate, info.channels, frames))
+            return std::move(*kept);
+    std::vector<float> made = Checked(info, Generate(info));
+    if (cache) cache->Write(info.name, kSoundRate, info.channels, made);
+    return made;
+}
+
+using SoundJob = MadeAhead<std::vector<float>>;
+
+// The engine's sound cache and the workers that make sounds ahead of their first mix. Kept in
+// Resources, so the workers stop with the engine (each finishing the sound in hand).
+struct SoundMaking {
+    std::shared_ptr<const SoundCache> cache;
+    WorkerPool pool{2};
+};
+
+SoundMaking& Making(Resources& resources) {
+    return *resources.GetOrAdd<SoundMaking>("SoundMaking", [] { return std::make_shared<SoundMaking>(); });
+}
+
 }  // namespace
 
 std::span<const SoundInfo> AllSounds() {
@@ -112,14 +143,25 @@ std::optional<SoundId> FindSound(std::string_view name) {
 
 std::shared_ptr<AudioClip> MakeSound(SoundId id) {
     const SoundInfo& info = Info(id);
-    std::vector<float> samples = Generate(info);
-    assert(samples.size() ==
-           static_cast<size_t>(FramesFor(info.seconds)) * static_cast<size_t>(info.channels));
-    return AudioClip::Create(std::string(info.name), kSoundRate, info.channels, std::move(samples));
+    return AudioClip::Create(std::string(info.name), kSoundRate, info.channels, Checked(info, Generate(info)));
+}
+
+void UseSoundCache(Engine& engine, const std::filesystem::path& folder) {
+    auto cache = folder.empty() ? nullptr : std::make_shared<const SoundCache>(folder);
+    if (cache) cache->RemoveUnfinished();
+    Making(engine.resources()).cache = std::move(cache);
 }
 
 std::shared_ptr<AudioClip> LoadSound(Engine& engine, SoundId id) {
-    return engine.resources().GetOrAdd<AudioClip>(Info(id).name, [id] { return MakeSound(id); });
+    const SoundInfo& info = Info(id);
+    return engine.resources().GetOrAdd<AudioClip>(info.name, [&] {
+        SoundMaking& making = Making(engine.resources());
+        auto job = std::make_shared<SoundJob>([&info, cache = making.cache] { return ReadOrMake(info, cache.get()); });
+        // A headless run mixes nothing: its sounds are made only if something reads them.
+        if (!engine.headless()) SoundJob::QueueOn(making.pool, job);
+        return AudioClip::CreateDeferred(std::string(info.name), kSoundRate, info.channels, FramesFor(info.seconds),
+                                         [job] { return job->Take(); });
+    });
 }
 
 std::shared_ptr<AudioClip> LoadSound(Engine& engine, std::string_view name) {

@@ -1,6 +1,7 @@
 #include "assets/meshes/car_builder.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "assets/meshes/asset_textures.h"
@@ -8,6 +9,7 @@
 #include "assets/meshes/mesh_shapes.h"
 #include "assets/meshes/wheel_mesh.h"
 #include "platform/core/log.h"
+#include "platform/core/work_ahead.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/merged_parts.h"
@@ -101,6 +103,17 @@ GameObject& MeshObject(Scene& scene, const char* name, Transform* parent, std::s
     return go;
 }
 
+std::string MeshSetKey(int car_index) { return "CarMeshes/" + CarModelAt(car_index).name; }
+
+using CarMeshJob = MadeAhead<std::shared_ptr<CarMeshSet>>;
+
+// The car mesh sets being made ahead, by key. Kept in Resources, so the workers stop with the
+// engine; the jobs are declared after the pool and go first, the tasks keep theirs alive.
+struct CarMeshWorkers {
+    WorkerPool pool{3};
+    std::map<std::string, std::shared_ptr<CarMeshJob>, std::less<>> jobs;  // caller's thread only
+};
+
 Transform* SlotTransform(GameObject& car, KitSlot slot, const char* wheel) {
     if (slot == KitSlot::Wheels) return car.transform().Find(std::string(wheel) + "/Rim");
     return car.transform().Find(std::string("Tuning/") + KitSlotName(slot));
@@ -147,10 +160,47 @@ CarMeshSet BuildCarMeshSet(int car_index) {
     return set;
 }
 
+void PrepareCarMeshes(Resources& resources, std::span<const int> cars) {
+    auto workers = resources.GetOrAdd<CarMeshWorkers>("CarMeshWorkers", [] { return std::make_shared<CarMeshWorkers>(); });
+    // Queued from the last, so the workers start at the far end of the list while the scene's
+    // build, which asks from the first, makes those nobody has begun itself.
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
+        const int car_index = std::clamp(*it, 0, CarCount() - 1);
+        std::string key = MeshSetKey(car_index);
+        if (resources.Load<CarMeshSet>(key) || workers->jobs.count(key)) continue;
+        auto job = std::make_shared<CarMeshJob>(
+            [car_index] { return std::make_shared<CarMeshSet>(BuildCarMeshSet(car_index)); });
+        CarMeshJob::QueueOn(workers->pool, job);
+        workers->jobs.emplace(std::move(key), std::move(job));
+    }
+}
+
+std::vector<std::function<void()>> CarMeshPreparation(Resources& resources) {
+    std::vector<std::function<void()>> steps;
+    for (int car = 0; car < CarCount(); ++car)
+        steps.push_back([&resources, car] {
+            if (car == 0) {
+                std::vector<int> all(static_cast<size_t>(CarCount()));
+                for (int i = 0; i < CarCount(); ++i) all[static_cast<size_t>(i)] = i;
+                PrepareCarMeshes(resources, all);
+            }
+            CarMeshes(resources, car);
+        });
+    return steps;
+}
+
 std::shared_ptr<const CarMeshSet> CarMeshes(Resources& resources, int car_index) {
-    const CarModel& car = CarModelAt(car_index);
-    return resources.GetOrAdd<CarMeshSet>(
-        "CarMeshes/" + car.name, [&] { return std::make_shared<CarMeshSet>(BuildCarMeshSet(car_index)); });
+    const std::string key = MeshSetKey(car_index);
+    if (auto found = resources.Load<CarMeshSet>(key)) return found;
+    std::shared_ptr<CarMeshSet> made;
+    if (auto workers = resources.Load<CarMeshWorkers>("CarMeshWorkers"))
+        if (auto it = workers->jobs.find(key); it != workers->jobs.end()) {
+            made = it->second->Take();
+            workers->jobs.erase(it);
+        }
+    if (!made) made = std::make_shared<CarMeshSet>(BuildCarMeshSet(car_index));
+    resources.Add<CarMeshSet>(key, made);
+    return made;
 }
 
 GameObject& BuildCar(Scene& scene, int car_index, Transform* parent) {

@@ -21,7 +21,9 @@
 //     NeonProjector             a Projector looking down for the underglow (black = off)
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "assets/meshes/body_atlas.h"
@@ -56,8 +58,16 @@ struct CarMeshSet {
 
 // Generates every mesh of car `car_index` (no caching).
 CarMeshSet BuildCarMeshSet(int car_index);
-// The car's meshes, generated on first use and kept in `resources` as "CarMeshes/<name>".
+// The car's meshes, generated on first use and kept in `resources` as "CarMeshes/<name>": every
+// car of that model shares them, in every scene of the engine's run.
 std::shared_ptr<const CarMeshSet> CarMeshes(Resources& resources, int car_index);
+// Starts making the meshes of `cars` that are not made yet on background threads and returns at
+// once; CarMeshes then takes a finished set, waits for one being made, or makes one nobody has
+// begun. A scene's first preparation step asks for every model it will build.
+void PrepareCarMeshes(Resources& resources, std::span<const int> cars);
+// A scene's preparation steps for every catalogue car: the first starts them all on background
+// threads, then one step per car takes its set (an asynchronous load's bar moves as they arrive).
+std::vector<std::function<void()>> CarMeshPreparation(Resources& resources);
 
 // Builds car `car_index` under `parent` (a root object when null). An index out of range is
 // clamped to the list with a log line.

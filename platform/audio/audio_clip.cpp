@@ -80,8 +80,38 @@ std::shared_ptr<AudioClip> AudioClip::CreateStreamed(std::string name, int sampl
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int sample_rate, int channels, int frames,
+                                                     std::function<std::vector<float>()> make) {
+    if (frames < 0) {
+        Log::Error(Str("Audio clip '", name, "': ", frames, " frames is negative"));
+        return nullptr;
+    }
+    auto clip = CreateSilent(std::move(name), sample_rate, channels, 0);
+    if (!clip) return nullptr;
+    clip->frames_ = frames;
+    clip->deferred_ = std::move(make);
+    return clip;
+}
+
+void AudioClip::RealizeNow() const {
+    // Taken first, so a maker that reads this clip cannot run twice.
+    std::function<std::vector<float>()> make = std::move(deferred_);
+    deferred_ = nullptr;
+    std::vector<float> made = make();
+    const size_t want = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+    if (made.size() != want) {
+        Log::Warn(Str("Audio clip '", name, "': made ", made.size(), " samples for its ", want,
+                      "; fitted to its length, any gap silent"));
+        made.resize(want, 0.f);
+    }
+    if (size_t bad = ScrubNonFinite(made); bad != 0)
+        Log::Warn(Str("Audio clip '", name, "': ", bad, " non-finite sample(s) replaced by silence"));
+    const_cast<AudioClip&>(*this).data_ = std::move(made);
+}
+
 bool AudioClip::SetData(std::span<const float> interleaved, int offset_frames) {
     const size_t ch = static_cast<size_t>(channels_);
+    if (deferred_) RealizeNow();
     if (stream_) {
         Log::Error(Str("Audio clip '", name, "' is streamed: its samples come from its stream, not SetData"));
         return false;

@@ -235,15 +235,28 @@ Mesh Mesh::Combine(std::span<const CombineInstance> pieces, bool merge_submeshes
     std::vector<Color> cols;
     std::vector<glm::vec4> tans;
     verts.reserve(total);
+    if (any_normals) norms.reserve(total);
+    if (any_uv) uv.reserve(total);
+    if (any_uv2) uv2.reserve(total);
+    if (any_colors) cols.reserve(total);
+    if (any_tangents) tans.reserve(total);
     std::vector<std::vector<uint32_t>> subs;
-    if (merge_submeshes) subs.resize(1);
+    if (merge_submeshes) {
+        size_t indices = 0;
+        for (auto& p : pieces)
+            if (p.mesh)
+                for (int s = 0; s < p.mesh->subMeshCount(); ++s)
+                    if (p.subMeshIndex < 0 || s == p.subMeshIndex) indices += p.mesh->submeshes_[static_cast<size_t>(s)].size();
+        subs.resize(1);
+        subs[0].reserve(indices);
+    }
     for (auto& p : pieces) {
         if (!p.mesh) continue;
         const Mesh& m = *p.mesh;
         const uint32_t base = static_cast<uint32_t>(verts.size());
         const glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(p.transform));
         const size_t n = m.vertices_.size();
-        for (size_t i = 0; i < n; ++i) {
+        auto add_vertex = [&](size_t i) {
             verts.push_back(glm::vec3(p.transform * glm::vec4(m.vertices_[i], 1.f)));
             if (any_normals) {
                 glm::vec3 nn = m.normals_.size() == n ? normal_matrix * m.normals_[i] : glm::vec3(0.f);
@@ -259,17 +272,37 @@ Mesh Mesh::Combine(std::span<const CombineInstance> pieces, bool merge_submeshes
                 float len = glm::length(d);
                 tans.push_back(glm::vec4(len > 0.f ? d / len : d, t.w));
             }
+        };
+        auto out_list = [&]() -> std::vector<uint32_t>& {
+            if (merge_submeshes) return subs[0];
+            subs.emplace_back();
+            return subs.back();
+        };
+        if (p.subMeshIndex >= 0 && m.subMeshCount() > 1) {
+            // One submesh of several (one material of a piece of scenery): only the vertices it
+            // uses, so a mesh of three materials is not copied three times over.
+            if (p.subMeshIndex >= m.subMeshCount()) continue;
+            constexpr uint32_t kUnused = ~0u;
+            std::vector<uint32_t> remap(n, kUnused);
+            std::vector<uint32_t>& out = out_list();
+            for (uint32_t idx : m.submeshes_[static_cast<size_t>(p.subMeshIndex)]) {
+                if (idx >= n) {  // a broken mesh stays as broken as it came (Validate tells)
+                    out.push_back(idx + base);
+                    continue;
+                }
+                if (remap[idx] == kUnused) {
+                    remap[idx] = static_cast<uint32_t>(verts.size());
+                    add_vertex(idx);
+                }
+                out.push_back(remap[idx]);
+            }
+            continue;
         }
+        for (size_t i = 0; i < n; ++i) add_vertex(i);
         for (int s = 0; s < m.subMeshCount(); ++s) {
             if (p.subMeshIndex >= 0 && s != p.subMeshIndex) continue;
-            std::vector<uint32_t>* out;
-            if (merge_submeshes) {
-                out = &subs[0];
-            } else {
-                subs.emplace_back();
-                out = &subs.back();
-            }
-            for (uint32_t idx : m.submeshes_[s]) out->push_back(idx + base);
+            std::vector<uint32_t>& out = out_list();
+            for (uint32_t idx : m.submeshes_[s]) out.push_back(idx + base);
         }
     }
     Mesh result;

@@ -250,14 +250,27 @@ std::vector<Color> Texture::GetPixels() const {
 
 void Texture::Fill(const Color& color) {
     Realize();
-    Rgba8 p = ToRgba8(color);
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = p.r;
-        pixels_[i + 1] = p.g;
-        pixels_[i + 2] = p.b;
-        pixels_[i + 3] = p.a;
-    }
+    const Rgba8 p = ToRgba8(color);
+    FillBytes(p);
     MarkChanged();
+}
+
+void Texture::FillBytes(Rgba8 p) {
+    // Canvases are megabytes: one pixel written, then the filled part copied onto the rest.
+    const uint8_t pixel[4] = {p.r, p.g, p.b, p.a};
+    const size_t size = pixels_.size();
+    if (size == 0) return;
+    if (p.r == p.g && p.g == p.b && p.b == p.a) {
+        std::memset(pixels_.data(), p.r, size);
+        return;
+    }
+    size_t filled = std::min<size_t>(4, size);
+    std::memcpy(pixels_.data(), pixel, filled);
+    while (filled < size) {
+        const size_t n = std::min(filled, size - filled);
+        std::memcpy(pixels_.data() + filled, pixels_.data(), n);
+        filled += n;
+    }
 }
 
 void Texture::Resize(int width, int height, Color fill) {
@@ -265,7 +278,9 @@ void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-    Fill(fill);
+    const Rgba8 p = ToRgba8(fill);
+    if (p.r | p.g | p.b | p.a) FillBytes(p);
+    MarkChanged();
 }
 
 glm::vec2 Texture::UvToPixel(glm::vec2 uv) const {

@@ -125,6 +125,7 @@ class Texture {
     uint64_t version_ = 0;
 
   private:
+    void FillBytes(Rgba8 pixel);
     void RealizeNow() const;
     mutable std::function<Texture()> deferred_;
     // The last few block changes: the version each made and its block. `changes_base_` is the

@@ -269,10 +269,7 @@ void BuildCityScene(Scene& scene, int traffic_density) {
 }
 
 void RegisterCityScene(Engine& engine) {
-    std::vector<std::function<void()>> steps;
-    for (int car = 0; car < CarCount(); ++car)
-        steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
-    engine.scenes().Register({kCityScene, [](Scene& scene) { BuildCityScene(scene); }, std::move(steps)});
+    engine.scenes().Register({kCityScene, [](Scene& scene) { BuildCityScene(scene); }, DrivingScenePreparation(engine)});
 }
 
 }  // namespace ts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/meshes/asset_textures.h"
+#include "assets/meshes/car_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
@@ -115,6 +116,12 @@ std::vector<Ref<LightManager>> AddLampControls(Scene& scene) {
 }
 
 }  // namespace
+
+std::vector<std::function<void()>> DrivingScenePreparation(Engine& engine) {
+    // The sky reflections are drawn from the scene's own sky once it is built, so only the car
+    // meshes are made ahead.
+    return CarMeshPreparation(engine.resources());
+}
 
 void BuildAtmosphere(Scene& scene, bool at_dusk) {
     AddRain(scene);

@@ -198,11 +198,8 @@ void BuildParkingScene(Scene& scene) {
 }
 
 void RegisterParkingScene(Engine& engine) {
-    // The car meshes are the heavy part of the set-up: one per frame while the loading bar moves.
-    std::vector<std::function<void()>> steps;
-    for (int car = 0; car < CarCount(); ++car)
-        steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
-    engine.scenes().Register({kParkingScene, BuildParkingScene, std::move(steps)});
+    // The car meshes are the heavy part of the set-up.
+    engine.scenes().Register({kParkingScene, BuildParkingScene, CarMeshPreparation(engine.resources())});
 }
 
 }  // namespace ts

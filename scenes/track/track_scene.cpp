@@ -385,14 +385,9 @@ void RegisterTrackScenes(Engine& engine) {
     const auto& tracks = TrackCatalogue();
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int index = static_cast<int>(i);
-        // The car meshes are the heavy part of a track's set-up: one per frame while the loading
-        // bar moves.
-        std::vector<std::function<void()>> steps;
-        for (int car = 0; car < CarCount(); ++car)
-            steps.push_back([&engine, car] { CarMeshes(engine.resources(), car); });
-        engine.scenes().Register({tracks[i].sceneName,
-                                  [index](Scene& scene) { BuildTrackScene(scene, index); },
-                                  std::move(steps)});
+        // The car meshes are the heavy part of a track's set-up, made while the loading bar moves.
+        engine.scenes().Register({tracks[i].sceneName, [index](Scene& scene) { BuildTrackScene(scene, index); },
+                                  DrivingScenePreparation(engine)});
     }
 }
 

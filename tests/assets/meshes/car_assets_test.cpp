@@ -198,6 +198,37 @@ TEST(CarMeshes, GenerationIsDeterministic) {
             EXPECT_EQ(a.kit[s][o]->vertices(), b.kit[s][o]->vertices());
 }
 
+TEST(CarMeshes, SetsMadeAheadOnWorkersAreTheOnesMadeInPlaceAndAreKept) {
+    Resources res;
+    std::vector<int> all;
+    for (int i = 0; i < CarCount(); ++i) all.push_back(i);
+    PrepareCarMeshes(res, all);
+    PrepareCarMeshes(res, all);  // asking again while they are being made queues nothing more
+    for (int car : all) {
+        SCOPED_TRACE(car);
+        std::shared_ptr<const CarMeshSet> kept = CarMeshes(res, car);
+        const CarMeshSet here = BuildCarMeshSet(car);
+        EXPECT_EQ(kept->body->vertices(), here.body->vertices());
+        EXPECT_EQ(kept->body->AllTriangles(), here.body->AllTriangles());
+        EXPECT_EQ(kept->kit[2][1]->vertices(), here.kit[2][1]->vertices());
+        EXPECT_EQ(kept->rim_left[3]->normals(), here.rim_left[3]->normals());
+        EXPECT_EQ(CarMeshes(res, car), kept);
+    }
+    // Asking for sets already made starts nothing, and they stay the same objects.
+    const auto first = CarMeshes(res, 0);
+    PrepareCarMeshes(res, all);
+    EXPECT_EQ(CarMeshes(res, 0), first);
+}
+
+TEST(CarMeshes, AScenesPreparationStepsLeaveEveryCarMadeForItsBuild) {
+    Engine engine;
+    const auto steps = CarMeshPreparation(engine.resources());
+    ASSERT_EQ(static_cast<int>(steps.size()), CarCount());
+    for (const auto& step : steps) step();
+    for (int car = 0; car < CarCount(); ++car)
+        EXPECT_TRUE(engine.resources().Load<CarMeshSet>("CarMeshes/" + CarModelAt(car).name)) << car;
+}
+
 class CarObjects : public ::testing::Test {
   protected:
     void Boot(std::function<void(Scene&)> build) {
@@ -296,6 +327,12 @@ TEST_F(CarObjects, InstancesShareMeshesButOwnTheirPaint) {
     };
     EXPECT_EQ(plate(a), plate(b)) << "one plate material for every car";
     EXPECT_EQ(CarMeshes(engine.resources(), 2).get(), CarMeshes(engine.resources(), 2).get());
+    // A repaint or a part switched on one car reaches no other car of that model.
+    paint_a->SetColor({0.1f, 0.9f, 0.1f, 1.f});
+    EXPECT_NE(body(b)->GetComponent<MeshRenderer>()->materials[0]->GetColor(props::kColor),
+              paint_a->GetColor(props::kColor));
+    ASSERT_TRUE(SelectBodyKit(*a, KitSlot::Spoiler, 2));
+    EXPECT_EQ(SelectedBodyKit(*b, KitSlot::Spoiler), 0);
 }
 
 TEST_F(CarObjects, AnIndexOutOfRangeBuildsTheNearestCarAndSaysSo) {

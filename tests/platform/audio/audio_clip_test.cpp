@@ -59,6 +59,52 @@ TEST(AudioClipTest, SetDataWritesInsideTheClipOnly) {
     EXPECT_EQ(clip->data(), (std::vector<float>{0.f, 0.f, 0.f, 0.f, 1.f, 2.f, 3.f, 4.f}));
 }
 
+TEST(AudioClipTest, DeferredSamplesAreMadeOnceWhenFirstRead) {
+    int makings = 0;
+    auto clip = AudioClip::CreateDeferred("rain", 8000, 2, 3, [&] {
+        ++makings;
+        return std::vector<float>{1.f, 2.f, 3.f, 4.f, 5.f, 6.f};
+    });
+    ASSERT_TRUE(clip);
+    // Its length is known before anything is made, so a source can play and time it.
+    EXPECT_EQ(clip->samples(), 3);
+    EXPECT_TRUE(clip->samplesDeferred());
+    EXPECT_EQ(makings, 0);
+    EXPECT_EQ(clip->data(), (std::vector<float>{1.f, 2.f, 3.f, 4.f, 5.f, 6.f}));
+    EXPECT_EQ(clip->data().size(), 6u);
+    EXPECT_EQ(makings, 1);
+    EXPECT_FALSE(clip->samplesDeferred());
+
+    // Writing into a clip not made yet makes it first, so the write is not lost to the maker.
+    auto later = AudioClip::CreateDeferred("skid", 8000, 1, 2, [] { return std::vector<float>{0.5f, 0.5f}; });
+    ASSERT_TRUE(later->SetData(std::vector<float>{0.25f}, 1));
+    EXPECT_EQ(later->data(), (std::vector<float>{0.5f, 0.25f}));
+}
+
+TEST(AudioClipTest, DeferredSamplesThatDoNotFitTheLengthAreRepairedAndSaid) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> heard;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{0.5f}, {0.5f, 0.f, 0.f, 0.f}, "made 1 samples for its 4"},
+        {{1.f, 1.f, 1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}, "made 6 samples for its 4"},
+        {{nan, 0.25f, INFINITY, 0.5f}, {0.f, 0.25f, 0.f, 0.5f}, "2 non-finite sample(s)"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto clip = AudioClip::CreateDeferred("wind", 8000, 2, 2, [&] { return c.made; });
+        EXPECT_EQ(clip->data(), c.heard) << c.message;
+        EXPECT_TRUE(log.Contains(c.message)) << c.message;
+    }
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::CreateDeferred("wind", 8000, 2, -1, [] { return std::vector<float>{}; }));
+    EXPECT_FALSE(AudioClip::CreateDeferred("wind", 8000, 5, 1, [] { return std::vector<float>{}; }));
+    EXPECT_TRUE(log.Contains("-1 frames is negative"));
+}
+
 TEST(VoiceMixerTest, PanKeepsPowerForMonoAndLeavesCentredStereoWhole) {
     const float half = std::sqrt(0.5f);
     struct Case {

@@ -134,6 +134,32 @@ TEST(Mesh, BoundsFollowVerticesAndCombineAppliesMatrices) {
     EXPECT_NE(why.find("99"), std::string::npos);
 }
 
+TEST(Mesh, CombiningOneSubmeshOfSeveralTakesOnlyTheVerticesItUses) {
+    // Two materials on one piece: a quad (vertices 0-3) and a triangle (vertices 4-6).
+    Mesh piece;
+    piece.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+    piece.SetNormals(std::vector<glm::vec3>(7, glm::vec3(0, 0, -1)));
+    piece.SetSubMeshCount(2);
+    piece.SetTriangles({0, 2, 1, 1, 2, 3}, 0);
+    piece.SetTriangles({4, 6, 5}, 1);
+    glm::mat4 moved(1.f);
+    moved[3] = glm::vec4(0.f, 0.f, 10.f, 1.f);
+    // As static batching asks: one submesh per material group, here both into one batch.
+    CombineInstance parts[] = {{&piece, moved, 1}, {&piece, glm::mat4(1.f), 0}};
+    Mesh batch = Mesh::Combine(parts);
+    EXPECT_EQ(batch.vertexCount(), 7) << "3 + 4, not 7 + 7";
+    auto corners = [](const Mesh& m) {
+        std::vector<glm::vec3> out;
+        for (uint32_t i : m.triangles(0)) out.push_back(m.vertices()[i]);
+        return out;
+    };
+    EXPECT_EQ(corners(batch), (std::vector<glm::vec3>{{5, 0, 10}, {5, 1, 10}, {6, 0, 10}, {0, 0, 0}, {0, 1, 0},
+                                                      {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+    EXPECT_EQ(batch.normals().size(), 7u);
+    std::string why;
+    EXPECT_TRUE(batch.Validate(&why)) << why;
+}
+
 TEST(Texture, PixelsAreTopRowFirstAndUvRunsUp) {
     Texture t(2, 2, colors::kBlack);
     t.SetPixel(0, 0, colors::kRed);  // top left
@@ -178,6 +204,20 @@ TEST(Texture, BlockChangesReportTheirUnionSinceAVersionUntilAWholeChange) {
     t.MarkChanged({0, 0, 1, 1});
     EXPECT_FALSE(t.ChangedOnlyIn(before_fill, block)) << "the fill before the block still needs it all";
     EXPECT_FALSE(Texture(t).ChangedOnlyIn(before_fill, block)) << "a copy is a new picture";
+}
+
+TEST(Texture, AFillReachesEveryPixelOfAnySize) {
+    // Sizes whose byte counts are no power of two, colours with and without equal bytes.
+    for (const Color c : {Color{0.2f, 0.4f, 0.6f, 0.8f}, colors::kWhite, colors::kClear}) {
+        for (const glm::ivec2 size : {glm::ivec2{1, 1}, glm::ivec2{3, 5}, glm::ivec2{33, 7}}) {
+            Texture t(size.x, size.y, c);
+            const Rgba8 want = ToRgba8(c);
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) ASSERT_EQ(t.GetPixel32(x, y), want) << x << "," << y;
+            t.Fill(colors::kRed);
+            EXPECT_EQ(t.GetPixel32(size.x - 1, size.y - 1), ToRgba8(colors::kRed));
+        }
+    }
 }
 
 }  // namespace
