@@ -62,6 +62,17 @@ struct ShapeInstance {
 // is placed by the caller). Null for a shape that cannot be made (an empty mesh).
 ShapeInstance MakeShape(const ColliderShape& desc, const glm::vec3& scale, bool dynamic);
 
+// A riding trigger's last overlap test against one static thing, reused while neither has moved
+// (a parked plane, a docked ferry): the test against a hillside's triangles is the costly part.
+struct StaticOverlap {
+    const btCollisionObject* other = nullptr;
+    uint64_t generation = 0;  // PhysicsWorld::static_generation when tested
+    btTransform trigger_pose, other_pose;
+    bool any = false;
+    std::vector<int> children;
+    bool seen = false;  // a candidate at this step
+};
+
 // A static collider or a trigger: its own collision object.
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -73,6 +84,7 @@ struct ColliderRecord {
     glm::vec3 scale{1.f};
     PhysicMaterial material;
     uint64_t pose_version = 0;
+    std::vector<StaticOverlap> static_overlaps;  // a riding trigger's, see StaticOverlap
 };
 
 // One collider inside a body's compound shape, as it was when the compound was built.
@@ -186,6 +198,9 @@ struct PhysicsWorld {
     std::unordered_map<TouchKey, TouchRecord, PairHash> collision_pairs;
     TriggerVisits trigger_pairs;  // the visits as of the last step
     float last_dt = 0.02f;
+    // Bumped whenever a static or trigger object is made or removed, so a remembered overlap never
+    // outlives either side (a new object may take a freed one's address).
+    uint64_t static_generation = 1;
 
     // Scratch state of one step, kept to avoid allocating every step.
     struct CollisionData {

@@ -184,6 +184,33 @@ std::vector<RaycastHit> CastRay(Engine& engine, const glm::vec3& origin, const g
     return out;
 }
 
+// Stops at the first collider of a body that is not `except`'s.
+struct AnyBodyHit : public btCollisionWorld::RayResultCallback {
+    AnyBodyHit() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    const Rigidbody* except = nullptr;
+    bool found = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (found || object->getUserIndex() != kBodyObject || BodyOf(object) == except) return false;
+        return RayResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        RawHit h;
+        h.object = r.m_collisionObject;
+        if (r.m_localShapeInfo) {
+            h.part = r.m_localShapeInfo->m_shapePart;
+            h.index = r.m_localShapeInfo->m_triangleIndex;
+        }
+        int triangle = -1;
+        const Collider* c = Resolve(h, triangle);
+        if (!c || c->isTrigger) return m_closestHitFraction;
+        found = true;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = 0.f;  // nothing further is wanted
+        return 0.f;
+    }
+};
+
 struct OverlapAll : public btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
     bool triggers = false;
@@ -216,6 +243,19 @@ bool Raycast(Engine& engine, const glm::vec3& origin, const glm::vec3& direction
 std::vector<RaycastHit> RaycastAll(Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
                                    float max_distance, uint32_t layer_mask, bool hit_triggers) {
     return CastRay(engine, origin, direction, max_distance, layer_mask, hit_triggers);
+}
+
+bool RaycastBodies(Engine& engine, const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                   const Rigidbody* except) {
+    PhysicsSystem* system = Ready(engine);
+    float len = glm::length(direction);
+    if (!system || !(len > 0.f) || !(max_distance > 0.f)) return false;
+    glm::vec3 dir = direction / len;
+    float reach = std::min(max_distance, kFarthest);
+    AnyBodyHit cb;
+    cb.except = except;
+    system->world().world->rayTest(ToBt(origin), ToBt(origin + dir * reach), cb);
+    return cb.found;
 }
 
 bool SphereCast(Engine& engine, const glm::vec3& origin, float radius, const glm::vec3& direction,

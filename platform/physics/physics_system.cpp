@@ -277,6 +277,7 @@ void PhysicsSystem::SyncScene() {
             ColliderShape desc = c->shape();
             if (!c->isTrigger && rb) {
                 if (auto it = w.colliders.find(c); it != w.colliders.end()) {
+                    ++w.static_generation;
                     if (it->second->object) bw.removeCollisionObject(it->second->object.get());
                     w.colliders.erase(it);
                 }
@@ -289,9 +290,12 @@ void PhysicsSystem::SyncScene() {
                 continue;
             }
             auto& slot = w.colliders[c];
-            glm::vec3 scale = c->transform().lossyScale();
+            // The scale is the transforms' as much as the pose is: unmoved since placed, unscaled too.
+            const bool unmoved = slot && slot->object && c->transform().version() == slot->pose_version;
+            glm::vec3 scale = unmoved ? slot->scale : c->transform().lossyScale();
             ObjectKind kind = c->isTrigger ? kTriggerObject : kStaticObject;
             if (!slot || slot->desc != desc || slot->scale != scale || slot->kind != kind) {
+                ++w.static_generation;
                 if (slot && slot->object) bw.removeCollisionObject(slot->object.get());
                 auto rec = std::make_unique<ColliderRecord>();
                 rec->collider = c;
@@ -599,6 +603,7 @@ void PhysicsSystem::SyncJoints() {
 void PhysicsSystem::ColliderLeaving(Collider& c) {
     PhysicsWorld& w = *world_;
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
+        ++w.static_generation;
         if (it->second->object) w.world->removeCollisionObject(it->second->object.get());
         // The step's lists must not keep the record past its life.
         std::erase(w.triggers, it->second.get());
@@ -914,16 +919,43 @@ void PhysicsSystem::GatherTriggers() {
         if (!rec->body) continue;
         w.candidates.clear();
         w.broadphase.aabbTest(lo, hi, collect);
+        for (StaticOverlap& memo : rec->static_overlaps) memo.seen = false;
         for (btCollisionObject* other : w.candidates)
-            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other);
+            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other, true);
+        std::erase_if(rec->static_overlaps, [](const StaticOverlap& memo) { return !memo.seen; });
     }
 }
 
-void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other) {
+void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other, bool still_other) {
     PhysicsWorld& w = *world_;
     OverlapCallback overlap;
     overlap.other = &other;
-    w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+    StaticOverlap* memo = nullptr;
+    if (still_other) {
+        for (StaticOverlap& m : trigger.static_overlaps)
+            if (m.other == &other) memo = &m;
+        if (!memo) {
+            memo = &trigger.static_overlaps.emplace_back();
+            memo->other = &other;
+            memo->generation = 0;
+        }
+        memo->seen = true;
+    }
+    const btTransform& trigger_pose = trigger.object->getWorldTransform();
+    if (memo && memo->generation == w.static_generation && memo->trigger_pose == trigger_pose &&
+        memo->other_pose == other.getWorldTransform()) {
+        overlap.any = memo->any;
+        overlap.children = memo->children;
+    } else {
+        w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+        if (memo) {
+            memo->generation = w.static_generation;
+            memo->trigger_pose = trigger_pose;
+            memo->other_pose = other.getWorldTransform();
+            memo->any = overlap.any;
+            memo->children = overlap.children;
+        }
+    }
     if (!overlap.any) return;
     Rigidbody* body = other.getUserIndex() == kBodyObject ? BodyOf(&other) : nullptr;
     Collider* first = nullptr;
