@@ -65,6 +65,8 @@ class BareWorldCopy {
     explicit BareWorldCopy(Engine& engine, float step = 0.02f, float kinematic_speed = 9.f)
         : step_(step), speed_(kinematic_speed) {
         world_.setGravity(btVector3(0, -9.81f, 0));
+        // As the scene's world: static boxes are refreshed only when they move.
+        world_.setForceUpdateAllAabbs(false);
         PhysicsSystem* physics = engine.FindSystem<PhysicsSystem>();
         if (!physics) return;
         physics->SyncScene();
@@ -158,7 +160,7 @@ class BareWorldCopy {
                                                   basis * btVector3(-1, 0, 0), wheel.suspensionDistance,
                                                   wheel.radius, tuning, false);
             info.m_engineForce = wheel.motorTorque / std::max(wheel.radius, 0.01f);
-            info.m_brake = wheel.brakeTorque / std::max(wheel.radius, 0.01f);
+            info.m_brake = wheel.brakeTorque / std::max(wheel.radius, 0.01f) * step_;  // Bullet's is an impulse
             info.m_steering = glm::radians(wheel.steerAngle);
         }
     }
