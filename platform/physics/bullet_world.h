@@ -214,6 +214,10 @@ struct PhysicsWorld {
         glm::vec3 relative_velocity{0.f};  // b's minus a's
     };
     std::vector<Rigidbody*> live_bodies;  // creation order
+    // Bodies whose broadphase leaf sits among the static things' (Bullet moves a leaf that has not
+    // moved for a while there): a query for bodies walks the moving leaves' tree and these, never
+    // the whole city's static tree. Noted after each sync and step, the only times leaves move.
+    std::vector<btCollisionObject*> resting_bodies;
     std::vector<ColliderRecord*> triggers;
     std::unordered_map<TouchKey, size_t, PairHash> collision_index;
     std::vector<CollisionData> collisions;

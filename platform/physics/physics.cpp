@@ -254,7 +254,32 @@ bool RaycastBodies(Engine& engine, const glm::vec3& origin, const glm::vec3& dir
     float reach = std::min(max_distance, kFarthest);
     AnyBodyHit cb;
     cb.except = except;
-    system->world().world->rayTest(ToBt(origin), ToBt(origin + dir * reach), cb);
+    // What btCollisionWorld::rayTest does for each leaf the ray meets, over the moving leaves' tree
+    // and the resting bodies only.
+    struct Leaves : btDbvt::ICollide {
+        AnyBodyHit* cb;
+        btTransform from, to;
+        void Test(btCollisionObject* object) {
+            if (cb->found || !cb->needsCollision(object->getBroadphaseHandle())) return;
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), *cb);
+        }
+        void Process(const btDbvtNode* leaf) override {
+            Test(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
+        }
+    } leaves;
+    leaves.cb = &cb;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    leaves.from = btTransform(btQuaternion::getIdentity(), from);
+    leaves.to = btTransform(btQuaternion::getIdentity(), to);
+    PhysicsWorld& w = system->world();
+    btDbvt::rayTest(w.broadphase.m_sets[0].m_root, from, to, leaves);
+    for (btCollisionObject* object : w.resting_bodies) {
+        btScalar lambda = 1.f;
+        btVector3 normal;
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy && btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, lambda, normal)) leaves.Test(object);
+    }
     return cb.found;
 }
 

@@ -310,6 +310,9 @@ void PhysicsSystem::SyncScene() {
                     } else {
                         rec->object = std::make_unique<btCollisionObject>();
                         rec->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                        // At rest, as Bullet keeps its own static bodies: the step neither refreshes
+                        // its box (a move here does) nor runs its pairs with sleeping cars.
+                        rec->object->setActivationState(ISLAND_SLEEPING);
                     }
                     rec->object->setCollisionShape(rec->shape.shape.get());
                     rec->object->setUserIndex(kind);
@@ -352,6 +355,18 @@ void PhysicsSystem::SyncScene() {
     }
     SyncWheels();
     SyncJoints();
+    NoteRestingBodies();
+}
+
+void PhysicsSystem::NoteRestingBodies() {
+    PhysicsWorld& w = *world_;
+    w.resting_bodies.clear();
+    for (Rigidbody* rb : w.live_bodies) {
+        BodyRecord* rec = rb->record_;
+        if (!rec || !rec->in_world) continue;
+        auto* proxy = static_cast<btDbvtProxy*>(rec->body->getBroadphaseHandle());
+        if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) w.resting_bodies.push_back(rec->body.get());
+    }
 }
 
 void PhysicsSystem::RebuildBody(BodyRecord& rec) {
@@ -713,6 +728,7 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
         rb.angular_velocity_ = ToGlm(rec.body->getAngularVelocity());
         w.world->removeRigidBody(rec.body.get());
     }
+    std::erase(w.resting_bodies, rec.body.get());
     rb.record_ = nullptr;
     // Gone from every list at once: the body may be freed before the next step rebuilds them.
     std::erase(w.live_bodies, &rb);
@@ -784,6 +800,7 @@ void PhysicsSystem::FixedStep(float dt) {
     SyncScene();
     // No sub-stepping: one Bullet step per fixed step keeps the world in time with FixedUpdate.
     w.world->stepSimulation(dt, 0, dt);
+    NoteRestingBodies();
     WriteBack();
     CheckJoints(dt);
     GatherCollisions();

@@ -63,6 +63,7 @@ class PhysicsSystem : public EngineSystem {
     void SyncWheels();
     void SyncJoints();
     void WriteBack();
+    void NoteRestingBodies();
     void CheckJoints(float dt);
     void GatherCollisions();
     void GatherTriggers();

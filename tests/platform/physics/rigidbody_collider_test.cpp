@@ -311,5 +311,20 @@ TEST(Raycast, BodiesAheadCountOnlyOtherBodiesSolidColliders) {
     EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0, 1}, {0, 0, 1}, 100.f, own.rb));
 }
 
+TEST(Raycast, ABodyLongAtRestStillCountsAsAhead) {
+    // Bullet files a leaf that has not moved for a while with the static things' leaves.
+    PhysicsFixture f;
+    Box parked{};
+    f.Boot([&](Scene& s) {
+        AddGround(s);
+        parked = AddBox(s, "Parked", {0, 0.5f, 8});
+    });
+    f.Seconds(4.f);
+    ASSERT_TRUE(parked.rb->IsSleeping());
+    EXPECT_TRUE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 20.f));
+    EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 7.f));
+    EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 20.f, parked.rb));
+}
+
 }  // namespace
 }  // namespace ts
