@@ -110,6 +110,8 @@ struct BodyRecord {
     glm::vec3 com{0.f};  // centre of mass in the object's frame
     float applied_mass = -1.f;
     bool applied_kinematic = false;
+    // The drags and step the body's damping was set for (-1: not yet).
+    float applied_drag = -1.f, applied_angular_drag = -1.f, applied_drag_dt = -1.f;
     bool in_world = false;
     uint64_t written_version = 0;
     glm::vec3 prev_position{0.f}, position{0.f};

@@ -286,7 +286,7 @@ void PhysicsSystem::SyncScene() {
                 d.desc = std::move(desc);
                 PoseInBody(c->transform(), rb->transform(), d.position, d.rotation, d.scale);
                 d.material = c->material;
-                w.bodies[rb]->pending.push_back(std::move(d));
+                rb->record_->pending.push_back(std::move(d));
                 continue;
             }
             auto& slot = w.colliders[c];
@@ -345,11 +345,17 @@ void PhysicsSystem::SyncScene() {
                 PlaceOwnObject(rec);
                 bw.updateSingleAabb(rec.object.get());
             }
-            if (kind == kTriggerObject) w.triggers.push_back(&rec);
+            if (kind == kTriggerObject) {
+                // A trigger that rides on a body moves with it every step; any other stays at rest,
+                // its box refreshed above when code moves it.
+                const int state = rb ? ACTIVE_TAG : ISLAND_SLEEPING;
+                if (rec.object->getActivationState() != state) rec.object->forceActivationState(state);
+                w.triggers.push_back(&rec);
+            }
         }
 
     for (Rigidbody* rb : w.live_bodies) {
-        BodyRecord& rec = *w.bodies[rb];
+        BodyRecord& rec = *rb->record_;
         if (rec.needs_rebuild || rec.pending != rec.children) RebuildBody(rec);
         PrepareBody(rec);
     }
@@ -498,7 +504,12 @@ void PhysicsSystem::PrepareBody(BodyRecord& rec) {
         if (drag <= 0.f || dt <= 0.f) return 0.f;
         return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
     };
-    b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    if (rec.applied_drag != rb.drag || rec.applied_angular_drag != rb.angularDrag || rec.applied_drag_dt != dt) {
+        b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+        rec.applied_drag = rb.drag;
+        rec.applied_angular_drag = rb.angularDrag;
+        rec.applied_drag_dt = dt;
+    }
     uint32_t c = rb.constraints;
     b.setLinearFactor(
         btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
@@ -539,19 +550,20 @@ void PhysicsSystem::SyncWheels() {
                 if (w.wheels.count(wheel)) WheelLeaving(*wheel);
                 continue;
             }
-            auto& slot = w.wheels[wheel];
-            if (!slot) {
-                slot = std::make_unique<WheelAction>(*this, *wheel);
+            if (!wheel->action_) {
+                auto& made = w.wheels[wheel];
+                made = std::make_unique<WheelAction>(*this, *wheel);
                 wheel->system_ = this;
-                wheel->action_ = slot.get();
+                wheel->action_ = made.get();
             }
+            WheelAction* slot = wheel->action_;
             glm::vec3 pos, scale;
             glm::quat rot;
             PoseInBody(wheel->transform(), car->transform(), pos, rot, scale);
             slot->car = car;
             slot->local = ToBt(pos - rec->com, rot);
             slot->ready = true;
-            w.wheel_order.push_back(slot.get());
+            w.wheel_order.push_back(slot);
         }
 }
 
