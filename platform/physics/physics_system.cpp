@@ -149,8 +149,10 @@ PhysicsWorld::~PhysicsWorld() {
         if (rec->in_world) world->removeRigidBody(rec->body.get());
         rb->record_ = nullptr;
     }
-    for (auto& [c, rec] : colliders)
+    for (auto& [c, rec] : colliders) {
         if (rec->object) world->removeCollisionObject(rec->object.get());
+        c->record_ = nullptr;
+    }
     joints.clear();
     world.reset();
 }
@@ -270,16 +272,17 @@ void PhysicsSystem::SyncScene() {
     for (Scene* scene : scenes)
         for (Collider* c : scene->Tracked<Collider>()) {
             if (!LiveCollider(*c)) {
-                if (w.colliders.count(c)) ColliderLeaving(*c);
+                if (c->record_) ColliderLeaving(*c);
                 continue;
             }
             Rigidbody* rb = c->attachedRigidbody();
             ColliderShape desc = c->shape();
             if (!c->isTrigger && rb) {
-                if (auto it = w.colliders.find(c); it != w.colliders.end()) {
+                if (c->record_) {
                     ++w.static_generation;
-                    if (it->second->object) bw.removeCollisionObject(it->second->object.get());
-                    w.colliders.erase(it);
+                    if (c->record_->object) bw.removeCollisionObject(c->record_->object.get());
+                    c->record_ = nullptr;
+                    w.colliders.erase(c);
                 }
                 ChildDesc d;
                 d.collider = c;
@@ -289,7 +292,7 @@ void PhysicsSystem::SyncScene() {
                 rb->record_->pending.push_back(std::move(d));
                 continue;
             }
-            auto& slot = w.colliders[c];
+            ColliderRecord* slot = c->record_;  // w.colliders[c], without the look-up
             // The scale is the transforms' as much as the pose is: unmoved since placed, unscaled too.
             const bool unmoved = slot && slot->object && c->transform().version() == slot->pose_version;
             glm::vec3 scale = unmoved ? slot->scale : c->transform().lossyScale();
@@ -332,9 +335,10 @@ void PhysicsSystem::SyncScene() {
                     Log::Warn(Str("MeshCollider on '", c->gameObject().name(),
                                   "' has no triangles; it collides with nothing"));
                 }
-                slot = std::move(rec);
+                c->record_ = rec.get();
+                w.colliders[c] = std::move(rec);
             }
-            ColliderRecord& rec = *slot;
+            ColliderRecord& rec = *c->record_;
             rec.body = rb;
             if (!rec.object) continue;
             if (rec.material != c->material) {
@@ -630,6 +634,7 @@ void PhysicsSystem::SyncJoints() {
 void PhysicsSystem::ColliderLeaving(Collider& c) {
     PhysicsWorld& w = *world_;
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
+        c.record_ = nullptr;
         ++w.static_generation;
         if (it->second->object) w.world->removeCollisionObject(it->second->object.get());
         // The step's lists must not keep the record past its life.
