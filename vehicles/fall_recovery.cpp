@@ -61,7 +61,7 @@ bool FallRecovery::Wade(GameObject& car, float dt) {
     }
     bool sunk = false;
     float wheel_height = 0.7f;
-    const auto wheels = car.GetComponentsInChildren<WheelCollider>();
+    const std::vector<WheelCollider*>& wheels = wheels_.Of(car);
     for (const WheelCollider* wheel : wheels) {
         glm::vec3 hub;
         glm::quat turned;
@@ -100,7 +100,7 @@ void FallRecovery::Update() {
     const Rigidbody* body = car->GetComponent<Rigidbody>();
     const float speed = body ? glm::length(body->velocity()) : 0.f;
     int grounded = 0;
-    for (const WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) grounded += wheel->isGrounded();
+    for (const WheelCollider* wheel : wheels_.Of(*car)) grounded += wheel->isGrounded();
 
     auto count = [dt](float& seconds, bool happening) { seconds = happening ? seconds + dt : 0.f; };
     count(upside_down_for_, glm::dot(t.up(), glm::vec3(0.f, 1.f, 0.f)) < 0.2f);

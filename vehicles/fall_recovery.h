@@ -15,9 +15,12 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
 
 namespace ts {
+
+class WheelCollider;
 
 class FallRecovery : public Component {
   public:
@@ -68,6 +71,7 @@ class FallRecovery : public Component {
     // Holds back a car in water; says whether it is sunk over its hubs.
     bool Wade(GameObject& car, float dt);
 
+    ChildComponents<WheelCollider> wheels_;
     bool has_start_ = false;
     Place start_;
     float upside_down_for_ = 0.f, stuck_for_ = 0.f, outside_for_ = 0.f, sunk_for_ = 0.f, notice_left_ = 0.f;

@@ -26,15 +26,8 @@ void TrafficCar::Start() {
 
 bool TrafficCar::BlockedAhead() const {
     const glm::vec3 from = transform().position() + glm::vec3(0.f, 0.7f, 0.f) + transform().forward() * 2.6f;
-    std::vector<RaycastHit> hits = Physics::RaycastAll(engine(), from, transform().forward(), lookAhead);
-    Rigidbody* own = GetComponent<Rigidbody>();
-    for (const RaycastHit& hit : hits) {
-        if (!hit.collider || hit.collider->isTrigger) continue;
-        // Cars and people stop the traffic; the road, kerbs and the car itself do not.
-        Rigidbody* body = hit.collider->attachedRigidbody();
-        if (body && body != own) return true;
-    }
-    return false;
+    // Cars and people stop the traffic; the road, kerbs and the car itself do not.
+    return Physics::RaycastBodies(engine(), from, transform().forward(), lookAhead, GetComponent<Rigidbody>());
 }
 
 void TrafficCar::FixedUpdate() {

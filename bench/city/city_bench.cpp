@@ -44,6 +44,7 @@ void BareBulletCity(benchmark::State& state) {
     ts::bench::BareWorldCopy bare(city.engine);
     for (int i = 0; i < 20; ++i) bare.Step();
     for (auto _ : state) bare.Step();
+    state.counters["wheels"] = static_cast<double>(bare.wheels());
     state.counters["traffic"] = static_cast<double>(kTrafficCars * state.range(0));
 }
 BENCHMARK(BareBulletCity)->Arg(1)->Arg(2)->Arg(5)->Arg(9)->Unit(benchmark::kMicrosecond);

@@ -31,6 +31,7 @@ void BareBulletTrack(benchmark::State& state) {
     ts::bench::BareWorldCopy bare(track.engine);
     for (int i = 0; i < 20; ++i) bare.Step();
     for (auto _ : state) bare.Step();
+    state.counters["wheels"] = static_cast<double>(bare.wheels());
 }
 BENCHMARK(BareBulletTrack)->Unit(benchmark::kMicrosecond);
 

@@ -23,9 +23,12 @@ GameObject::~GameObject() {
 Engine& GameObject::engine() const { return scene_->engine(); }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_self_) return false;
-    return true;
+    if (active_version_ == StructureVersion()) return active_in_hierarchy_;
+    bool active = true;
+    for (const Transform* t = &transform_; t && active; t = t->parent()) active = t->gameObject().active_self_;
+    active_in_hierarchy_ = active;
+    active_version_ = StructureVersion();
+    return active;
 }
 
 void GameObject::SetActive(bool active) {

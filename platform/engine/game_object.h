@@ -1,6 +1,7 @@
 #pragma once
 // A named object in a scene: a Transform plus components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,8 +110,33 @@ private:
     std::string tag_ = "Untagged";
     bool active_self_ = true;
     bool last_active_in_hierarchy_ = true;
+    // activeInHierarchy() as of the structure version beside it: every (de)activation and
+    // re-parenting bumps that version, and colliders, widgets and lookups ask every frame.
+    mutable bool active_in_hierarchy_ = true;
+    mutable uint64_t active_version_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+};
+
+// An object's GetComponentsInChildren<T>(), kept until the objects' structure changes (a component
+// gained or lost, an object (de)activated, re-parented or destroyed): for a component that reads a
+// car's wheels or boxes every frame. The components themselves are read live.
+template <typename T>
+class ChildComponents {
+  public:
+    const std::vector<T*>& Of(const GameObject& root) {
+        if (&root != root_ || version_ != StructureVersion()) {
+            items_ = root.GetComponentsInChildren<T>();
+            root_ = &root;
+            version_ = StructureVersion();
+        }
+        return items_;
+    }
+
+  private:
+    const GameObject* root_ = nullptr;
+    uint64_t version_ = 0;
+    std::vector<T*> items_;
 };
 
 template <typename T>

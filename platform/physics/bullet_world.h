@@ -62,6 +62,17 @@ struct ShapeInstance {
 // is placed by the caller). Null for a shape that cannot be made (an empty mesh).
 ShapeInstance MakeShape(const ColliderShape& desc, const glm::vec3& scale, bool dynamic);
 
+// A riding trigger's last overlap test against one static thing, reused while neither has moved
+// (a parked plane, a docked ferry): the test against a hillside's triangles is the costly part.
+struct StaticOverlap {
+    const btCollisionObject* other = nullptr;
+    uint64_t generation = 0;  // PhysicsWorld::static_generation when tested
+    btTransform trigger_pose, other_pose;
+    bool any = false;
+    std::vector<int> children;
+    bool seen = false;  // a candidate at this step
+};
+
 // A static collider or a trigger: its own collision object.
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -73,6 +84,7 @@ struct ColliderRecord {
     glm::vec3 scale{1.f};
     PhysicMaterial material;
     uint64_t pose_version = 0;
+    std::vector<StaticOverlap> static_overlaps;  // a riding trigger's, see StaticOverlap
 };
 
 // One collider inside a body's compound shape, as it was when the compound was built.
@@ -98,6 +110,8 @@ struct BodyRecord {
     glm::vec3 com{0.f};  // centre of mass in the object's frame
     float applied_mass = -1.f;
     bool applied_kinematic = false;
+    // The drags and step the body's damping was set for (-1: not yet).
+    float applied_drag = -1.f, applied_angular_drag = -1.f, applied_drag_dt = -1.f;
     bool in_world = false;
     uint64_t written_version = 0;
     glm::vec3 prev_position{0.f}, position{0.f};
@@ -186,6 +200,9 @@ struct PhysicsWorld {
     std::unordered_map<TouchKey, TouchRecord, PairHash> collision_pairs;
     TriggerVisits trigger_pairs;  // the visits as of the last step
     float last_dt = 0.02f;
+    // Bumped whenever a static or trigger object is made or removed, so a remembered overlap never
+    // outlives either side (a new object may take a freed one's address).
+    uint64_t static_generation = 1;
 
     // Scratch state of one step, kept to avoid allocating every step.
     struct CollisionData {
@@ -199,6 +216,10 @@ struct PhysicsWorld {
         glm::vec3 relative_velocity{0.f};  // b's minus a's
     };
     std::vector<Rigidbody*> live_bodies;  // creation order
+    // Bodies whose broadphase leaf sits among the static things' (Bullet moves a leaf that has not
+    // moved for a while there): a query for bodies walks the moving leaves' tree and these, never
+    // the whole city's static tree. Noted after each sync and step, the only times leaves move.
+    std::vector<btCollisionObject*> resting_bodies;
     std::vector<ColliderRecord*> triggers;
     std::unordered_map<TouchKey, size_t, PairHash> collision_index;
     std::vector<CollisionData> collisions;

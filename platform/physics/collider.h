@@ -21,6 +21,10 @@ namespace ts {
 class Mesh;
 class PhysicsSystem;
 class Rigidbody;
+namespace detail {
+struct ColliderRecord;
+struct PhysicsWorld;
+}  // namespace detail
 
 // What a collider describes, in its object's local space before scale.
 struct ColliderShape {
@@ -58,7 +62,10 @@ class Collider : public Component {
     void OnDestroy() override;
 
   private:
+    friend class PhysicsSystem;
+    friend struct detail::PhysicsWorld;
     PhysicsSystem* system_ = nullptr;
+    detail::ColliderRecord* record_ = nullptr;  // its own Bullet object, if it has one
     // attachedRigidbody() as of the structure version beside it.
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t body_version_ = 0;

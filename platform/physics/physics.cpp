@@ -184,6 +184,33 @@ std::vector<RaycastHit> CastRay(Engine& engine, const glm::vec3& origin, const g
     return out;
 }
 
+// Stops at the first collider of a body that is not `except`'s.
+struct AnyBodyHit : public btCollisionWorld::RayResultCallback {
+    AnyBodyHit() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    const Rigidbody* except = nullptr;
+    bool found = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (found || object->getUserIndex() != kBodyObject || BodyOf(object) == except) return false;
+        return RayResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        RawHit h;
+        h.object = r.m_collisionObject;
+        if (r.m_localShapeInfo) {
+            h.part = r.m_localShapeInfo->m_shapePart;
+            h.index = r.m_localShapeInfo->m_triangleIndex;
+        }
+        int triangle = -1;
+        const Collider* c = Resolve(h, triangle);
+        if (!c || c->isTrigger) return m_closestHitFraction;
+        found = true;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = 0.f;  // nothing further is wanted
+        return 0.f;
+    }
+};
+
 struct OverlapAll : public btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
     bool triggers = false;
@@ -216,6 +243,44 @@ bool Raycast(Engine& engine, const glm::vec3& origin, const glm::vec3& direction
 std::vector<RaycastHit> RaycastAll(Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
                                    float max_distance, uint32_t layer_mask, bool hit_triggers) {
     return CastRay(engine, origin, direction, max_distance, layer_mask, hit_triggers);
+}
+
+bool RaycastBodies(Engine& engine, const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                   const Rigidbody* except) {
+    PhysicsSystem* system = Ready(engine);
+    float len = glm::length(direction);
+    if (!system || !(len > 0.f) || !(max_distance > 0.f)) return false;
+    glm::vec3 dir = direction / len;
+    float reach = std::min(max_distance, kFarthest);
+    AnyBodyHit cb;
+    cb.except = except;
+    // What btCollisionWorld::rayTest does for each leaf the ray meets, over the moving leaves' tree
+    // and the resting bodies only.
+    struct Leaves : btDbvt::ICollide {
+        AnyBodyHit* cb;
+        btTransform from, to;
+        void Test(btCollisionObject* object) {
+            if (cb->found || !cb->needsCollision(object->getBroadphaseHandle())) return;
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), *cb);
+        }
+        void Process(const btDbvtNode* leaf) override {
+            Test(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
+        }
+    } leaves;
+    leaves.cb = &cb;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    leaves.from = btTransform(btQuaternion::getIdentity(), from);
+    leaves.to = btTransform(btQuaternion::getIdentity(), to);
+    PhysicsWorld& w = system->world();
+    btDbvt::rayTest(w.broadphase.m_sets[0].m_root, from, to, leaves);
+    for (btCollisionObject* object : w.resting_bodies) {
+        btScalar lambda = 1.f;
+        btVector3 normal;
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy && btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, lambda, normal)) leaves.Test(object);
+    }
+    return cb.found;
 }
 
 bool SphereCast(Engine& engine, const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -38,6 +38,11 @@ bool Raycast(Engine& engine, const glm::vec3& origin, const glm::vec3& direction
 std::vector<RaycastHit> RaycastAll(Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
                                    float max_distance = kInfinity, uint32_t layer_mask = kAllLayers,
                                    bool hit_triggers = false);
+// Whether the ray meets a collider of some body other than `except` (triggers never count). Static
+// things are not tested at all, so a look ahead along a street costs the boxes of the cars near it,
+// not the street's triangles.
+bool RaycastBodies(Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
+                   float max_distance = kInfinity, const Rigidbody* except = nullptr);
 // A sphere swept along the ray; `hit->distance` is how far its centre travelled.
 bool SphereCast(Engine& engine, const glm::vec3& origin, float radius, const glm::vec3& direction,
                 RaycastHit* hit = nullptr, float max_distance = kInfinity, uint32_t layer_mask = kAllLayers,

@@ -149,8 +149,10 @@ PhysicsWorld::~PhysicsWorld() {
         if (rec->in_world) world->removeRigidBody(rec->body.get());
         rb->record_ = nullptr;
     }
-    for (auto& [c, rec] : colliders)
+    for (auto& [c, rec] : colliders) {
         if (rec->object) world->removeCollisionObject(rec->object.get());
+        c->record_ = nullptr;
+    }
     joints.clear();
     world.reset();
 }
@@ -270,28 +272,33 @@ void PhysicsSystem::SyncScene() {
     for (Scene* scene : scenes)
         for (Collider* c : scene->Tracked<Collider>()) {
             if (!LiveCollider(*c)) {
-                if (w.colliders.count(c)) ColliderLeaving(*c);
+                if (c->record_) ColliderLeaving(*c);
                 continue;
             }
             Rigidbody* rb = c->attachedRigidbody();
             ColliderShape desc = c->shape();
             if (!c->isTrigger && rb) {
-                if (auto it = w.colliders.find(c); it != w.colliders.end()) {
-                    if (it->second->object) bw.removeCollisionObject(it->second->object.get());
-                    w.colliders.erase(it);
+                if (c->record_) {
+                    ++w.static_generation;
+                    if (c->record_->object) bw.removeCollisionObject(c->record_->object.get());
+                    c->record_ = nullptr;
+                    w.colliders.erase(c);
                 }
                 ChildDesc d;
                 d.collider = c;
                 d.desc = std::move(desc);
                 PoseInBody(c->transform(), rb->transform(), d.position, d.rotation, d.scale);
                 d.material = c->material;
-                w.bodies[rb]->pending.push_back(std::move(d));
+                rb->record_->pending.push_back(std::move(d));
                 continue;
             }
-            auto& slot = w.colliders[c];
-            glm::vec3 scale = c->transform().lossyScale();
+            ColliderRecord* slot = c->record_;  // w.colliders[c], without the look-up
+            // The scale is the transforms' as much as the pose is: unmoved since placed, unscaled too.
+            const bool unmoved = slot && slot->object && c->transform().version() == slot->pose_version;
+            glm::vec3 scale = unmoved ? slot->scale : c->transform().lossyScale();
             ObjectKind kind = c->isTrigger ? kTriggerObject : kStaticObject;
             if (!slot || slot->desc != desc || slot->scale != scale || slot->kind != kind) {
+                ++w.static_generation;
                 if (slot && slot->object) bw.removeCollisionObject(slot->object.get());
                 auto rec = std::make_unique<ColliderRecord>();
                 rec->collider = c;
@@ -306,6 +313,9 @@ void PhysicsSystem::SyncScene() {
                     } else {
                         rec->object = std::make_unique<btCollisionObject>();
                         rec->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                        // At rest, as Bullet keeps its own static bodies: the step neither refreshes
+                        // its box (a move here does) nor runs its pairs with sleeping cars.
+                        rec->object->setActivationState(ISLAND_SLEEPING);
                     }
                     rec->object->setCollisionShape(rec->shape.shape.get());
                     rec->object->setUserIndex(kind);
@@ -325,9 +335,10 @@ void PhysicsSystem::SyncScene() {
                     Log::Warn(Str("MeshCollider on '", c->gameObject().name(),
                                   "' has no triangles; it collides with nothing"));
                 }
-                slot = std::move(rec);
+                c->record_ = rec.get();
+                w.colliders[c] = std::move(rec);
             }
-            ColliderRecord& rec = *slot;
+            ColliderRecord& rec = *c->record_;
             rec.body = rb;
             if (!rec.object) continue;
             if (rec.material != c->material) {
@@ -338,16 +349,34 @@ void PhysicsSystem::SyncScene() {
                 PlaceOwnObject(rec);
                 bw.updateSingleAabb(rec.object.get());
             }
-            if (kind == kTriggerObject) w.triggers.push_back(&rec);
+            if (kind == kTriggerObject) {
+                // A trigger that rides on a body moves with it every step; any other stays at rest,
+                // its box refreshed above when code moves it.
+                const int state = rb ? ACTIVE_TAG : ISLAND_SLEEPING;
+                if (rec.object->getActivationState() != state) rec.object->forceActivationState(state);
+                w.triggers.push_back(&rec);
+            }
         }
 
     for (Rigidbody* rb : w.live_bodies) {
-        BodyRecord& rec = *w.bodies[rb];
+        BodyRecord& rec = *rb->record_;
         if (rec.needs_rebuild || rec.pending != rec.children) RebuildBody(rec);
         PrepareBody(rec);
     }
     SyncWheels();
     SyncJoints();
+    NoteRestingBodies();
+}
+
+void PhysicsSystem::NoteRestingBodies() {
+    PhysicsWorld& w = *world_;
+    w.resting_bodies.clear();
+    for (Rigidbody* rb : w.live_bodies) {
+        BodyRecord* rec = rb->record_;
+        if (!rec || !rec->in_world) continue;
+        auto* proxy = static_cast<btDbvtProxy*>(rec->body->getBroadphaseHandle());
+        if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) w.resting_bodies.push_back(rec->body.get());
+    }
 }
 
 void PhysicsSystem::RebuildBody(BodyRecord& rec) {
@@ -479,7 +508,12 @@ void PhysicsSystem::PrepareBody(BodyRecord& rec) {
         if (drag <= 0.f || dt <= 0.f) return 0.f;
         return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
     };
-    b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    if (rec.applied_drag != rb.drag || rec.applied_angular_drag != rb.angularDrag || rec.applied_drag_dt != dt) {
+        b.setDamping(damping(rb.drag), damping(rb.angularDrag));
+        rec.applied_drag = rb.drag;
+        rec.applied_angular_drag = rb.angularDrag;
+        rec.applied_drag_dt = dt;
+    }
     uint32_t c = rb.constraints;
     b.setLinearFactor(
         btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
@@ -520,19 +554,20 @@ void PhysicsSystem::SyncWheels() {
                 if (w.wheels.count(wheel)) WheelLeaving(*wheel);
                 continue;
             }
-            auto& slot = w.wheels[wheel];
-            if (!slot) {
-                slot = std::make_unique<WheelAction>(*this, *wheel);
+            if (!wheel->action_) {
+                auto& made = w.wheels[wheel];
+                made = std::make_unique<WheelAction>(*this, *wheel);
                 wheel->system_ = this;
-                wheel->action_ = slot.get();
+                wheel->action_ = made.get();
             }
+            WheelAction* slot = wheel->action_;
             glm::vec3 pos, scale;
             glm::quat rot;
             PoseInBody(wheel->transform(), car->transform(), pos, rot, scale);
             slot->car = car;
             slot->local = ToBt(pos - rec->com, rot);
             slot->ready = true;
-            w.wheel_order.push_back(slot.get());
+            w.wheel_order.push_back(slot);
         }
 }
 
@@ -599,6 +634,8 @@ void PhysicsSystem::SyncJoints() {
 void PhysicsSystem::ColliderLeaving(Collider& c) {
     PhysicsWorld& w = *world_;
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
+        c.record_ = nullptr;
+        ++w.static_generation;
         if (it->second->object) w.world->removeCollisionObject(it->second->object.get());
         // The step's lists must not keep the record past its life.
         std::erase(w.triggers, it->second.get());
@@ -708,6 +745,7 @@ void PhysicsSystem::BodyLeaving(Rigidbody& rb) {
         rb.angular_velocity_ = ToGlm(rec.body->getAngularVelocity());
         w.world->removeRigidBody(rec.body.get());
     }
+    std::erase(w.resting_bodies, rec.body.get());
     rb.record_ = nullptr;
     // Gone from every list at once: the body may be freed before the next step rebuilds them.
     std::erase(w.live_bodies, &rb);
@@ -779,6 +817,7 @@ void PhysicsSystem::FixedStep(float dt) {
     SyncScene();
     // No sub-stepping: one Bullet step per fixed step keeps the world in time with FixedUpdate.
     w.world->stepSimulation(dt, 0, dt);
+    NoteRestingBodies();
     WriteBack();
     CheckJoints(dt);
     GatherCollisions();
@@ -914,16 +953,43 @@ void PhysicsSystem::GatherTriggers() {
         if (!rec->body) continue;
         w.candidates.clear();
         w.broadphase.aabbTest(lo, hi, collect);
+        for (StaticOverlap& memo : rec->static_overlaps) memo.seen = false;
         for (btCollisionObject* other : w.candidates)
-            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other);
+            if (other->getUserIndex() == kStaticObject) TestTrigger(*rec, *other, true);
+        std::erase_if(rec->static_overlaps, [](const StaticOverlap& memo) { return !memo.seen; });
     }
 }
 
-void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other) {
+void PhysicsSystem::TestTrigger(ColliderRecord& trigger, const btCollisionObject& other, bool still_other) {
     PhysicsWorld& w = *world_;
     OverlapCallback overlap;
     overlap.other = &other;
-    w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+    StaticOverlap* memo = nullptr;
+    if (still_other) {
+        for (StaticOverlap& m : trigger.static_overlaps)
+            if (m.other == &other) memo = &m;
+        if (!memo) {
+            memo = &trigger.static_overlaps.emplace_back();
+            memo->other = &other;
+            memo->generation = 0;
+        }
+        memo->seen = true;
+    }
+    const btTransform& trigger_pose = trigger.object->getWorldTransform();
+    if (memo && memo->generation == w.static_generation && memo->trigger_pose == trigger_pose &&
+        memo->other_pose == other.getWorldTransform()) {
+        overlap.any = memo->any;
+        overlap.children = memo->children;
+    } else {
+        w.world->contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(&other), overlap);
+        if (memo) {
+            memo->generation = w.static_generation;
+            memo->trigger_pose = trigger_pose;
+            memo->other_pose = other.getWorldTransform();
+            memo->any = overlap.any;
+            memo->children = overlap.children;
+        }
+    }
     if (!overlap.any) return;
     Rigidbody* body = other.getUserIndex() == kBodyObject ? BodyOf(&other) : nullptr;
     Collider* first = nullptr;

@@ -63,10 +63,12 @@ class PhysicsSystem : public EngineSystem {
     void SyncWheels();
     void SyncJoints();
     void WriteBack();
+    void NoteRestingBodies();
     void CheckJoints(float dt);
     void GatherCollisions();
     void GatherTriggers();
-    void TestTrigger(detail::ColliderRecord& trigger, const btCollisionObject& other);
+    // `still_other`: a static thing, whose last answer holds while neither side moves.
+    void TestTrigger(detail::ColliderRecord& trigger, const btCollisionObject& other, bool still_other = false);
     // Another collider of `body` still in play, if any.
     Collider* OtherLiveCollider(Rigidbody& body, const Collider& except) const;
     void Deliver();

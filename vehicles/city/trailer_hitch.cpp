@@ -19,7 +19,7 @@ glm::vec3 TrailerHitch::TowPoint(const GameObject& car) const {
     const glm::vec3 kingpin = joint->transform().TransformPoint(joint->anchor);
     // The rearmost face of the car's solid boxes, on its own object or a child.
     float rear = 0.f;
-    for (const BoxCollider* box : car.GetComponentsInChildren<BoxCollider>()) {
+    for (const BoxCollider* box : boxes_.Of(car)) {
         if (box->isTrigger) continue;
         const glm::vec3 back = box->transform().TransformPoint(box->center - glm::vec3(0.f, 0.f, box->size.z * 0.5f));
         rear = std::min(rear, car.transform().InverseTransformPoint(back).z);

@@ -16,6 +16,8 @@
 
 namespace ts {
 
+class BoxCollider;
+
 class TrailerHitch : public Component {
   public:
     Ref<Trailer> trailer;
@@ -40,6 +42,8 @@ class TrailerHitch : public Component {
     Rigidbody* PlayerInReach() const;
     // Where the car pulls, in the car's own space.
     glm::vec3 TowPoint(const GameObject& car) const;
+
+    mutable ChildComponents<BoxCollider> boxes_;  // the car's boxes, for TowPoint
 };
 
 }  // namespace ts

@@ -29,6 +29,44 @@ TEST(Transform, AxesAndEulerOrderZThenXThenY) {
     ExpectVec(t.eulerAngles(), {30, 40, 50}, "euler round trip");
 }
 
+struct Part : Component {};
+
+// Both answers are kept between structure changes: each change below must reach them at once.
+TEST(Hierarchy, ActivityAndChildComponentsFollowEveryStructureChange) {
+    testing::EngineFixture f;
+    f.Boot([](Scene&) {});
+    GameObject& car = f.scene().CreateObject("car");
+    GameObject& axle = f.scene().CreateObject("axle", &car.transform());
+    GameObject& wheel = f.scene().CreateObject("wheel", &axle.transform());
+    GameObject& shed = f.scene().CreateObject("shed");
+    wheel.AddComponent<Part>();
+    ChildComponents<Part> parts;
+    EXPECT_EQ(parts.Of(car).size(), 1u);
+    EXPECT_TRUE(wheel.activeInHierarchy());
+
+    car.SetActive(false);
+    EXPECT_FALSE(wheel.activeInHierarchy());
+    EXPECT_TRUE(parts.Of(car).empty());
+    car.SetActive(true);
+    EXPECT_TRUE(wheel.activeInHierarchy());
+    axle.AddComponent<Part>();
+    EXPECT_EQ(parts.Of(car).size(), 2u);
+
+    shed.SetActive(false);
+    wheel.transform().SetParent(&shed.transform());
+    EXPECT_FALSE(wheel.activeInHierarchy());
+    EXPECT_EQ(parts.Of(car).size(), 1u);
+    wheel.transform().SetParent(&axle.transform());
+    EXPECT_TRUE(wheel.activeInHierarchy());
+    EXPECT_EQ(parts.Of(car).size(), 2u);
+    EXPECT_TRUE(parts.Of(shed).empty()) << "another root is its own answer";
+
+    f.scene().Destroy(*wheel.GetComponent<Part>());
+    EXPECT_EQ(parts.Of(car).size(), 1u);
+    f.Frames(1);
+    EXPECT_EQ(parts.Of(car).size(), 1u);
+}
+
 TEST(Transform, ReparentingKeepsTheWorldPoseAndChildrenFollow) {
     testing::EngineFixture f;
     f.Boot([](Scene&) {});

@@ -285,5 +285,46 @@ TEST(Raycast, LayersTriggersAndAllHits) {
     EXPECT_TRUE(Physics::OverlapSphere(f.engine, {0, 0, 7.5f}, 1.8f).empty());
 }
 
+TEST(Raycast, BodiesAheadCountOnlyOtherBodiesSolidColliders) {
+    PhysicsFixture f;
+    Box own{}, wall{}, ghost{}, car{};
+    f.Boot([&](Scene& s) {
+        own = AddBox(s, "Own", {0, 0, 0});
+        wall = AddBox(s, "Wall", {0, 0, 3}, false);
+        ghost = AddBox(s, "Ghost", {0, 0, 6});
+        ghost.collider->isTrigger = true;
+        car = AddBox(s, "Car", {0, 0, 9});
+        for (Rigidbody* rb : {own.rb, ghost.rb, car.rb}) rb->isKinematic = true;
+    });
+    f.Steps(1);
+    struct Case {
+        float reach;
+        const Rigidbody* except;
+        bool blocked;
+    };
+    // From the nose of its own car, past a wall and a body that is only a trigger, to a car 7.5 m on.
+    const Case cases[] = {{100.f, own.rb, true}, {7.f, own.rb, false}, {100.f, car.rb, false}, {100.f, nullptr, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::RaycastBodies(f.engine, {0, 0, 1}, {0, 0, 1}, c.reach, c.except), c.blocked)
+            << "reach " << c.reach << (c.except == car.rb ? ", the car excepted" : "");
+    car.go->SetActive(false);
+    EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0, 1}, {0, 0, 1}, 100.f, own.rb));
+}
+
+TEST(Raycast, ABodyLongAtRestStillCountsAsAhead) {
+    // Bullet files a leaf that has not moved for a while with the static things' leaves.
+    PhysicsFixture f;
+    Box parked{};
+    f.Boot([&](Scene& s) {
+        AddGround(s);
+        parked = AddBox(s, "Parked", {0, 0.5f, 8});
+    });
+    f.Seconds(4.f);
+    ASSERT_TRUE(parked.rb->IsSleeping());
+    EXPECT_TRUE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 20.f));
+    EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 7.f));
+    EXPECT_FALSE(Physics::RaycastBodies(f.engine, {0, 0.5f, 0}, {0, 0, 1}, 20.f, parked.rb));
+}
+
 }  // namespace
 }  // namespace ts
