@@ -187,12 +187,15 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
             (material->transparent() ? transparent_ : opaque_).push_back(item);
         }
     }
+    // Nearest first, so the depth test turns away hidden pixels before they are shaded: the
+    // fragments are what a frame costs on a software GPU, far more than the state changes between
+    // draws. Submeshes of one renderer stay together (they share its distance).
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.renderer != b.renderer) return a.renderer < b.renderer;
         if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.renderer < b.renderer;
+        return a.material < b.material;
     });
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

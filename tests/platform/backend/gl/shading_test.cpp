@@ -230,6 +230,37 @@ TEST_F(Shadows, SunCastsShadowsOnlyWhenQualityAndSwitchAllow) {
     EXPECT_NEAR(switched_off, none, 0.05f);
 }
 
+// The map is kept while nothing in it moves, and follows a caster the frame it moves.
+TEST_F(Shadows, MapIsRedrawnOnlyWhenACasterMoves) {
+    render().quality().SetQualityLevel(4);
+    MeshRenderer* box = nullptr;
+    Boot([&](Scene& s) {
+        Camera& cam = AddCamera(s, {0.f, 10.f, -0.01f}, {0.f, 0.f, 0.f});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        AddSun(s, {0.f, -1.f, 0.25f}).shadows = LightShadows::Soft;
+        AddMesh(s, GroundMesh(30.f), MakeMaterial(shaders::kStandard, colors::kWhite));
+        box = &AddMesh(s, BoxMesh({2.f, 0.2f, 2.f}), MakeMaterial(shaders::kStandard, colors::kWhite),
+                       {0.f, 4.f, -3.f});
+    });
+    Camera* cam = Camera::Main(scene());
+    auto floor_at = [&](const Texture& screen, glm::vec3 p) {
+        const glm::vec3 s = cam->WorldToScreenPoint(p);
+        return Luma(screen.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const Texture first = Render();
+    EXPECT_GT(renderer->lastFrame().shadowCasters, 0);
+    const Texture kept = Render();
+    EXPECT_EQ(renderer->lastFrame().shadowCasters, 0) << "nothing moved: the map is kept";
+    EXPECT_NEAR(floor_at(kept, {0.f, 0.f, -2.f}), floor_at(first, {0.f, 0.f, -2.f}), 0.01f);
+
+    // Sideways, so the box does not hide its own new shadow from the camera above.
+    box->transform().SetPosition({-3.f, 4.f, -3.f});
+    const Texture moved = Render();
+    EXPECT_GT(renderer->lastFrame().shadowCasters, 0);
+    EXPECT_GT(floor_at(moved, {0.f, 0.f, -2.f}), floor_at(first, {0.f, 0.f, -2.f}) + 0.2f) << "the old shadow is gone";
+    EXPECT_LT(floor_at(moved, {-2.5f, 0.f, -2.f}), floor_at(first, {-2.5f, 0.f, -2.f}) - 0.2f) << "the new one is there";
+}
+
 TEST_F(Shading, LowestAndHighestQualityLevelsLookDifferent) {
     auto frame = [&](int quality) {
         TearDown();
