@@ -63,6 +63,8 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
     glm::vec3 c = glm::vec3(view * glm::vec4(center, 1.f));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
+    // Along the light too, so a camera moving less than a texel leaves the volume exactly as it was.
+    c.z = std::floor(c.z / texel) * texel;
     const glm::mat4 projection =
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - reach, c.z + radius);
     return projection * view;
@@ -113,12 +115,13 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     const glm::mat4 to_texture =
         glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     std::array<glm::mat4, kMaxCascades> light_view_projections;
+    std::array<glm::mat4, kMaxCascades> matrices;
     for (int i = 0; i < cascades; ++i) {
         light_view_projections[static_cast<size_t>(i)] =
             FitLightViewProjection(camera, sun_forward, splits_[i], resolution);
         const glm::mat4 to_tile = glm::translate(glm::mat4(1.f), glm::vec3(static_cast<float>(i) / cascades, 0.f, 0.f)) *
                                   glm::scale(glm::mat4(1.f), glm::vec3(1.f / cascades, 1.f, 1.f));
-        matrices_[static_cast<size_t>(i)] = to_tile * to_texture * light_view_projections[static_cast<size_t>(i)];
+        matrices[static_cast<size_t>(i)] = to_tile * to_texture * light_view_projections[static_cast<size_t>(i)];
     }
 
     // What the cascades would draw, and whether that differs from what the map already holds: a
@@ -129,12 +132,22 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) signature = (signature ^ bytes[i]) * 1099511628211ull;
     };
+    // Moves too small to see in the map count as none: a caster's pose in whole millimetres (and
+    // thousandths of its rotation), the light's volume in steps that shift a shadow under a
+    // centimetre across the volume's reach (a sun following the clock, a car settling on its springs).
+    auto mix_rounded = [&mix](const glm::mat4& m, float step) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                const int64_t q = std::llround(m[c][r] / step);
+                mix(&q, sizeof q);
+            }
+    };
     mix(&resolution, sizeof resolution);
     mix(&cascades, sizeof cascades);
     const glm::vec3 eye = camera.transform().position();
     for (int i = 0; i < cascades; ++i) {
         const glm::mat4& light_view_projection = light_view_projections[static_cast<size_t>(i)];
-        mix(&light_view_projection, sizeof light_view_projection);
+        mix_rounded(light_view_projection, 1e-5f);
         const Frustum frustum(light_view_projection);
         const float slice_near = i > 0 ? splits_[i - 1] : 0.f;
         // The last cascade also shades what lies past the shadow distance (up to its box's edge).
@@ -149,7 +162,7 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
             const glm::mat4 model = renderer->transform().localToWorldMatrix();
             mix(&mesh, sizeof mesh);
             mix(&mesh->version, sizeof mesh->version);
-            mix(&model, sizeof model);
+            mix_rounded(model, 1e-3f);
             // Materials do not matter here: neighbouring opaque submeshes go in one draw.
             const size_t casting =
                 renderer->shadowSubmeshes < 0
@@ -191,6 +204,8 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     redrawn_ = true;
     signature_ = signature;
     drawn_ = true;
+    // The lit shaders read the map through the volumes it was drawn with: they change only here.
+    matrices_ = matrices;
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, resolution * cascades, resolution);

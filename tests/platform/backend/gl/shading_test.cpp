@@ -253,6 +253,9 @@ TEST_F(Shadows, MapIsRedrawnOnlyWhenACasterMoves) {
     EXPECT_EQ(renderer->lastFrame().shadowCasters, 0) << "nothing moved: the map is kept";
     EXPECT_NEAR(floor_at(kept, {0.f, 0.f, -2.f}), floor_at(first, {0.f, 0.f, -2.f}), 0.01f);
 
+    box->transform().SetPosition({0.f, 4.0002f, -3.f});
+    Render();
+    EXPECT_EQ(renderer->lastFrame().shadowCasters, 0) << "a fraction of a millimetre is no move";
     // Sideways, so the box does not hide its own new shadow from the camera above.
     box->transform().SetPosition({-3.f, 4.f, -3.f});
     const Texture moved = Render();
