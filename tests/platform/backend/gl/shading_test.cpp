@@ -39,7 +39,7 @@ Highlight Measure(const Texture& t) {
 class Shading : public GlTest {
   protected:
     // A sphere lit by a sun from behind the camera, on black, under the given quality level.
-    Highlight Sphere(Color color, float glossiness, float metallic, int quality = 3) {
+    Highlight Sphere(Color color, float glossiness, float metallic, int quality = 3, float snow = 0.f) {
         TearDown();
         SetUp();
         render().quality().SetQualityLevel(quality);
@@ -51,6 +51,7 @@ class Shading : public GlTest {
             auto m = MakeMaterial(shaders::kStandard, color);
             m->SetFloat(props::kGlossiness, glossiness);
             m->SetFloat(props::kMetallic, metallic);
+            if (snow > 0.f) m->SetFloat(props::kSnowIntensity, snow);
             AddMesh(s, SphereMesh(1.f, 48, 24), m);
         });
         render().settings().ambientLight = colors::kBlack;
@@ -78,6 +79,18 @@ TEST_F(Shading, MetallicTintsTheHighlightAndDarkensTheDiffuse) {
     EXPECT_GT(rough_metal.peakColor.r, 0.4f);
     EXPECT_LT(rough_metal.peakColor.g, 0.3f * rough_metal.peakColor.r);
     EXPECT_LT(rough_metal.mean, 0.7f * rough_plastic.mean);
+}
+
+TEST_F(Shading, SnowWhitensAPaintAtEveryLevel) {
+    // Snow is compiled only into the programs of materials that carry it: a material with it must
+    // still get it, at the level with no shadows or reflections as at the highest.
+    const Color red{0.8f, 0.05f, 0.05f, 1.f};
+    for (int quality : {0, 4}) {
+        const Highlight bare = Sphere(red, 0.3f, 0.f, quality);
+        // Heavy snow, reaching well down the sides a camera level with the sphere sees.
+        const Highlight snowy = Sphere(red, 0.3f, 0.f, quality, 3.f);
+        EXPECT_GT(snowy.mean, bare.mean * 1.2f) << "level " << quality;
+    }
 }
 
 TEST_F(Shading, PointLightsArePerPixelWithinTheBudgetAndPerVertexBeyondIt) {
