@@ -27,11 +27,11 @@ const ShaderSource& StandardShaderSource();
 // pixel runs only the lookups and lobes its draw can show (software GL evaluates both sides of a
 // branch, so a uniform alone saves nothing there).
 namespace lit_feature {
-inline constexpr unsigned kShadowsHard = 1u << 0;  // one shadow tap (takes precedence over soft)
-inline constexpr unsigned kShadowsSoft = 1u << 1;  // four filtered taps
+inline constexpr unsigned kShadowsHard = 1u << 0;      // one shadow tap (takes precedence over soft)
+inline constexpr unsigned kShadowsSoft = 1u << 1;      // four filtered taps
 inline constexpr unsigned kEnvironmentCube = 1u << 2;  // a reflection cubemap, else the sky gradient
-inline constexpr unsigned kGridLights = 1u << 3;   // per-pixel lights from the frame's grid
-inline constexpr unsigned kClearCoat = 1u << 4;    // the varnish's second lobe
+inline constexpr unsigned kGridLights = 1u << 3;       // per-pixel lights from the frame's grid
+inline constexpr unsigned kClearCoat = 1u << 4;        // the varnish's second lobe
 inline constexpr unsigned kSnow = 1u << 5;
 inline constexpr unsigned kAll = (1u << 6) - 1u;
 }  // namespace lit_feature
