@@ -16,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_simplify.h"
 #include "platform/render/render_system.h"
 
 namespace ts {
@@ -163,6 +164,21 @@ void MergedParts::WalkMoving(GameObject& object, const glm::mat4& merged_from_wo
     }
 }
 
+int MergedParts::CoarseStep(float distance, int current) {
+    constexpr int kSteps = 3;
+    int step = 0;
+    for (int k = 1; k <= kSteps; ++k) {
+        const float start = 40.f * static_cast<float>(1 << (k - 1));
+        if (distance > start * (current >= k ? 0.9f : 1.1f)) step = k;
+    }
+    return step;
+}
+
+float MergedParts::CoarseCell(int step) {
+    // A pixel at 40 m, 60 degrees of view over 720 lines, is about 6 cm.
+    return step > 0 ? 0.06f * static_cast<float>(1 << (step - 1)) : 0.f;
+}
+
 void MergedParts::LateUpdate() {
     if (given_up_) return;
     // Nothing draws headless: no merge to keep (the parts keep their renderers as they are).
@@ -171,16 +187,19 @@ void MergedParts::LateUpdate() {
     Transform* root = transform().parent();
     if (!root) return;
     bool far = false;
+    int coarse = 0;
     if (Camera* camera = Camera::Main(gameObject().scene())) {
         // A margin either side, so a car at the threshold does not flip between the two.
         const float d = glm::distance(camera->transform().position(), transform().position());
         far = d > farDistance * render->quality().current().lodBias * (far_ ? 0.9f : 1.1f);
+        if (far) coarse = CoarseStep(d, coarse_);
     }
     const glm::mat4 merged_from_world = transform().worldToLocalMatrix();
     // Far off the still merge takes the moving parts in: they leave their own merge first.
     if (far) ReleaseMoving();
     uint64_t hash = 1469598103934665603ull;
     Mix(hash, far);
+    Mix(hash, coarse);
     std::vector<Part> parts;
     for (Transform* child : root->children()) Walk(child->gameObject(), merged_from_world, far, false, parts, hash);
     if (hash == signature_ && rebuilds_ > 0) {
@@ -189,7 +208,7 @@ void MergedParts::LateUpdate() {
         const int64_t frame = engine().time().frameCount;
         rebuilt_in_a_row_ = frame == last_rebuild_frame_ + 1 ? rebuilt_in_a_row_ + 1 : 1;
         last_rebuild_frame_ = frame;
-        if (rebuilt_in_a_row_ > kGiveUpAfter && far == far_) {
+        if (rebuilt_in_a_row_ > kGiveUpAfter && far == far_ && coarse == coarse_) {
             Log::Info(Str("merged parts of '", root->gameObject().name(),
                           "' change every frame; its parts draw on their own from now on"));
             given_up_ = true;
@@ -199,6 +218,7 @@ void MergedParts::LateUpdate() {
         }
         signature_ = hash;
         far_ = far;
+        coarse_ = coarse;
         Rebuild(parts);
     }
     if (far || !moving_merge_) return;
@@ -246,6 +266,7 @@ void MergedParts::Rebuild(const std::vector<Part>& parts) {
     MeshFilter* own = filter();
     if (!own) own = &gameObject().AddComponent<MeshFilter>();
     auto mesh = std::make_shared<Mesh>(Mesh::Combine(all, far_));
+    if (far_ && coarse_ > 0) *mesh = ClusterVertices(*mesh, CoarseCell(coarse_));
     mesh->name = own->mesh ? own->mesh->name : "MergedParts";
     own->mesh = std::move(mesh);
     ++rebuilds_;

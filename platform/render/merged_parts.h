@@ -10,7 +10,9 @@
 // wheels, their vertices placed on the CPU), so a car's wheels cost as many draws as one wheel.
 // Beyond `farDistance` the model is one draw, a lower level of detail: the wheels join in the pose
 // they had then, and each material's colour is baked into its vertices under one material with
-// the paint's gloss (textures and glow are not seen at that size). Transparent parts (glass) always draw
+// the paint's gloss (textures and glow are not seen at that size). Further off still that mesh is
+// coarsened in steps (`CoarseStep`, `ClusterVertices`) so its detail stays about a pixel across
+// and a distant car costs a few thousand triangles, not its full model. Transparent parts (glass) always draw
 // themselves, sorted. Only while a renderer draws the frames (headless runs merge nothing). A
 // model whose parts keep moving every frame is given up on (every part
 // draws itself again) rather than rebuilt each frame.
@@ -40,6 +42,13 @@ class MergedParts : public MeshRenderer {
     void OnDestroy() override;
 
     bool far() const { return far_; }
+    // The far mesh's coarsening at `distance` metres: 0 none, then 1, 2, 3 from 40, 80 and 160 m,
+    // with a margin around each step so a car there does not flip between two. `current` is the
+    // step in use.
+    static int CoarseStep(float distance, int current);
+    // Grid cube of a coarsening step, metres: about a pixel at its start distance at 720 lines.
+    static float CoarseCell(int step);
+    int coarseStep() const { return coarse_; }
     bool givenUp() const { return given_up_; }
     int rebuilds() const { return rebuilds_; }
     int mergedRenderers() const { return static_cast<int>(taken_.size()); }
@@ -70,6 +79,7 @@ class MergedParts : public MeshRenderer {
     std::shared_ptr<Material> far_material_;
     uint64_t signature_ = 0;
     bool far_ = false;
+    int coarse_ = 0;
     bool given_up_ = false;
     int rebuilds_ = 0;
     int rebuilt_in_a_row_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/backend/gl/frustum.h"
 #include "platform/backend/gl/gl_shader_library.h"
 #include "platform/backend/gl/gpu_resource_cache.h"
+#include "platform/backend/gl/scene_shaders.h"
 #include "platform/backend/gl/shadow_map.h"
 #include "platform/backend/gl/sky_look.h"
 #include "platform/core/log.h"
@@ -113,6 +114,35 @@ const GlTexture* CameraPass::AtlasTexture(AtlasEntry& entry) {
     return entry.texture.get();
 }
 
+const GlTexture* CameraPass::EnvironmentFor(const Material& material, float& max_lod) {
+    const GlTexture* env = cache_.Cubemap(material.GetCubemap(props::kCube));
+    max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
+    if (!env && frame_->quality.reflections) {
+        if (frame_->settings->environment == EnvironmentSource::Cubemap) {
+            env = cache_.Cubemap(frame_->settings->reflection);
+            max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
+        } else if (environment_) {
+            env = environment_;
+            max_lod = environment_max_lod_;
+        }
+    }
+    return env;
+}
+
+unsigned CameraPass::LitFeatures(const Material& material, const Renderer& renderer) {
+    unsigned features = 0;
+    if (renderer.receiveShadows)
+        features |= frame_->sun.shadowMode == 1   ? lit_feature::kShadowsHard
+                    : frame_->sun.shadowMode == 2 ? lit_feature::kShadowsSoft
+                                                  : 0u;
+    float max_lod = 0.f;
+    if (EnvironmentFor(material, max_lod)) features |= lit_feature::kEnvironmentCube;
+    if (frame_->lightGrid.width > 0 && frame_->lightGrid.height > 0) features |= lit_feature::kGridLights;
+    if (material.GetFloat(props::kClearCoat) > 0.f) features |= lit_feature::kClearCoat;
+    if (material.GetFloat(props::kSnowIntensity) > 0.f) features |= lit_feature::kSnow;
+    return features;
+}
+
 GlProgram* CameraPass::ProgramFor(const Material& material) {
     const std::string& shader = material.shader();
     if (shader == shaders::kStandard) return &library_.standard;
@@ -184,15 +214,22 @@ void CameraPass::Collect(const Camera& camera, const FrameScene& frame) {
             Item item{renderer,    mesh,  material, ProgramFor(*material),
                       first,       count, distance, material->renderQueue,
                       lights_index};
+            if (item.program == &library_.standard) {
+                item.lit = LitFeatures(*material, *renderer);
+                item.program = &library_.Standard(item.lit);
+            }
             (material->transparent() ? transparent_ : opaque_).push_back(item);
         }
     }
+    // Nearest first, so the depth test turns away hidden pixels before they are shaded: the
+    // fragments are what a frame costs on a software GPU, far more than the state changes between
+    // draws. Submeshes of one renderer stay together (they share its distance).
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.renderer != b.renderer) return a.renderer < b.renderer;
         if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.renderer < b.renderer;
+        return a.material < b.material;
     });
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -274,17 +311,8 @@ void CameraPass::ApplyMaterial(GlProgram& program, const Material& material) {
     if (IsLit(material.shader())) {
         // A material's own picture first, then what the scene reflects: the generated sky or
         // studio, or its fixed cubemap; none at the lowest quality (the gradient stands in).
-        const GlTexture* env = cache_.Cubemap(material.GetCubemap(props::kCube));
-        float max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
-        if (!env && frame_->quality.reflections) {
-            if (frame_->settings->environment == EnvironmentSource::Cubemap) {
-                env = cache_.Cubemap(frame_->settings->reflection);
-                max_lod = env ? std::log2(static_cast<float>(std::max(env->width(), 1))) : 0.f;
-            } else if (environment_) {
-                env = environment_;
-                max_lod = environment_max_lod_;
-            }
-        }
+        float max_lod = 0.f;
+        const GlTexture* env = EnvironmentFor(material, max_lod);
         (env ? *env : library_.blackCube).Bind(texture_unit::kEnvironment);
         program.Set("u_envOn", env ? 1 : 0);
         program.Set("u_envMaxLod", max_lod);
@@ -634,6 +662,16 @@ void CameraPass::Draw(const ShadowMap* shadow, DrawStats& stats) {
     const FrameScene& frame = *frame_;
     shadow_ = shadow;
     stats_ = &stats;
+    if (!shadow) {
+        // No map drawn this frame (nothing casts, or no one receives): no draw looks one up.
+        constexpr unsigned kShadowBits = lit_feature::kShadowsHard | lit_feature::kShadowsSoft;
+        for (std::vector<Item>* items : {&opaque_, &transparent_})
+            for (Item& item : *items)
+                if (item.lit != kNotLit && (item.lit & kShadowBits)) {
+                    item.lit &= ~kShadowBits;
+                    item.program = &library_.Standard(item.lit);
+                }
+    }
     prepared_.clear();
     bound_material_ = nullptr;
     bound_program_ = nullptr;

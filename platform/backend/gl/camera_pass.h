@@ -68,7 +68,9 @@ class CameraPass {
         float distance = 0.f;
         int queue = 0;
         int lightsIndex = -1;  // into lights_ (its per-vertex lights), computed once per renderer
+        unsigned lit = kNotLit;  // the standard program's features for this draw (lit_feature bits)
     };
+    static constexpr unsigned kNotLit = ~0u;
     struct AtlasEntry {
         std::unique_ptr<GlyphAtlas> atlas;
         std::unique_ptr<GlTexture> texture;
@@ -85,6 +87,11 @@ class CameraPass {
     AtlasEntry* AtlasFor(const std::string& font, int font_size);
     void Collect(const Camera& camera, const FrameScene& frame);
     GlProgram* ProgramFor(const Material& material);
+    // What a lit material reflects: its own cubemap, else the scene's; null where the sky gradient
+    // stands in. `max_lod` is the picture's last mip level.
+    const GlTexture* EnvironmentFor(const Material& material, float& max_lod);
+    // The standard program's features a draw of `material` by `renderer` uses this frame.
+    unsigned LitFeatures(const Material& material, const Renderer& renderer);
     void PrepareProgram(GlProgram& program);
     void ApplyMaterial(GlProgram& program, const Material& material);
     void ApplyObject(GlProgram& program, const Item& item);

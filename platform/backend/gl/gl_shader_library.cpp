@@ -8,6 +8,7 @@
 
 #include "platform/backend/gl/effect_shaders.h"
 #include "platform/backend/gl/scene_shaders.h"
+#include "platform/core/log.h"
 
 namespace ts {
 
@@ -22,7 +23,6 @@ bool GlShaderLibrary::Build() {
         const ShaderSource& source;
     };
     const Entry entries[] = {
-        {&standard, StandardShaderSource()},
         {&unlit, UnlitShaderSource()},
         {&glass, GlassShaderSource()},
         {&sprite, SpriteShaderSource()},
@@ -40,25 +40,19 @@ bool GlShaderLibrary::Build() {
         {&radialBlur, RadialBlurShaderSource()},
         {&grade, GradeShaderSource()},
     };
+    standard_variants_.clear();
+    const std::string all = LitFeatureDefines(lit_feature::kAll & ~lit_feature::kShadowsHard);
+    const ShaderSource& lit = StandardShaderSource();
+    if (standard.Build(lit.name, lit.vertex, lit.fragment, all))
+        BindSamplers(standard);
+    else
+        error_ += standard.error();
     for (const Entry& e : entries) {
         if (!e.program->Build(e.source.name, e.source.vertex, e.source.fragment)) {
             error_ += (error_.empty() ? "" : "\n") + e.program->error();
             continue;
         }
-        // Every sampler gets its own unit: two sampler types on one unit make draws fail.
-        e.program->Use();
-        e.program->Set("_MainTex", texture_unit::kMain);
-        e.program->Set("_DecalsLayer", texture_unit::kDecals);
-        e.program->Set("u_envCube", texture_unit::kEnvironment);
-        e.program->Set("u_envSource", texture_unit::kEnvironment);
-        e.program->Set("u_shadowMap", texture_unit::kShadow);
-        e.program->Set("u_cube", texture_unit::kSky);
-        e.program->Set("u_source", texture_unit::kMain);
-        e.program->Set("u_base", texture_unit::kMain);
-        e.program->Set("u_add", texture_unit::kSecond);
-        e.program->Set("u_lightData", texture_unit::kLightData);
-        e.program->Set("u_lightCells", texture_unit::kLightCells);
-        e.program->Set("u_lightIndex", texture_unit::kLightIndex);
+        BindSamplers(*e.program);
     }
     glUseProgram(0);
 
@@ -88,6 +82,40 @@ bool GlShaderLibrary::Build() {
 
     if (!empty_vao_) glGenVertexArrays(1, &empty_vao_);
     return error_.empty();
+}
+
+void GlShaderLibrary::BindSamplers(GlProgram& program) {
+    // Every sampler gets its own unit: two sampler types on one unit make draws fail.
+    program.Use();
+    program.Set("_MainTex", texture_unit::kMain);
+    program.Set("_DecalsLayer", texture_unit::kDecals);
+    program.Set("u_envCube", texture_unit::kEnvironment);
+    program.Set("u_envSource", texture_unit::kEnvironment);
+    program.Set("u_shadowMap", texture_unit::kShadow);
+    program.Set("u_cube", texture_unit::kSky);
+    program.Set("u_source", texture_unit::kMain);
+    program.Set("u_base", texture_unit::kMain);
+    program.Set("u_add", texture_unit::kSecond);
+    program.Set("u_lightData", texture_unit::kLightData);
+    program.Set("u_lightCells", texture_unit::kLightCells);
+    program.Set("u_lightIndex", texture_unit::kLightIndex);
+}
+
+GlProgram& GlShaderLibrary::Standard(unsigned features) {
+    features &= lit_feature::kAll;
+    if (features & lit_feature::kShadowsHard) features &= ~lit_feature::kShadowsSoft;
+    if (features == (lit_feature::kAll & ~lit_feature::kShadowsHard)) return standard;
+    std::unique_ptr<GlProgram>& slot = standard_variants_[features];
+    if (!slot) {
+        slot = std::make_unique<GlProgram>();
+        const ShaderSource& lit = StandardShaderSource();
+        if (slot->Build(lit.name, lit.vertex, lit.fragment, LitFeatureDefines(features)))
+            BindSamplers(*slot);
+        else
+            Log::Error(slot->error());
+        glUseProgram(0);
+    }
+    return *slot;
 }
 
 void GlShaderLibrary::DrawFullScreen() const {

@@ -3,6 +3,8 @@
 // where a material leaves a slot empty and the empty vertex array the full-screen passes draw with.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/backend/gl/gl_program.h"
@@ -35,7 +37,14 @@ class GlShaderLibrary {
     bool Build();
     const std::string& error() const { return error_; }
 
-    GlProgram standard, unlit, glass, sprite, projector, sky, shadowCaster;
+    // The standard lit program with every feature (soft shadows); built with the others so a broken
+    // source is reported at start.
+    GlProgram standard;
+    // The standard program compiled with only `features` (lit_feature bits of scene_shaders.h),
+    // built the first time a draw asks for it; one that fails to build is logged once and draws
+    // nothing. Building binds no program afterwards.
+    GlProgram& Standard(unsigned features);
+    GlProgram unlit, glass, sprite, projector, sky, shadowCaster;
     GlProgram skyProbe, studioProbe, envPrefilter;
     GlProgram copy, edgeFilter, brightPass, blur, add, radialBlur, grade;
 
@@ -49,6 +58,9 @@ class GlShaderLibrary {
     void DrawFullScreen() const;
 
   private:
+    void BindSamplers(GlProgram& program);
+
+    std::map<unsigned, std::unique_ptr<GlProgram>> standard_variants_;
     uint32_t empty_vao_ = 0;
     std::string error_;
 };

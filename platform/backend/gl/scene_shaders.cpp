@@ -110,7 +110,9 @@ out vec2 v_uv;
 out vec2 v_decalUv;
 out vec4 v_color;
 out vec3 v_vertexLight;
+#if defined(LIT_SHADOWS_HARD) || defined(LIT_SHADOWS_SOFT)
 out vec4 v_shadowPos;
+#endif
 
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -119,7 +121,9 @@ void main() {
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     v_decalUv = a_uv;
     v_color = a_color;
+#if defined(LIT_SHADOWS_HARD) || defined(LIT_SHADOWS_SOFT)
     v_shadowPos = u_shadowMatrix * world;
+#endif
     vec3 lit = vec3(0.0);
     for (int i = 0; i < u_vertexLightCount; ++i) {
         float atten;
@@ -138,7 +142,9 @@ in vec2 v_uv;
 in vec2 v_decalUv;
 in vec4 v_color;
 in vec3 v_vertexLight;
+#if defined(LIT_SHADOWS_HARD) || defined(LIT_SHADOWS_SOFT)
 in vec4 v_shadowPos;
+#endif
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -169,7 +175,13 @@ uniform int u_receiveShadows;
 
 out vec4 o_color;
 
+// Each variant of this program is compiled with the features its draws use (see
+// gl_shader_library.h): software GL runs both sides of a branch, so work a draw cannot show is
+// left out of its program rather than skipped by a uniform.
 float Shadow(float ndotl) {
+#if !defined(LIT_SHADOWS_HARD) && !defined(LIT_SHADOWS_SOFT)
+    return 1.0;
+#else
     if (u_shadowMode == 0 || u_receiveShadows == 0) return 1.0;
     vec4 sp = v_shadowPos;
     float tile = 1.0 / float(u_shadowCascades);
@@ -184,9 +196,10 @@ float Shadow(float ndotl) {
     float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndotl));
     float z = p.z - bias;
     float lit;
-    if (u_shadowMode == 1) {
-        lit = texture(u_shadowMap, vec3(p.xy, z));
-    } else {
+#if defined(LIT_SHADOWS_HARD)
+    lit = texture(u_shadowMap, vec3(p.xy, z));
+#else
+    {
         // Four filtered taps (each already blends a 2 x 2 texel footprint) a texel and a half
         // apart: as soft as nine point taps at under half the cost.
         lit = 0.0;
@@ -195,12 +208,17 @@ float Shadow(float ndotl) {
                 lit += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * vec2(tile, 1.0) * u_shadowTexel * 1.5, z));
         lit *= 0.25;
     }
+#endif
     return mix(1.0, lit, u_shadowStrength);
+#endif
 }
 
 vec3 Environment(vec3 dir, float roughness) {
-    if (u_envOn == 1) return textureLod(u_envCube, dir, roughness * u_envMaxLod).rgb * u_envIntensity;
+#if defined(LIT_ENV_CUBE)
+    return textureLod(u_envCube, dir, roughness * u_envMaxLod).rgb * u_envIntensity;
+#else
     return SkyGradient(dir, roughness) * u_envIntensity;
+#endif
 }
 
 vec3 Fresnel(float cosTheta, vec3 f0) { return f0 + (1.0 - f0) * pow(1.0 - cosTheta, 5.0); }
@@ -235,6 +253,7 @@ void main() {
     // Snow settles on up-facing faces; heavier snow (an intensity past 1) reaches steeper ones, and
     // a world-space ripple breaks its edge into patches, so slopes read as snow-covered, not tinted.
     float snow = 0.0;
+#if defined(LIT_SNOW)
     if (_SnowIntensity > 0.0) {
         float snowReach = clamp((_SnowIntensity - 1.0) * 0.5, 0.0, 1.0);
         vec3 sp = v_worldPos * vec3(2.3, 3.1, 2.0);
@@ -245,6 +264,7 @@ void main() {
     albedo = mix(albedo, vec3(0.95, 0.97, 1.0), snow);
     gloss = mix(gloss, 0.3, snow);
     metallic = mix(metallic, 0.0, snow);
+#endif
     float roughness = clamp(1.0 - gloss, 0.04, 1.0);
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
 
@@ -254,6 +274,7 @@ void main() {
         float ndotl = max(dot(n, u_sunDir), 0.0);
         sunLit = Shadow(ndotl);
         color += Brdf(n, v, u_sunDir, albedo, metallic, roughness, f0) * u_sunColor * sunLit;
+#if defined(LIT_SNOW)
         if (snow > 0.0) {
             // Crystals glinting at the sun, fading out before they shimmer into noise far off.
             vec3 cell = floor(v_worldPos * 18.0);
@@ -262,18 +283,22 @@ void main() {
             float glintFade = clamp(1.0 - distance(u_cameraPos, v_worldPos) / 45.0, 0.0, 1.0);
             color += u_sunColor * (snow * step(0.975, glint) * facing * glintFade * sunLit * 1.4);
         }
+#endif
     }
+#if defined(LIT_GRID_LIGHTS)
     ivec2 cell = LightCell(v_worldPos);
     vec3 l, radiance;
     for (int i = 0; i < cell.y; ++i)
         if (GridLight(cell.x + i, v_worldPos, l, radiance))
             color += Brdf(n, v, l, albedo, metallic, roughness, f0) * radiance;
+#endif
     vec3 diffuse = albedo * (1.0 - metallic);
     color += diffuse * (u_ambient + v_vertexLight);
     vec3 r = reflect(-v, n);
     float ndotv = max(dot(n, v), 0.0);
     vec3 fEnv = f0 + (max(vec3(gloss), f0) - f0) * pow(1.0 - ndotv, 5.0);
     color += Environment(r, roughness) * fEnv * mix(0.35, 1.0, gloss);
+#if defined(LIT_CLEAR_COAT)
     if (_ClearCoat > 0.0) {
         // The varnish reflects the sky and the sun whatever colour lies under it, so a black car
         // still shows its shape; what it reflects no longer reaches the base. The sky is not
@@ -286,6 +311,7 @@ void main() {
             coatLight += Brdf(n, v, u_sunDir, vec3(0.0), 0.0, coatRough, vec3(0.04)) * u_sunColor * sunLit;
         color = color * (1.0 - coat * coatF) + coatLight * coat;
     }
+#endif
     color += _EmissionColor.rgb;
     color = mix(u_fogColor, color, FogFactor(distance(u_cameraPos, v_worldPos)));
     o_color = vec4(color, base.a);
@@ -352,7 +378,6 @@ in vec2 v_uv;
 in vec2 v_decalUv;
 in vec4 v_color;
 in vec3 v_vertexLight;
-in vec4 v_shadowPos;
 
 uniform vec4 _Color;          // tint; alpha is the opacity
 uniform float _Opacity;       // overrides the tint's alpha when >= 0
@@ -644,6 +669,19 @@ const ShaderSource& StandardShaderSource() {
     static const ShaderSource s{"Standard", All().standard_vs, All().standard_fs};
     return s;
 }
+std::string LitFeatureDefines(unsigned features) {
+    std::string defines;
+    if (features & lit_feature::kShadowsHard)
+        defines += "#define LIT_SHADOWS_HARD\n";
+    else if (features & lit_feature::kShadowsSoft)
+        defines += "#define LIT_SHADOWS_SOFT\n";
+    if (features & lit_feature::kEnvironmentCube) defines += "#define LIT_ENV_CUBE\n";
+    if (features & lit_feature::kGridLights) defines += "#define LIT_GRID_LIGHTS\n";
+    if (features & lit_feature::kClearCoat) defines += "#define LIT_CLEAR_COAT\n";
+    if (features & lit_feature::kSnow) defines += "#define LIT_SNOW\n";
+    return defines;
+}
+
 const ShaderSource& UnlitShaderSource() {
     static const ShaderSource s{"Unlit", kUnlitVertex, All().unlit_fs};
     return s;

@@ -63,6 +63,8 @@ glm::mat4 ShadowMap::FitLightViewProjection(const Camera& camera, const glm::vec
     glm::vec3 c = glm::vec3(view * glm::vec4(center, 1.f));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
+    // Along the light too, so a camera moving less than a texel leaves the volume exactly as it was.
+    c.z = std::floor(c.z / texel) * texel;
     const glm::mat4 projection =
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - reach, c.z + radius);
     return projection * view;
@@ -105,6 +107,7 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
         glReadBuffer(GL_NONE);
         resolution_ = resolution;
         cascades_ = cascades;
+        drawn_ = false;
     }
     // The slices' far ends: the nearest cascade gets a small slice of the view.
     constexpr float kSplits[kMaxCascades][kMaxCascades] = {{1.f, 1.f, 1.f}, {0.3f, 1.f, 1.f}, {0.14f, 0.4f, 1.f}};
@@ -112,13 +115,97 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     const glm::mat4 to_texture =
         glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     std::array<glm::mat4, kMaxCascades> light_view_projections;
+    std::array<glm::mat4, kMaxCascades> matrices;
     for (int i = 0; i < cascades; ++i) {
         light_view_projections[static_cast<size_t>(i)] =
             FitLightViewProjection(camera, sun_forward, splits_[i], resolution);
         const glm::mat4 to_tile = glm::translate(glm::mat4(1.f), glm::vec3(static_cast<float>(i) / cascades, 0.f, 0.f)) *
                                   glm::scale(glm::mat4(1.f), glm::vec3(1.f / cascades, 1.f, 1.f));
-        matrices_[static_cast<size_t>(i)] = to_tile * to_texture * light_view_projections[static_cast<size_t>(i)];
+        matrices[static_cast<size_t>(i)] = to_tile * to_texture * light_view_projections[static_cast<size_t>(i)];
     }
+
+    // What the cascades would draw, and whether that differs from what the map already holds: a
+    // still camera over still casters under a still sun keeps last frame's map.
+    draws_.clear();
+    uint64_t signature = 1469598103934665603ull;
+    auto mix = [&signature](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) signature = (signature ^ bytes[i]) * 1099511628211ull;
+    };
+    // Moves too small to see in the map count as none: a caster's pose in whole millimetres (and
+    // thousandths of its rotation), the light's volume in steps that shift a shadow under a
+    // centimetre across the volume's reach (a sun following the clock, a car settling on its springs).
+    auto mix_rounded = [&mix](const glm::mat4& m, float step) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                const int64_t q = std::llround(m[c][r] / step);
+                mix(&q, sizeof q);
+            }
+    };
+    mix(&resolution, sizeof resolution);
+    mix(&cascades, sizeof cascades);
+    const glm::vec3 eye = camera.transform().position();
+    for (int i = 0; i < cascades; ++i) {
+        const glm::mat4& light_view_projection = light_view_projections[static_cast<size_t>(i)];
+        mix_rounded(light_view_projection, 1e-5f);
+        const Frustum frustum(light_view_projection);
+        const float slice_near = i > 0 ? splits_[i - 1] : 0.f;
+        // The last cascade also shades what lies past the shadow distance (up to its box's edge).
+        const float slice_far = i + 1 < cascades ? splits_[i] : std::numeric_limits<float>::infinity();
+        for (MeshRenderer* renderer : casters) {
+            const Bounds bounds = renderer->WorldBounds();
+            if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
+            if (cascades > 1 && !ShadowReaches(bounds, sun_forward, eye, slice_near, slice_far)) continue;
+            const MeshFilter* filter = renderer->filter();
+            const GpuMesh* mesh = filter ? cache.Mesh(filter->mesh) : nullptr;
+            if (!mesh || !mesh->valid) continue;
+            const glm::mat4 model = renderer->transform().localToWorldMatrix();
+            mix(&mesh, sizeof mesh);
+            mix(&mesh->version, sizeof mesh->version);
+            mix_rounded(model, 1e-3f);
+            // Materials do not matter here: neighbouring opaque submeshes go in one draw.
+            const size_t casting =
+                renderer->shadowSubmeshes < 0
+                    ? mesh->submeshes.size()
+                    : std::min(mesh->submeshes.size(), static_cast<size_t>(renderer->shadowSubmeshes));
+            bool caster_counted = false;
+            auto add = [&](uint32_t first, uint32_t count) {
+                if (!count) return;
+                draws_.push_back({mesh, model, first, count, i, !caster_counted});
+                caster_counted = true;
+                mix(&first, sizeof first);
+                mix(&count, sizeof count);
+            };
+            uint32_t run_first = 0, run_count = 0;
+            for (size_t sub = 0; sub < casting; ++sub) {
+                // Transparent submeshes (glass) let the light through.
+                const size_t m = std::min(sub, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
+                const auto [first, count] = mesh->submeshes[sub];
+                if (m < renderer->materials.size() && renderer->materials[m] &&
+                    renderer->materials[m]->transparent()) {
+                    add(run_first, run_count);
+                    run_count = 0;
+                    continue;
+                }
+                if (!count) continue;
+                if (run_count && run_first + run_count != first) {
+                    add(run_first, run_count);
+                    run_count = 0;
+                }
+                if (!run_count) run_first = first;
+                run_count += count;
+            }
+            add(run_first, run_count);
+        }
+    }
+    redrawn_ = false;
+    if (drawn_ && signature == signature_) return;
+    if (!program.valid()) return;
+    redrawn_ = true;
+    signature_ = signature;
+    drawn_ = true;
+    // The lit shaders read the map through the volumes it was drawn with: they change only here.
+    matrices_ = matrices;
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, resolution * cascades, resolution);
@@ -132,52 +219,18 @@ void ShadowMap::Render(const Camera& camera, const glm::vec3& sun_forward, float
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    if (!program.valid()) return;
     program.Use();
-    for (int i = 0; i < cascades; ++i) {
-    const glm::mat4& light_view_projection = light_view_projections[static_cast<size_t>(i)];
-    glViewport(i * resolution, 0, resolution, resolution);
-    program.Set("u_viewProj", light_view_projection);
-    const Frustum frustum(light_view_projection);
-    const float slice_near = i > 0 ? splits_[i - 1] : 0.f;
-    // The last cascade also shades what lies past the shadow distance (up to its box's edge).
-    const float slice_far = i + 1 < cascades ? splits_[i] : std::numeric_limits<float>::infinity();
-    const glm::vec3 eye = camera.transform().position();
-    for (MeshRenderer* renderer : casters) {
-        const Bounds bounds = renderer->WorldBounds();
-        if (!frustum.Intersects(bounds.min(), bounds.max())) continue;
-        if (cascades > 1 && !ShadowReaches(bounds, sun_forward, eye, slice_near, slice_far)) continue;
-        const MeshFilter* filter = renderer->filter();
-        const GpuMesh* mesh = filter ? cache.Mesh(filter->mesh) : nullptr;
-        if (!mesh || !mesh->valid) continue;
-        program.Set("u_model", renderer->transform().localToWorldMatrix());
-        ++stats.shadowCasters;
-        // Materials do not matter here: neighbouring opaque submeshes go in one draw.
-        uint32_t run_first = 0, run_count = 0;
-        auto flush = [&] {
-            if (run_count) mesh->buffer.DrawTriangles(run_first, run_count);
-            if (run_count) stats.Count(static_cast<int>(run_count / 3));
-            run_count = 0;
-        };
-        const size_t casting = renderer->shadowSubmeshes < 0
-                                   ? mesh->submeshes.size()
-                                   : std::min(mesh->submeshes.size(), static_cast<size_t>(renderer->shadowSubmeshes));
-        for (size_t s = 0; s < casting; ++s) {
-            // Transparent submeshes (glass) let the light through.
-            const size_t m = std::min(s, renderer->materials.empty() ? 0 : renderer->materials.size() - 1);
-            const auto [first, count] = mesh->submeshes[s];
-            if (m < renderer->materials.size() && renderer->materials[m] &&
-                renderer->materials[m]->transparent()) {
-                flush();
-                continue;
-            }
-            if (!count) continue;
-            if (run_count && run_first + run_count != first) flush();
-            if (!run_count) run_first = first;
-            run_count += count;
+    int cascade = -1;
+    for (const Draw& draw : draws_) {
+        if (draw.cascade != cascade) {
+            cascade = draw.cascade;
+            glViewport(cascade * resolution, 0, resolution, resolution);
+            program.Set("u_viewProj", light_view_projections[static_cast<size_t>(cascade)]);
         }
-        flush();
-    }
+        program.Set("u_model", draw.model);
+        if (draw.newCaster) ++stats.shadowCasters;
+        draw.mesh->buffer.DrawTriangles(draw.first, draw.count);
+        stats.Count(static_cast<int>(draw.count / 3));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -4,7 +4,9 @@
 // texture space (x, y, depth in 0..1) for the lit shaders' comparison.
 
 #include <array>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -17,6 +19,7 @@ namespace ts {
 class Camera;
 class GlProgram;
 class GpuResourceCache;
+struct GpuMesh;
 class MeshRenderer;
 struct Bounds;
 
@@ -46,7 +49,9 @@ class ShadowMap {
     // Draws the casters (enabled mesh renderers with castShadows) into the map: with several
     // cascades, side by side in one picture, each fitted to a nearer slice of the view than the
     // next, so shadows near the camera get the finest texels. Restores no GL state: the caller
-    // binds its framebuffer and viewport afterwards.
+    // binds its framebuffer and viewport afterwards. When the casters, their meshes and poses, the
+    // sun and the fitted volumes are all as they were last time, the map is kept as it is and
+    // nothing is drawn (redrawn() says which happened).
     void Render(const Camera& camera, const glm::vec3& sun_forward, float distance, int resolution, int cascades,
                 std::span<MeshRenderer* const> casters, GpuResourceCache& cache, GlProgram& program,
                 DrawStats& stats);
@@ -57,9 +62,22 @@ class ShadowMap {
     const glm::vec3& splits() const { return splits_; }
     int cascades() const { return cascades_; }
     const GlTexture& depth() const { return depth_; }
+    bool redrawn() const { return redrawn_; }
     float texel() const { return resolution_ > 0 ? 1.f / static_cast<float>(resolution_) : 0.f; }
 
   private:
+    struct Draw {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        uint32_t first;
+        uint32_t count;
+        int cascade;
+        bool newCaster;  // the caster's first draw into this cascade
+    };
+    std::vector<Draw> draws_;
+    uint64_t signature_ = 0;
+    bool drawn_ = false;  // the map holds the draws signature_ describes
+    bool redrawn_ = false;
     GlTexture depth_;
     uint32_t fbo_ = 0;
     int resolution_ = 0;

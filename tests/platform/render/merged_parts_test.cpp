@@ -84,9 +84,11 @@ TEST_F(MergedPartsTest, NearOneSubmeshPerMaterialFarOneDrawAndChangesRebuild) {
     EXPECT_EQ(Triangles(), 2);
     EXPECT_EQ(bumper->mergedInto, nullptr);
 
-    camera->SetPosition({0.f, 0.f, -200.f});
+    // Far, but not yet so far that the far mesh is coarsened.
+    camera->SetPosition({0.f, 0.f, -38.f});
     f.Frames(1);
     ASSERT_TRUE(merged->far());
+    EXPECT_EQ(merged->coarseStep(), 0);
     EXPECT_EQ(Submeshes(), 1);
     EXPECT_EQ(Triangles(), 4) << "body, grille, glass and the frozen wheel";
     EXPECT_EQ(wheel->mergedInto, merged);
@@ -101,6 +103,12 @@ TEST_F(MergedPartsTest, NearOneSubmeshPerMaterialFarOneDrawAndChangesRebuild) {
         f.Frames(1);
     }
     EXPECT_EQ(merged->rebuilds(), far_rebuilds);
+
+    camera->SetPosition({0.f, 0.f, -200.f});
+    f.Frames(1);
+    EXPECT_EQ(merged->coarseStep(), 3);
+    EXPECT_EQ(merged->rebuilds(), far_rebuilds + 1) << "a coarser far mesh";
+    EXPECT_EQ(Submeshes(), 1);
 }
 
 // The wheels near the camera: one merge of their own, one submesh per material for all of them, placed

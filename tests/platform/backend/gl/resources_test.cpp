@@ -5,6 +5,8 @@
 
 #include "gl_fixture.h"
 #include "platform/backend/gl/gl_program.h"
+#include "platform/backend/gl/gl_shader_library.h"
+#include "platform/backend/gl/scene_shaders.h"
 #include "platform/render/bloom.h"
 
 namespace ts::testing {
@@ -86,6 +88,21 @@ TEST_F(Resources, ABlockChangeUploadsJustThatBlockTheRightWayUp) {
 
     picture->MarkChanged();  // a whole-picture change sends it all
     EXPECT_EQ(hue(Render(), bottom_right), 1);
+}
+
+TEST(LitVariants, EverySetOfFeaturesBuilds) {
+    // Each draw's lit program leaves out what it does not use; every combination must still
+    // compile and link (its stages agree on what they pass between them).
+    std::string why;
+    if (!EnsureGlContext(&why)) GTEST_SKIP() << why;
+    GlShaderLibrary library;
+    ASSERT_TRUE(library.Build()) << library.error();
+    for (unsigned features = 0; features <= lit_feature::kAll; ++features) {
+        if ((features & lit_feature::kShadowsHard) && (features & lit_feature::kShadowsSoft)) continue;
+        const GlProgram& program = library.Standard(features);
+        EXPECT_TRUE(program.valid()) << "features " << features << ": " << program.error();
+    }
+    EXPECT_EQ(&library.Standard(lit_feature::kAll & ~lit_feature::kShadowsHard), &library.standard);
 }
 
 TEST(GlProgramErrors, NameTheProgramAndTheStage) {

@@ -39,7 +39,7 @@ Highlight Measure(const Texture& t) {
 class Shading : public GlTest {
   protected:
     // A sphere lit by a sun from behind the camera, on black, under the given quality level.
-    Highlight Sphere(Color color, float glossiness, float metallic, int quality = 3) {
+    Highlight Sphere(Color color, float glossiness, float metallic, int quality = 3, float snow = 0.f) {
         TearDown();
         SetUp();
         render().quality().SetQualityLevel(quality);
@@ -51,6 +51,7 @@ class Shading : public GlTest {
             auto m = MakeMaterial(shaders::kStandard, color);
             m->SetFloat(props::kGlossiness, glossiness);
             m->SetFloat(props::kMetallic, metallic);
+            if (snow > 0.f) m->SetFloat(props::kSnowIntensity, snow);
             AddMesh(s, SphereMesh(1.f, 48, 24), m);
         });
         render().settings().ambientLight = colors::kBlack;
@@ -78,6 +79,18 @@ TEST_F(Shading, MetallicTintsTheHighlightAndDarkensTheDiffuse) {
     EXPECT_GT(rough_metal.peakColor.r, 0.4f);
     EXPECT_LT(rough_metal.peakColor.g, 0.3f * rough_metal.peakColor.r);
     EXPECT_LT(rough_metal.mean, 0.7f * rough_plastic.mean);
+}
+
+TEST_F(Shading, SnowWhitensAPaintAtEveryLevel) {
+    // Snow is compiled only into the programs of materials that carry it: a material with it must
+    // still get it, at the level with no shadows or reflections as at the highest.
+    const Color red{0.8f, 0.05f, 0.05f, 1.f};
+    for (int quality : {0, 4}) {
+        const Highlight bare = Sphere(red, 0.3f, 0.f, quality);
+        // Heavy snow, reaching well down the sides a camera level with the sphere sees.
+        const Highlight snowy = Sphere(red, 0.3f, 0.f, quality, 3.f);
+        EXPECT_GT(snowy.mean, bare.mean * 1.2f) << "level " << quality;
+    }
 }
 
 TEST_F(Shading, PointLightsArePerPixelWithinTheBudgetAndPerVertexBeyondIt) {
@@ -228,6 +241,40 @@ TEST_F(Shadows, SunCastsShadowsOnlyWhenQualityAndSwitchAllow) {
     EXPECT_LT(hard, none * 0.6f);
     EXPECT_LT(soft, none * 0.6f);
     EXPECT_NEAR(switched_off, none, 0.05f);
+}
+
+// The map is kept while nothing in it moves, and follows a caster the frame it moves.
+TEST_F(Shadows, MapIsRedrawnOnlyWhenACasterMoves) {
+    render().quality().SetQualityLevel(4);
+    MeshRenderer* box = nullptr;
+    Boot([&](Scene& s) {
+        Camera& cam = AddCamera(s, {0.f, 10.f, -0.01f}, {0.f, 0.f, 0.f});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        AddSun(s, {0.f, -1.f, 0.25f}).shadows = LightShadows::Soft;
+        AddMesh(s, GroundMesh(30.f), MakeMaterial(shaders::kStandard, colors::kWhite));
+        box = &AddMesh(s, BoxMesh({2.f, 0.2f, 2.f}), MakeMaterial(shaders::kStandard, colors::kWhite),
+                       {0.f, 4.f, -3.f});
+    });
+    Camera* cam = Camera::Main(scene());
+    auto floor_at = [&](const Texture& screen, glm::vec3 p) {
+        const glm::vec3 s = cam->WorldToScreenPoint(p);
+        return Luma(screen.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const Texture first = Render();
+    EXPECT_GT(renderer->lastFrame().shadowCasters, 0);
+    const Texture kept = Render();
+    EXPECT_EQ(renderer->lastFrame().shadowCasters, 0) << "nothing moved: the map is kept";
+    EXPECT_NEAR(floor_at(kept, {0.f, 0.f, -2.f}), floor_at(first, {0.f, 0.f, -2.f}), 0.01f);
+
+    box->transform().SetPosition({0.f, 4.0002f, -3.f});
+    Render();
+    EXPECT_EQ(renderer->lastFrame().shadowCasters, 0) << "a fraction of a millimetre is no move";
+    // Sideways, so the box does not hide its own new shadow from the camera above.
+    box->transform().SetPosition({-3.f, 4.f, -3.f});
+    const Texture moved = Render();
+    EXPECT_GT(renderer->lastFrame().shadowCasters, 0);
+    EXPECT_GT(floor_at(moved, {0.f, 0.f, -2.f}), floor_at(first, {0.f, 0.f, -2.f}) + 0.2f) << "the old shadow is gone";
+    EXPECT_LT(floor_at(moved, {-2.5f, 0.f, -2.f}), floor_at(first, {-2.5f, 0.f, -2.f}) - 0.2f) << "the new one is there";
 }
 
 TEST_F(Shading, LowestAndHighestQualityLevelsLookDifferent) {
