@@ -38,6 +38,10 @@ void GhostRecorder::FixedUpdate() {
     if (state_ == State::Waiting) {
         if (!TakeParts()) return;
         state_ = State::Recording;
+        // Room for the longest run kept, taken once: a vector doubling its way up through a long run
+        // leaves each outgrown buffer behind as a hole in the heap, and the game's memory creeps up
+        // by twice the recording. Untouched, the room costs address space, not memory.
+        recording_.samples.reserve(kMaxGhostSamples);
     }
     if (!body_) {
         state_ = State::Done;

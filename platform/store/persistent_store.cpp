@@ -359,10 +359,12 @@ PersistentStore::~PersistentStore() {
 
 void PersistentStore::Put(std::string_view key, StoreValue value) {
     auto it = entries_.find(key);
-    if (it == entries_.end())
+    if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), Entry{std::move(value)}).first;
-    else
+    } else {
         it->second.value = std::move(value);
+        it->second.present = true;
+    }
     if (!it->second.queued) {
         it->second.queued = true;
         queued_.push_back(&*it);
@@ -386,8 +388,12 @@ void PersistentStore::WriteString(std::string_view key, std::string_view value) 
 }
 
 void PersistentStore::DeleteAll() {
+    for (auto& [key, entry] : entries_) {
+        entry.present = false;
+        entry.queued = false;
+        entry.value = 0;  // lets go of a text's memory
+    }
     queued_.clear();
-    entries_.clear();
     clear_queued_ = true;
 }
 
@@ -402,45 +408,69 @@ bool PersistentStore::DropForReadOnly() {
     return false;
 }
 
-// The only work the frame does for its writes: copies of the rows, under the lock for as long as
-// that takes, then a wake-up.
-uint64_t PersistentStore::HandOff() {
-    uint64_t number;
-    {
-        std::lock_guard lock(mutex_);
-        if (clear_queued_) {
-            inbox_rows_ = 0;
-            inbox_clear_ = true;
+// The frame's whole share of saving: the queued rows copied into the reused outbox (no lock held,
+// no allocation once the slots exist), then, under the lock, one swap with the writer's empty inbox.
+// Only when the writer has not yet taken the last hand-off (a commit slower than a frame) are the
+// rows appended to it instead. Returns with the lock held, so the caller decides how the writer learns
+// of it.
+uint64_t PersistentStore::HandOff(std::unique_lock<std::mutex>& lock) {
+    size_t rows = 0;
+    for (auto* node : queued_) {
+        if (rows < outbox_.size()) {
+            outbox_[rows].key = &node->first;
+            outbox_[rows].value = node->second.value;
+        } else {
+            outbox_.push_back(Row{&node->first, node->second.value});
         }
-        for (auto* row : queued_) {
-            if (inbox_rows_ < inbox_.size()) {
-                inbox_[inbox_rows_].first.assign(row->first);
-                inbox_[inbox_rows_].second = row->second.value;
-            } else {
-                inbox_.emplace_back(row->first, row->second.value);
-            }
-            ++inbox_rows_;
-            row->second.queued = false;
-        }
-        number = ++handed_;
+        ++rows;
+        node->second.queued = false;
     }
     queued_.clear();
-    clear_queued_ = false;
-    wake_writer_.notify_one();
-    return number;
+    const bool clear = std::exchange(clear_queued_, false);
+
+    lock.lock();
+    // Rows handed over before a DeleteAll and not yet taken would only be deleted again.
+    if (clear) {
+        inbox_rows_ = 0;
+        inbox_clear_ = true;
+    }
+    if (inbox_rows_ == 0) {
+        inbox_.swap(outbox_);
+        inbox_rows_ = rows;
+    } else {
+        if (inbox_.size() < inbox_rows_ + rows) inbox_.resize(inbox_rows_ + rows);
+        for (size_t i = 0; i < rows; ++i) {
+            inbox_[inbox_rows_ + i].key = outbox_[i].key;
+            inbox_[inbox_rows_ + i].value = outbox_[i].value;
+        }
+        inbox_rows_ += rows;
+    }
+    return ++handed_;
 }
 
 bool PersistentStore::CommitInBackground() {
     if (!writer_.joinable()) return HasPending() ? DropForReadOnly() : true;
-    if (HasPending()) HandOff();
+    if (HasPending()) {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        HandOff(lock);
+        const bool wake = writer_asleep_;
+        lock.unlock();
+        if (wake) wake_writer_.notify_one();
+    }
     return last_ok_.load(std::memory_order_acquire);
 }
 
 bool PersistentStore::Flush() {
     if (!writer_.joinable()) return HasPending() ? DropForReadOnly() : true;
     // Handed over even when nothing is new, so rows that failed before are tried again now.
-    const uint64_t mine = HandOff();
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex_, std::defer_lock);
+    const uint64_t mine = HandOff(lock);
+    // With the writer idle the commit runs here: the caller waits for it either way, and waking the
+    // writer and being woken by it again costs two thread switches on top of the same transaction.
+    if (!committing_)
+        CommitHandedOver(lock);
+    else
+        wake_writer_.notify_one();
     writer_done_.wait(lock, [&] { return attempted_ >= mine; });
     return last_ok_;
 }
@@ -466,57 +496,89 @@ void PersistentStore::StopWriter() {
 void PersistentStore::WriterLoop() {
     // Rows that failed wait this long for a new hand-off before they are tried again on their own.
     constexpr auto kRetry = std::chrono::milliseconds(500);
-    std::vector<Row> batch;
+    // After a hand-off the writer looks for the next one on its own at this pace for a while, so a
+    // game writing frame after frame never pays for waking it (a few microseconds of the frame, more
+    // in a virtual machine); a commit starts at most this late. Quiet for kIdlePolls looks, it sleeps
+    // until woken.
+    constexpr auto kPoll = std::chrono::milliseconds(4);
+    constexpr int kIdlePolls = 125;
+    int idle_polls = kIdlePolls;
+    uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        auto work = [&] { return stopping_ || attempted_ < handed_; };
-        if (unsaved_.empty() && !unsaved_clear_)
-            wake_writer_.wait(lock, work);
-        else
-            wake_writer_.wait_for(lock, kRetry, work);
-        if (stopping_ && attempted_ >= handed_) break;
-        const uint64_t upto = handed_;
-        batch.swap(inbox_);
-        const size_t count = std::exchange(inbox_rows_, 0);
-        const bool clear = std::exchange(inbox_clear_, false);
-        lock.unlock();
-
-        std::string reason;
-        bool ok;
-        if (unsaved_.empty() && !unsaved_clear_) {
-            ok = Commit(batch.data(), count, clear, &reason);
-            if (!ok) {
-                unsaved_clear_ = clear;
-                for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
-            }
+        auto work = [&] { return stopping_ || (attempted_ < handed_ && !committing_); };
+        bool retry = false;
+        if (retry_pending_) {
+            writer_asleep_ = true;
+            retry = !wake_writer_.wait_for(lock, kRetry, work) && !committing_;
+        } else if (idle_polls < kIdlePolls) {
+            writer_asleep_ = false;
+            if (!wake_writer_.wait_for(lock, kPoll, work)) ++idle_polls;
         } else {
-            // Earlier rows still unsaved: this batch joins them, one row per key.
-            if (clear) {
-                unsaved_.clear();
-                unsaved_clear_ = true;
-            }
-            for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch[i].first, batch[i].second);
-            std::vector<Row> rows(unsaved_.begin(), unsaved_.end());
-            ok = Commit(rows.data(), rows.size(), unsaved_clear_, &reason);
-            if (ok) {
-                unsaved_.clear();
-                unsaved_clear_ = false;
-            }
+            writer_asleep_ = true;
+            wake_writer_.wait(lock, work);
         }
-        // A text far longer than a key or a setting is not kept for reuse.
-        for (size_t i = 0; i < count; ++i)
-            if (auto* text = std::get_if<std::string>(&batch[i].second); text && text->capacity() > 4096)
-                batch[i].second = 0;
-
-        lock.lock();
-        attempted_ = upto;
-        last_ok_.store(ok, std::memory_order_release);
-        if (ok)
-            last_error_.clear();
-        else
-            last_error_ = Str(kSaveFailed, reason, ".");
-        writer_done_.notify_all();
+        writer_asleep_ = false;
+        if (stopping_ && attempted_ >= handed_ && !committing_) break;
+        // Any hand-off, committed here or by Flush, keeps the writer looking.
+        if (handed_ != seen) {
+            seen = handed_;
+            idle_polls = 0;
+        }
+        if (retry || work()) CommitHandedOver(lock);
     }
+    writer_asleep_ = true;
+}
+
+// Takes everything handed over and commits it, with the lock released for the commit itself. Called
+// with the lock held and no commit under way, by the writer or by Flush.
+void PersistentStore::CommitHandedOver(std::unique_lock<std::mutex>& lock) {
+    committing_ = true;
+    const uint64_t upto = handed_;
+    batch_.swap(inbox_);
+    const size_t count = std::exchange(inbox_rows_, 0);
+    const bool clear = std::exchange(inbox_clear_, false);
+    lock.unlock();
+
+    std::string reason;
+    bool ok;
+    if (unsaved_.empty() && !unsaved_clear_) {
+        ok = Commit(batch_.data(), count, clear, &reason);
+        if (!ok) {
+            unsaved_clear_ = clear;
+            for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch_[i].key, batch_[i].value);
+        }
+    } else {
+        // Earlier rows still unsaved: this batch joins them, one row per key.
+        if (clear) {
+            unsaved_.clear();
+            unsaved_clear_ = true;
+        }
+        for (size_t i = 0; i < count; ++i) unsaved_.insert_or_assign(batch_[i].key, batch_[i].value);
+        std::vector<Row> rows;
+        rows.reserve(unsaved_.size());
+        for (const auto& [key, value] : unsaved_) rows.push_back(Row{key, value});
+        ok = Commit(rows.data(), rows.size(), unsaved_clear_, &reason);
+        if (ok) {
+            unsaved_.clear();
+            unsaved_clear_ = false;
+        }
+    }
+    // A text far longer than a key or a setting is not kept for reuse.
+    for (size_t i = 0; i < count; ++i)
+        if (auto* text = std::get_if<std::string>(&batch_[i].value); text && text->capacity() > 4096)
+            batch_[i].value = 0;
+
+    lock.lock();
+    committing_ = false;
+    retry_pending_ = !unsaved_.empty() || unsaved_clear_;
+    attempted_ = upto;
+    last_ok_.store(ok, std::memory_order_release);
+    if (ok)
+        last_error_.clear();
+    else
+        last_error_ = Str(kSaveFailed, reason, ".");
+    writer_done_.notify_all();
 }
 
 bool PersistentStore::Commit(const Row* rows, size_t count, bool clear, std::string* reason) {
@@ -529,7 +591,8 @@ bool PersistentStore::Commit(const Row* rows, size_t count, bool clear, std::str
     int rc = run(begin_);
     if (rc == SQLITE_DONE && clear) rc = run(delete_all_);
     for (size_t i = 0; i < count && rc == SQLITE_DONE; ++i) {
-        const auto& [key, value] = rows[i];
+        const std::string& key = *rows[i].key;
+        const StoreValue& value = rows[i].value;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const auto* i = std::get_if<int32_t>(&value)) {
             sqlite3_bind_int(upsert_, 2, *i);
@@ -594,7 +657,8 @@ std::optional<StoreValue> PersistentStore::Peek(std::string_view key) const {
 std::vector<std::string> PersistentStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) keys.push_back(key);
+    for (const auto& [key, entry] : entries_)
+        if (entry.present) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     return keys;
 }

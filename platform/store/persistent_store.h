@@ -2,10 +2,12 @@
 // Everything the game remembers between runs: one key-value store per save folder, on SQLite.
 //
 // Reads never touch the disk: every value is loaded into a hash map on open. Writes update the map at
-// once and queue the row. At the end of a frame CommitInBackground hands the queued rows to the
-// store's writer thread, which commits them in one transaction (WAL, synchronous=FULL) while the game
-// goes on; Flush does the same and waits for the commit (quitting, and anything that must know the
-// rows are on disk). The save folder is locked: a second copy of the game on the same folder is told
+// once and queue the row (one per key however often it is written). At the end of a frame
+// CommitInBackground copies the queued rows into a reused vector and swaps it with the writer
+// thread's under a short lock; the writer commits them in one transaction (WAL, synchronous=FULL)
+// while the game goes on. Keys are not copied: a row points at its map node's key, and nodes live as
+// long as the store. Flush hands over and waits for the commit (quitting, and anything that must know
+// the rows are on disk); with the writer idle it runs that commit itself rather than wait on a thread. The save folder is locked: a second copy of the game on the same folder is told
 // it is already running instead of overwriting the first one's money.
 //
 // Types: a key holds an int, a float or a text. A read asks for one type; a key last written with
@@ -124,6 +126,10 @@ class PersistentStore {
   private:
     struct Entry {
         StoreValue value;
+        // False once DeleteAll has erased the key. The node itself stays for the store's life, so the
+        // key text that rows on their way to disk point at never moves or goes away; a save has a
+        // bounded set of key names, so the kept nodes are bounded too.
+        bool present = true;
         bool queued = false;
     };
     // Lets a string_view find a std::string key without building one.
@@ -132,7 +138,11 @@ class PersistentStore {
         size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
     using EntryMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
-    using Row = std::pair<std::string, StoreValue>;
+    // A row on its way to disk. The key is the entries_ node's own text, shared rather than copied.
+    struct Row {
+        const std::string* key = nullptr;
+        StoreValue value;
+    };
     // Ok: the file is ours and open. Bad: it is not a sound save of ours, and may be moved aside.
     // Kept: it could not be used this time (busy, I/O, full, permissions...), and is left alone.
     // ReadOnly: the file or its folder cannot be written.
@@ -143,7 +153,7 @@ class PersistentStore {
 
     const StoreValue* Find(std::string_view key) const {
         auto it = entries_.find(key);
-        return it == entries_.end() ? nullptr : &it->second.value;
+        return it == entries_.end() || !it->second.present ? nullptr : &it->second.value;
     }
     void Put(std::string_view key, StoreValue value);
     AttachResult Attach(const std::filesystem::path& file, bool read_only, std::string* reason);
@@ -154,7 +164,8 @@ class PersistentStore {
     void Detach();
     void BecomeReadOnly(std::string reason);
     bool DropForReadOnly();
-    uint64_t HandOff();
+    uint64_t HandOff(std::unique_lock<std::mutex>& lock);
+    void CommitHandedOver(std::unique_lock<std::mutex>& lock);
     void StartWriter();
     void StopWriter();
     void WriterLoop();
@@ -172,24 +183,36 @@ class PersistentStore {
     std::filesystem::path file_;
     StoreOptions options_;
 
+    // The frame's rows as the hand-off copies them, outside the lock; the vector is then swapped with
+    // the writer's inbox, and the one that comes back keeps its slots (and their texts' memory).
+    std::vector<Row> outbox_;
+
     // Shared with the writer thread, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_writer_;
     std::condition_variable writer_done_;
-    // The rows handed over and not yet taken: the first inbox_rows_ of inbox_. The writer gives the
-    // vector back with its strings still allocated, so a frame's copies reuse their memory.
+    // The rows handed over and not yet taken: the first inbox_rows_ of inbox_.
     std::vector<Row> inbox_;
     size_t inbox_rows_ = 0;
     bool inbox_clear_ = false;
     uint64_t handed_ = 0;      // hand-offs so far
-    uint64_t attempted_ = 0;   // the last hand-off the writer has tried to commit
+    uint64_t attempted_ = 0;   // the last hand-off a commit has been tried for
+    // A commit is under way, on the writer thread or in Flush on the caller's. Whoever set it owns
+    // batch_, unsaved_, failure_logged_ and the statements until it is cleared.
+    bool committing_ = false;
+    // The writer waits with no timeout (or for a retry), so a hand-off must wake it. While it is
+    // looking for work on its own every few milliseconds, a hand-off leaves it be.
+    bool writer_asleep_ = true;
+    bool retry_pending_ = false;  // unsaved_ holds rows
     std::atomic<bool> last_ok_{true};  // read by the frame without the lock
     bool stopping_ = false;
     std::string last_error_;
     std::thread writer_;
 
-    // The writer thread's own: rows that failed to commit, one per key, tried again later.
-    std::unordered_map<std::string, StoreValue> unsaved_;
+    // The committer's own (see committing_): the rows it is committing, and rows that failed to
+    // commit, one per key, tried again later.
+    std::vector<Row> batch_;
+    std::unordered_map<const std::string*, StoreValue> unsaved_;
     bool unsaved_clear_ = false;
     bool failure_logged_ = false;
 

@@ -6,7 +6,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <chrono>
 #include <limits>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "tests/platform/store/store_test_util.h"
@@ -173,6 +177,56 @@ TEST(PersistentStoreTest, DeleteAllKeepsTheWritesAroundItInOrder) {
         ASSERT_TRUE(store->Flush());
     }
     EXPECT_TRUE(OpenClean(dir.path())->Keys().empty());
+}
+
+// Frames hand their rows over while the writer is still committing earlier ones (so some hand-offs
+// join rows not yet taken), with resets in between, deleted keys written again and keys changing
+// type: whatever the interleaving, the file ends up holding exactly what the game last wrote.
+TEST(PersistentStoreTest, BackgroundHandOffsLandAsLastWrittenWhateverTheInterleaving) {
+    TempDir dir;
+    std::map<std::string, StoreValue> expected;
+    {
+        auto store = OpenClean(dir.path());
+        std::mt19937 random(7);
+        for (int frame = 0; frame < 400; ++frame) {
+            const int writes = static_cast<int>(random() % 12);
+            for (int w = 0; w < writes; ++w) {
+                const std::string key = Str("Key", random() % 30);
+                StoreValue value;
+                switch (random() % 3) {
+                    case 0:
+                        store->WriteInt(key, frame);
+                        value = frame;
+                        break;
+                    case 1:
+                        store->WriteFloat(key, frame * 0.25f);
+                        value = frame * 0.25f;
+                        break;
+                    default:
+                        value = std::string(random() % 40, static_cast<char>('a' + frame % 26));
+                        store->WriteString(key, std::get<std::string>(value));
+                        break;
+                }
+                expected[key] = value;
+            }
+            if (random() % 50 == 0) {
+                store->DeleteAll();
+                expected.clear();
+            }
+            store->CommitInBackground();
+            if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        }
+        ASSERT_TRUE(store->Flush());
+    }
+    auto store = OpenClean(dir.path());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : expected) keys.push_back(key);
+    EXPECT_EQ(store->Keys(), keys);
+    for (const auto& [key, value] : expected) {
+        std::optional<StoreValue> read = store->Peek(key);
+        ASSERT_TRUE(read.has_value()) << key;
+        EXPECT_TRUE(SameValue(*read, value)) << key << ": wrote " << Describe(value) << ", read " << Describe(*read);
+    }
 }
 
 TEST(PersistentStoreTest, UnflushedWritesAreCommittedWhenTheStoreCloses) {
