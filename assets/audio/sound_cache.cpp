@@ -36,12 +36,7 @@ SoundCache::SoundCache(std::filesystem::path folder, uint32_t generator_version)
     : folder_(std::move(folder)), version_(generator_version) {}
 
 std::filesystem::path SoundCache::PathFor(std::string_view name) const {
-    std::string file;
-    for (char c : name) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        file += plain ? c : '-';
-    }
-    return folder_ / (file + ".snd");
+    return folder_ / (CacheFileStem(name) + ".snd");
 }
 
 std::optional<std::vector<float>> SoundCache::Read(std::string_view name, int sample_rate, int channels,

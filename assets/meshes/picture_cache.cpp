@@ -101,11 +101,7 @@ PictureCache::PictureCache(std::filesystem::path folder, uint32_t generator_vers
     : folder_(std::move(folder)), version_(generator_version) {}
 
 std::filesystem::path PictureCache::PathFor(std::string_view name, int width, int height) const {
-    std::string file;
-    for (char c : name) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        file += plain ? c : '-';
-    }
+    std::string file = CacheFileStem(name);
     file += "-" + std::to_string(width) + "x" + std::to_string(height) + ".pic";
     return folder_ / file;
 }

@@ -101,4 +101,14 @@ bool PathTaken(const std::filesystem::path& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::string CacheFileStem(std::string_view name) {
+    std::string file;
+    file.reserve(name.size());
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        file += plain ? c : '-';
+    }
+    return file;
+}
+
 }  // namespace ts

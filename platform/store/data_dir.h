@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ts {
 
@@ -30,5 +31,10 @@ bool EnsureDataDir(const std::filesystem::path& dir, std::string* error);
 // there. A link, or anything but a folder, in its place is refused, so no write leaves the save
 // folder. True when it is a real folder inside its parent afterwards; otherwise `error` says why.
 bool EnsureSaveSubfolder(const std::filesystem::path& folder, std::string* error);
+
+// A file name made from a generated asset's name for the caches beside the save: its ASCII letters
+// and digits as they are, anything else (a slash, a dot, a space) as '-', so no name reaches
+// outside the cache folder or hides a file.
+std::string CacheFileStem(std::string_view name);
 
 }  // namespace ts
