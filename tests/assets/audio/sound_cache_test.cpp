@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,10 @@
 namespace ts {
 namespace {
 
+using testing::ReadBytes;
 using testing::TempDir;
+using testing::WriteBytes;
 
-std::vector<char> FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void PutBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // An engine with its save folder's sound cache, as the game sets one up.
 struct CachedEngine {
@@ -63,9 +57,9 @@ TEST(SoundCache, AnEntryThatDoesNotAgreeIsMadeAgainWithOneLogLine) {
         {"torn", [](const auto& entry, const auto&) { std::filesystem::resize_file(entry, 1000); }},
         {"a flipped sample byte",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              bytes[bytes.size() / 2] ^= 0x10;
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"another generator version",
          [](const auto&, const auto& folder) {
@@ -74,9 +68,9 @@ TEST(SoundCache, AnEntryThatDoesNotAgreeIsMadeAgainWithOneLogLine) {
          }},
         {"not a cached sound",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              bytes[0] = 'X';
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"a link to a sound entry elsewhere",
          [](const auto& entry, const auto& folder) {

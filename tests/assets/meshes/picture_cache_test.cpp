@@ -1,6 +1,5 @@
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,15 @@
 namespace ts {
 namespace {
 
+using testing::ReadBytes;
 using testing::TempDir;
+using testing::WriteBytes;
 
-std::vector<char> FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void PutBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // An entry's header: 24 bytes of mark, version, size and sampling, then the stream's length and a
 // CRC-32 of those 28 bytes and the stream.
 constexpr size_t kHeaderBytes = 32;
-void Reseal(std::vector<char>& entry) {
+void Reseal(std::string& entry) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(entry.data());
     const uint32_t stored = static_cast<uint32_t>(entry.size() - kHeaderBytes);
     std::memcpy(entry.data() + 24, &stored, 4);
@@ -69,20 +63,20 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
         {"torn in its header", [](const auto& entry, const auto&) { std::filesystem::resize_file(entry, 20); }},
         {"a flipped stored byte",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              bytes[bytes.size() / 2] ^= 0x10;
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"a flipped stored byte behind a matching checksum",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              bytes[bytes.size() / 2] ^= 0x10;
              Reseal(bytes);
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"a sound stream of another picture's length",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              const std::vector<uint8_t> pixels(16, 0xff);
              uLongf packed = compressBound(pixels.size());
              std::vector<uint8_t> stream(packed);
@@ -90,7 +84,7 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
              bytes.resize(kHeaderBytes);
              bytes.insert(bytes.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(packed));
              Reseal(bytes);
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"another generator version",
          [](const auto& entry, const auto& folder) {
@@ -100,9 +94,9 @@ TEST(PictureCache, AnEntryThatDoesNotAgreeIsDrawnAgainWithOneLogLine) {
          }},
         {"not a cached picture",
          [](const auto& entry, const auto&) {
-             std::vector<char> bytes = FileBytes(entry);
+             std::string bytes = ReadBytes(entry);
              bytes[0] = 'X';
-             PutBytes(entry, bytes);
+             WriteBytes(entry, bytes);
          }},
         {"a link to a sound picture elsewhere",
          [](const auto& entry, const auto& folder) {
@@ -144,10 +138,10 @@ TEST(PictureCache, EntriesOfTheEarlierRawFormatAreRemovedAtStart) {
     const std::filesystem::path folder = dir / "Cache";
     const PictureCache cache(folder);
     ASSERT_TRUE(cache.Write("Icon/Wheel", MakeIcon(5)));
-    std::vector<char> raw(kHeaderBytes + 64 * 64 * 4, '\0');
+    std::string raw(kHeaderBytes + 64 * 64 * 4, '\0');
     std::memcpy(raw.data(), "TSPICTR1", 8);
-    PutBytes(folder / "Livery-Plain-64x64.pic", raw);
-    PutBytes(folder / "notes.pic", std::vector<char>{'T', 'S', 'P'});  // not ours: left alone
+    WriteBytes(folder / "Livery-Plain-64x64.pic", raw);
+    WriteBytes(folder / "notes.pic", "TSP");  // not ours: left alone
     std::filesystem::create_symlink(folder / "Livery-Plain-64x64.pic", folder / "linked.pic");
     LogCapture log;
     Resources res;
